@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vectors/collection.hpp"
+
+// A growable vector of reals, indexed from 1. Its values are held contiguously;
+// `count`, `limit` and `delta` follow the collection rules. A bad index records
+// a code in `vecerror` and changes nothing.
+class dynavec : public basic_collection<double> {
+public:
+    // n elements, all 0.0, with `limit` n; n <= 0 gives an empty vector with limit 0.
+    explicit dynavec(std::int16_t n, std::int16_t delta = 1);
+
+    // Element i := x; i outside 1 .. count records 1.
+    void put(std::int16_t i, double x);
+
+    // Element i; i outside 1 .. count records 2 and gives 0.0.
+    double get(std::int16_t i) const;
+
+    // The elements, element 1 first; for the toolkit's unchecked hot loops.
+    double* data() { return itemdata(); }
+    const double* data() const { return itemdata(); }
+};

@@ -1,0 +1,5 @@
+#include "vectors/startup.hpp"
+
+#include "vectors/vecerror.hpp"
+
+void initvectors() { vecerror = 0; }

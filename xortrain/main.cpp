@@ -1,0 +1,7 @@
+#include "vectors/startup.hpp"
+
+int main()
+{
+    initvectors();
+    return 0;
+}
