@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "stream/collectionblock.hpp"
+#include "stream/objstream.hpp"
 #include "vectors/object.hpp"
 
 // No collection ever holds more items than this.
@@ -113,4 +115,15 @@ private:
 class collection : public basic_collection<std::unique_ptr<object>> {
 public:
     using basic_collection::basic_collection;
+
+    // Payload: a collection block of object records (a missing object is kept
+    // as a null item). The toolkit never writes a plain collection.
+    static std::unique_ptr<collection> load(objstream& s)
+    {
+        const collectionblock block = readcollectionblock(s, "collection");
+        auto c = std::make_unique<collection>(block.limit, block.delta);
+        c->reserve(static_cast<std::int16_t>(reservecount(s, block.count, 2)));
+        for (std::int16_t k = 0; k < block.count; ++k) c->append(s.readobject());
+        return c;
+    }
 };

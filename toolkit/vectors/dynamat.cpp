@@ -1,7 +1,10 @@
 #include "vectors/dynamat.hpp"
 
 #include <algorithm>
+#include <string>
 
+#include "stream/collectionblock.hpp"
+#include "stream/typenumbers.hpp"
 #include "vectors/vecerror.hpp"
 
 namespace {
@@ -51,4 +54,43 @@ void dynamat::deletecol(std::int16_t j)
     // Each row keeps its `limit`: removing an item never shrinks a collection.
     for (dynavec& r : rows_) r.removeat(static_cast<std::int16_t>(j - 1));
     --ncols_;
+}
+
+std::unique_ptr<dynamat> dynamat::load(objstream& s)
+{
+    const std::int16_t r = s.get_i16();
+    const std::int16_t c = s.get_i16();
+    if (r < 0 || r > maxcollectionsize || c < 0 || c > maxcollectionsize) {
+        s.markdamaged("matrix of " + std::to_string(r) + " x " + std::to_string(c));
+        return std::make_unique<dynamat>(0, 0);
+    }
+    auto m = std::make_unique<dynamat>(0, c);
+    // A row record is at least its type number and collection block.
+    m->rows_.reserve(reservecount(s, r, 8));
+    for (std::int16_t i = 1; i <= r; ++i) {
+        const std::int16_t number = s.get_i16();
+        std::string fault;
+        if (number == dynavecnumber) {
+            std::unique_ptr<dynavec> row = dynavec::load(s);
+            if (row->count() == c) {
+                m->rows_.push_back(std::move(*row));
+                continue;
+            }
+            fault = " holds " + std::to_string(row->count()) + " elements instead of " +
+                    std::to_string(c);
+        } else {
+            const std::unique_ptr<object> other = s.readpayload(number);
+            fault = other != nullptr ? " is not a vector" : " is missing";
+        }
+        s.markdamaged("matrix row " + std::to_string(i) + fault);
+        break;
+    }
+    return m;
+}
+
+void dynamat::store(objstream& s) const
+{
+    s.put_i16(nrows());
+    s.put_i16(ncols_);
+    for (const dynavec& r : rows_) s.writeobject(&r);
 }

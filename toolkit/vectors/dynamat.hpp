@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "stream/objstream.hpp"
 #include "vectors/dynavec.hpp"
 #include "vectors/object.hpp"
 
@@ -33,6 +35,15 @@ public:
     // Row i, unchecked; for the toolkit's own loops.
     dynavec& row(std::int16_t i) { return rows_[static_cast<std::size_t>(i - 1)]; }
     const dynavec& row(std::int16_t i) const { return rows_[static_cast<std::size_t>(i - 1)]; }
+
+    // Payload: int16 nrows, int16 ncols, then each row as a vector record
+    // (type 11501), row 1 first; 6 + r * (8 + 10c) bytes with the type number.
+    // The columns need nothing stored. Reading marks the stream damaged for
+    // counts outside 0 .. 16380 and for a row that is missing, is not a vector
+    // or does not hold ncols elements; it stops at such a row, so the matrix
+    // read keeps its invariants with the rows before it.
+    static std::unique_ptr<dynamat> load(objstream& s);
+    void store(objstream& s) const;
 
 private:
     std::vector<dynavec> rows_;

@@ -1,6 +1,16 @@
 #include "vectors/dynavec.hpp"
 
+#include <string>
+
+#include "stream/collectionblock.hpp"
+#include "stream/typenumbers.hpp"
+#include "vectors/realitem.hpp"
 #include "vectors/vecerror.hpp"
+
+namespace {
+// Type number and value.
+constexpr std::size_t elementrecordbytes = 10;
+} // namespace
 
 dynavec::dynavec(std::int16_t n, std::int16_t delta) : basic_collection(n, delta)
 {
@@ -24,4 +34,49 @@ double dynavec::get(std::int16_t i) const
         return 0.0;
     }
     return at(static_cast<std::int16_t>(i - 1));
+}
+
+std::unique_ptr<dynavec> dynavec::load(objstream& s)
+{
+    const collectionblock block = readcollectionblock(s, "vector");
+    auto v = std::make_unique<dynavec>(0, block.delta);
+    v->setlimit(block.limit);
+    v->reserve(static_cast<std::int16_t>(reservecount(s, block.count, elementrecordbytes)));
+    for (std::int16_t k = 0; k < block.count; ++k) {
+        const std::int16_t number = s.get_i16();
+        double x = 0.0;
+        if (number == realitemnumber) {
+            x = s.get_f64();
+        } else {
+            const std::unique_ptr<object> item = s.readpayload(number);
+            const auto* element = dynamic_cast<const realitem*>(item.get());
+            if (element != nullptr)
+                x = element->value;
+            else if (item != nullptr)
+                s.markdamaged("vector element " + std::to_string(k + 1) + " is not a real");
+            else if (s.status() == stream_ok)
+                s.markdamaged("vector element " + std::to_string(k + 1) + " is missing");
+        }
+        v->append(x);
+    }
+    return v;
+}
+
+void dynavec::store(objstream& s) const
+{
+    writecollectionblock(s, {count(), limit(), delta()});
+    // Element records are encoded in batches: a large matrix is millions of them.
+    constexpr std::size_t batch = 512;
+    std::uint8_t bytes[batch * elementrecordbytes];
+    std::size_t used = 0;
+    for (double x : *this) {
+        encode_i16(bytes + used, realitemnumber);
+        encode_f64(bytes + used + 2, x);
+        used += elementrecordbytes;
+        if (used == sizeof bytes) {
+            s.write(bytes, used);
+            used = 0;
+        }
+    }
+    if (used > 0) s.write(bytes, used);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "stream/objstream.hpp"
 #include "vectors/collection.hpp"
 
 // A growable vector of reals, indexed from 1. Its values are held contiguously;
@@ -21,4 +23,12 @@ public:
     // The elements, element 1 first; for the toolkit's unchecked hot loops.
     double* data() { return itemdata(); }
     const double* data() const { return itemdata(); }
+
+    // Payload: a collection block (count, limit, delta) of element records
+    // (type 11500, f64 value), element 1 first. Elements go straight between
+    // the stream and the vector's own storage: no realitem is made for them.
+    // Reading marks the stream damaged for an element record of any other
+    // class, and for a missing element while the stream is still sound.
+    static std::unique_ptr<dynavec> load(objstream& s);
+    void store(objstream& s) const;
 };

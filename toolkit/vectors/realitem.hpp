@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "stream/objstream.hpp"
 #include "vectors/object.hpp"
 
 // One element of a vector as an object of its own. Vectors keep their values
@@ -9,4 +12,11 @@ class realitem : public object {
 public:
     explicit realitem(double x = 0.0) : value(x) {}
     double value;
+
+    // Payload: f64 value. An element record is 10 bytes with its type number.
+    static std::unique_ptr<realitem> load(objstream& s)
+    {
+        return std::make_unique<realitem>(s.get_f64());
+    }
+    void store(objstream& s) const { s.put_f64(value); }
 };

@@ -1,0 +1,159 @@
+#include "stream/filestream.hpp"
+
+#include <cerrno>
+
+#include "stream/memstream.hpp"
+#include "streamtest.hpp"
+#include "vectors/dynamat.hpp"
+
+namespace {
+
+bytevector recordof(const object& obj)
+{
+    memstream s;
+    s.writeobject(&obj);
+    return s.bytes();
+}
+
+// A matrix record larger than the stream's buffer, so transfers cross its edge.
+std::unique_ptr<dynamat> bigmatrix()
+{
+    auto m = std::make_unique<dynamat>(170, 80);
+    for (std::int16_t i = 1; i <= 170; ++i)
+        for (std::int16_t j = 1; j <= 80; ++j)
+            m->put(i, j, i * 0.5 - j / 3.0);
+    return m;
+}
+
+TEST_F(filestreamtest, OpenFailuresGiveMinusTwoWithTheSystemError)
+{
+    writefile(dir / "plain", hexbytes("00"));
+    const struct {
+        std::filesystem::path path;
+        streammode mode;
+        int err;
+    } cases[] = {
+        {dir / "missing" / "net.ann", streammode::create, ENOENT},
+        {dir / "plain" / "net.ann", streammode::create, ENOTDIR},
+        {dir / "absent.ann", streammode::read, ENOENT},
+        {dir / "absent.ann", streammode::readwrite, ENOENT},
+    };
+    for (const auto& c : cases) {
+        filestream s(c.path, c.mode);
+        EXPECT_FALSE(s.isopen()) << c.path;
+        EXPECT_EQ(s.status(), stream_openerror) << c.path;
+        EXPECT_EQ(s.info(), c.err) << c.path;
+        EXPECT_EQ(s.get_i16(), 0);
+        EXPECT_EQ(s.status(), stream_openerror);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.ann"));
+}
+
+TEST_F(filestreamtest, ReadingAFolderGivesMinusOne)
+{
+    filestream s(dir, streammode::read);
+    ASSERT_TRUE(s.isopen());
+    EXPECT_EQ(s.readobject(), nullptr);
+    EXPECT_EQ(s.status(), stream_syserror);
+    EXPECT_EQ(s.info(), EISDIR);
+}
+
+TEST_F(filestreamtest, LargeMatrixGoesThroughTheFileUnchanged)
+{
+    const auto m = bigmatrix();
+    const bytevector expected = recordof(*m);
+    ASSERT_GT(expected.size(), 2 * filestream::buffersize);
+    {
+        writefile(dir / "m.stm", hexbytes("01020304")); // create truncates
+        filestream w(dir / "m.stm", streammode::create);
+        w.writeobject(m.get());
+        w.close();
+        EXPECT_EQ(w.status(), stream_ok);
+    }
+    EXPECT_EQ(readfile(dir / "m.stm"), expected);
+
+    filestream r(dir / "m.stm", streammode::read);
+    EXPECT_EQ(r.remaining(), expected.size());
+    const std::unique_ptr<object> back = r.readobject();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(r.status(), stream_ok);
+    EXPECT_FALSE(r.damaged());
+    EXPECT_EQ(r.remaining(), 0u);
+    EXPECT_EQ(recordof(*back), expected);
+}
+
+TEST_F(filestreamtest, CutFileGivesMinusThreeAndZeros)
+{
+    bytevector bytes = recordof(*bigmatrix());
+    bytes.resize(filestream::buffersize + 5); // inside an element, past the first buffer
+    writefile(dir / "cut.stm", bytes);
+    filestream r(dir / "cut.stm", streammode::read);
+    const std::unique_ptr<object> back = r.readobject();
+    EXPECT_EQ(r.status(), stream_endoffile);
+    ASSERT_NE(back, nullptr);
+    const auto& m = dynamic_cast<const dynamat&>(*back);
+    // Rows up to the cut are there, the one cut short holds zeros after it, none follow.
+    const int complete = static_cast<int>((filestream::buffersize + 5 - 6) / (8 + 10 * 80));
+    ASSERT_EQ(m.nrows(), complete + 1);
+    EXPECT_EQ(m.get(1, 1), 0.5 - 1 / 3.0);
+    EXPECT_EQ(m.get(static_cast<std::int16_t>(complete + 1), 80), 0.0);
+    EXPECT_EQ(r.get_i16(), 0);
+}
+
+TEST_F(filestreamtest, ReadWriteModeContinuesAtTheSamePosition)
+{
+    writefile(dir / "rw.stm", hexbytes("0100 0200 0300"));
+    {
+        filestream s(dir / "rw.stm", streammode::readwrite);
+        EXPECT_EQ(s.get_i16(), 1);
+        s.put_i16(20); // over the 2
+        EXPECT_EQ(s.get_i16(), 3);
+        s.put_i16(40); // appended
+        EXPECT_EQ(s.remaining(), 0u);
+        s.close();
+        EXPECT_EQ(s.status(), stream_ok);
+    }
+    EXPECT_EQ(readfile(dir / "rw.stm"), hexbytes("0100 1400 0300 2800"));
+}
+
+TEST_F(filestreamtest, DestructionWritesWhatIsBuffered)
+{
+    {
+        filestream s(dir / "d.stm", streammode::create);
+        s.put_i16(11402);
+    }
+    EXPECT_EQ(readfile(dir / "d.stm"), hexbytes("8A2C"));
+}
+
+TEST_F(filestreamtest, FullDeviceFailsWithMinusFourAtFlush)
+{
+    filestream s("/dev/full", streammode::create);
+    ASSERT_TRUE(s.isopen());
+    s.put_i16(1);
+    EXPECT_EQ(s.status(), stream_ok); // still in the buffer
+    s.flush();
+    EXPECT_EQ(s.status(), stream_shortwrite);
+    EXPECT_EQ(s.info(), 0);
+}
+
+TEST_F(filestreamtest, FullDeviceFailsWithMinusFourOnALargeWrite)
+{
+    filestream s("/dev/full", streammode::create);
+    s.writeobject(bigmatrix().get());
+    EXPECT_EQ(s.status(), stream_shortwrite);
+    s.sync();
+    s.close();
+    EXPECT_EQ(s.status(), stream_shortwrite);
+}
+
+TEST_F(filestreamtest, ClosedStreamRefusesTransfers)
+{
+    filestream s(dir / "c.stm", streammode::create);
+    s.close();
+    EXPECT_EQ(s.status(), stream_ok);
+    s.put_i16(1);
+    EXPECT_EQ(s.status(), stream_syserror);
+    EXPECT_EQ(s.info(), EBADF);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "stream/filestream.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int openflags(streammode mode)
+{
+    switch (mode) {
+    case streammode::read:
+        return O_RDONLY;
+    case streammode::create:
+        return O_RDWR | O_CREAT | O_TRUNC;
+    case streammode::readwrite:
+        return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+// A full device is the short write of the table; anything else the system's own error.
+bool isdevicefull(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+
+} // namespace
+
+filestream::filestream(const std::filesystem::path& path, streammode mode)
+{
+    fd_ = ::open(path.c_str(), openflags(mode) | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        fail(stream_openerror, errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+        sizeknown_ = true;
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+    buffer_.resize(buffersize);
+}
+
+filestream::~filestream() { close(); }
+
+std::uint64_t filestream::remaining() const
+{
+    if (!sizeknown_) return UINT64_MAX;
+    const std::uint64_t pos = position();
+    return size_ > pos ? size_ - pos : 0;
+}
+
+std::size_t filestream::device_read(std::uint8_t* dst, std::size_t n)
+{
+    if (fd_ < 0) {
+        fail(stream_syserror, EBADF);
+        return 0;
+    }
+    if (wlen_ > 0) {
+        writebuffer();
+        if (status() != stream_ok) return 0;
+    }
+    std::size_t got = 0;
+    while (got < n) {
+        if (rpos_ == rend_) {
+            const ssize_t r = ::read(fd_, buffer_.data(), buffer_.size());
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                fail(stream_syserror, errno);
+                return got;
+            }
+            if (r == 0) return got;
+            rpos_ = 0;
+            rend_ = static_cast<std::size_t>(r);
+            filepos_ += static_cast<std::uint64_t>(r);
+        }
+        const std::size_t k = std::min(n - got, rend_ - rpos_);
+        std::memcpy(dst + got, buffer_.data() + rpos_, k);
+        rpos_ += k;
+        got += k;
+    }
+    return got;
+}
+
+void filestream::device_write(const std::uint8_t* src, std::size_t n)
+{
+    if (fd_ < 0) {
+        fail(stream_syserror, EBADF);
+        return;
+    }
+    if (rpos_ != rend_) {
+        // Give back the bytes read ahead so the write lands where reading stopped.
+        const auto back = static_cast<off_t>(rend_ - rpos_);
+        if (::lseek(fd_, -back, SEEK_CUR) < 0) {
+            fail(stream_syserror, errno);
+            return;
+        }
+        filepos_ -= static_cast<std::uint64_t>(back);
+    }
+    rpos_ = rend_ = 0;
+    while (n > 0) {
+        const std::size_t k = std::min(n, buffer_.size() - wlen_);
+        std::memcpy(buffer_.data() + wlen_, src, k);
+        wlen_ += k;
+        src += k;
+        n -= k;
+        if (wlen_ == buffer_.size()) {
+            writebuffer();
+            if (status() != stream_ok) return;
+        }
+    }
+    size_ = std::max(size_, position());
+}
+
+void filestream::writebuffer()
+{
+    std::size_t done = 0;
+    while (done < wlen_) {
+        const ssize_t r = ::write(fd_, buffer_.data() + done, wlen_ - done);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            if (isdevicefull(errno))
+                fail(stream_shortwrite, 0);
+            else
+                fail(stream_syserror, errno);
+            break;
+        }
+        if (r == 0) {
+            fail(stream_shortwrite, 0);
+            break;
+        }
+        done += static_cast<std::size_t>(r);
+        filepos_ += static_cast<std::uint64_t>(r);
+    }
+    wlen_ = 0;
+}
+
+void filestream::flush()
+{
+    if (fd_ >= 0 && wlen_ > 0) writebuffer();
+}
+
+void filestream::sync()
+{
+    flush();
+    if (fd_ >= 0 && ::fsync(fd_) != 0) {
+        if (isdevicefull(errno))
+            fail(stream_shortwrite, 0);
+        else
+            fail(stream_syserror, errno);
+    }
+}
+
+void filestream::close()
+{
+    if (fd_ < 0) return;
+    flush();
+    if (::close(fd_) != 0) {
+        if (isdevicefull(errno))
+            fail(stream_shortwrite, 0);
+        else
+            fail(stream_syserror, errno);
+    }
+    fd_ = -1;
+    rpos_ = rend_ = 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "stream/objstream.hpp"
+
+enum class streammode {
+    read,      // an existing file, read only
+    create,    // a new or truncated file, read and write
+    readwrite, // an existing file, read and write
+};
+
+// The object stream over a binary file, buffered so that even a network of
+// hundreds of megabytes never sits in memory whole. Reads and writes may be
+// mixed in the read-write modes; both continue at the same position.
+class filestream : public objstream {
+  public:
+    static constexpr std::size_t buffersize = 64 * 1024;
+
+    // Status -2 with errno as info when the file cannot be opened or created.
+    filestream(const std::filesystem::path& path, streammode mode);
+    // Writes what is still buffered and closes; a failure there goes unseen,
+    // so callers that must know call close() first.
+    ~filestream() override;
+
+    bool isopen() const { return fd_ >= 0; }
+
+    // Hands buffered bytes to the system. Bytes accepted before a failure are
+    // still written; a failure here sets the status (-4 for a full device).
+    void flush();
+    // flush(), then waits until the system has the bytes on the device.
+    void sync();
+    // flush() and close the file; later transfers fail with -1.
+    void close();
+
+    std::uint64_t remaining() const override;
+
+  protected:
+    std::size_t device_read(std::uint8_t* dst, std::size_t n) override;
+    void device_write(const std::uint8_t* src, std::size_t n) override;
+
+  private:
+    void writebuffer();
+    std::uint64_t position() const { return filepos_ - (rend_ - rpos_) + wlen_; }
+
+    int fd_ = -1;
+    bool sizeknown_ = false;    // a regular file, whose size bounds remaining()
+    std::uint64_t size_ = 0;    // bytes in the file, as far as this stream knows
+    std::uint64_t filepos_ = 0; // the system's position in the file
+    // The buffer holds either bytes read ahead, [rpos_, rend_), or bytes
+    // waiting to be written, [0, wlen_); never both.
+    std::vector<std::uint8_t> buffer_;
+    std::size_t rpos_ = 0;
+    std::size_t rend_ = 0;
+    std::size_t wlen_ = 0;
+};

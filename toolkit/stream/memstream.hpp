@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "stream/objstream.hpp"
+
+// The object stream over a block of memory: reads start at the first byte,
+// writes go to the end.
+class memstream : public objstream {
+  public:
+    memstream() = default;
+    explicit memstream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    // Bytes beyond this size are not taken: the write fails as on a full device (-4).
+    void setcapacity(std::size_t bytes) { capacity_ = bytes; }
+
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+    std::uint64_t remaining() const override { return bytes_.size() - rpos_; }
+
+  protected:
+    std::size_t device_read(std::uint8_t* dst, std::size_t n) override;
+    void device_write(const std::uint8_t* src, std::size_t n) override;
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t rpos_ = 0;
+    std::size_t capacity_ = SIZE_MAX;
+};

@@ -1,0 +1,114 @@
+#include "stream/objstream.hpp"
+
+#include <cstring>
+#include <typeindex>
+
+#include "stream/registry.hpp"
+#include "stream/typenumbers.hpp"
+
+void objstream::markdamaged(std::string_view reason)
+{
+    if (damage_.empty()) damage_ = reason.empty() ? "damaged" : reason;
+}
+
+void objstream::fail(int status, int info, const std::type_info* cls)
+{
+    if (status_ != stream_ok && status != stream_unknownclass) return;
+    status_ = status;
+    info_ = info;
+    infoclass_ = cls;
+}
+
+void objstream::read(void* dst, std::size_t n)
+{
+    auto* bytes = static_cast<std::uint8_t*>(dst);
+    if (status_ != stream_ok) {
+        std::memset(bytes, 0, n);
+        return;
+    }
+    if (device_read(bytes, n) < n) {
+        std::memset(bytes, 0, n);
+        fail(stream_endoffile, 0);
+    }
+}
+
+void objstream::write(const void* src, std::size_t n)
+{
+    if (status_ != stream_ok) return;
+    device_write(static_cast<const std::uint8_t*>(src), n);
+}
+
+std::uint8_t objstream::get_u8()
+{
+    std::uint8_t b = 0;
+    read(&b, 1);
+    return b;
+}
+
+std::int16_t objstream::get_i16()
+{
+    std::uint8_t b[2];
+    read(b, 2);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | b[1] << 8));
+}
+
+double objstream::get_f64()
+{
+    std::uint8_t b[8];
+    read(b, 8);
+    std::uint64_t bits = 0;
+    for (int k = 7; k >= 0; --k)
+        bits = bits << 8 | b[k];
+    return std::bit_cast<double>(bits);
+}
+
+void objstream::put_u8(std::uint8_t x) { write(&x, 1); }
+
+void objstream::put_i16(std::int16_t x)
+{
+    std::uint8_t b[2];
+    encode_i16(b, x);
+    write(b, 2);
+}
+
+void objstream::put_f64(double x)
+{
+    std::uint8_t b[8];
+    encode_f64(b, x);
+    write(b, 8);
+}
+
+void objstream::writeobject(const object* obj)
+{
+    if (obj == nullptr) {
+        put_i16(noobjectnumber);
+        return;
+    }
+    const streamtype* type = findtype(std::type_index(typeid(*obj)));
+    if (type == nullptr || type->store == nullptr) {
+        fail(stream_unknownclass, 0, &typeid(*obj));
+        return;
+    }
+    put_i16(type->number);
+    type->store(*obj, *this);
+}
+
+std::unique_ptr<object> objstream::readobject() { return readpayload(get_i16()); }
+
+std::unique_ptr<object> objstream::readpayload(std::int16_t number)
+{
+    if (number == noobjectnumber) return nullptr;
+    const streamtype* type = findtype(number);
+    if (type == nullptr) {
+        fail(stream_unknownnumber, number);
+        return nullptr;
+    }
+    if (depth_ >= maxobjectdepth) {
+        markdamaged("objects nested too deeply");
+        return nullptr;
+    }
+    ++depth_;
+    std::unique_ptr<object> obj = type->load(*this);
+    --depth_;
+    return obj;
+}

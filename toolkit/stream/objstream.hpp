@@ -1,0 +1,120 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "vectors/object.hpp"
+
+// Stream status: 0 while all is well, else the first failure. The info that
+// goes with it: errno for -1 and -2, the type number for -5, the class (as
+// infoclass) for -6, else 0.
+inline constexpr int stream_ok = 0;
+inline constexpr int stream_syserror = -1;      // the system refused a read, write or seek
+inline constexpr int stream_openerror = -2;     // the file could not be opened or created
+inline constexpr int stream_endoffile = -3;     // a read met the end before all requested bytes
+inline constexpr int stream_shortwrite = -4;    // a write could not put all bytes on the device
+inline constexpr int stream_unknownnumber = -5; // readobject met an unregistered type number
+inline constexpr int stream_unknownclass = -6;  // writeobject met an unregistered class
+
+// Little-endian encoding of one field into memory, for writers that assemble
+// many fields before handing them to write().
+inline void encode_i16(std::uint8_t* p, std::int16_t x)
+{
+    const auto u = static_cast<std::uint16_t>(x);
+    p[0] = static_cast<std::uint8_t>(u);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+inline void encode_f64(std::uint8_t* p, double x)
+{
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    for (int k = 0; k < 8; ++k, bits >>= 8)
+        p[k] = static_cast<std::uint8_t>(bits);
+}
+
+// Objects nested deeper than this are refused when reading (a network file
+// nests four deep: network, matrix, row, element), so a hostile file cannot
+// drive the recursive reader through the stack.
+inline constexpr int maxobjectdepth = 32;
+
+// The object stream: little-endian fields of explicit width, object records
+// (an int16 type number, then the payload of that class) and the type registry.
+//
+// Failures stick: once the status is not 0, every read delivers zeros (the
+// failing read too) and every write is dropped. Only a later -6 replaces an
+// earlier status.
+//
+// Apart from the status, loaders can mark the stream damaged when the bytes,
+// though read without failure, cannot be a valid object (a count above its
+// collection's limit, a matrix row of the wrong length, ...). The mark does
+// not change the status or the reading; the first reason is kept for the
+// caller that decides whether to trust what was read.
+//
+// Derived classes supply the device (a file, a block of memory).
+class objstream {
+  public:
+    objstream() = default;
+    objstream(const objstream&) = delete;
+    objstream& operator=(const objstream&) = delete;
+    virtual ~objstream() = default;
+
+    int status() const { return status_; }
+    // The detail of the status: errno for -1 and -2, the type number for -5, else 0.
+    int info() const { return info_; }
+    // The class that caused -6, else null.
+    const std::type_info* infoclass() const { return infoclass_; }
+
+    bool damaged() const { return !damage_.empty(); }
+    const std::string& damagereason() const { return damage_; }
+    // Keeps the first reason; later ones are ignored.
+    void markdamaged(std::string_view reason);
+
+    // Raw transfer of n bytes.
+    void read(void* dst, std::size_t n);
+    void write(const void* src, std::size_t n);
+
+    std::uint8_t get_u8();
+    std::int16_t get_i16();
+    double get_f64();
+    void put_u8(std::uint8_t x);
+    void put_i16(std::int16_t x);
+    void put_f64(double x);
+
+    // Writes an object record: int16 0 for none; otherwise the number of the
+    // object's exact class and its payload. A class without a number (or one
+    // that is only read) raises -6 and writes nothing.
+    void writeobject(const object* obj);
+
+    // Reads an object record: none for number 0; -5 and none for an
+    // unregistered number; otherwise the new object.
+    std::unique_ptr<object> readobject();
+
+    // The rest of an object record whose number was already read.
+    std::unique_ptr<object> readpayload(std::int16_t number);
+
+    // Bytes that reading can still deliver, at most; loaders never reserve
+    // room for more items than these bytes could hold.
+    virtual std::uint64_t remaining() const { return UINT64_MAX; }
+
+  protected:
+    // Records a failure: the first status sticks, except that -6 replaces it.
+    void fail(int status, int info, const std::type_info* cls = nullptr);
+
+    // Delivers up to n bytes and returns how many; fewer means the end was met
+    // or the device failed, which it then reports itself through fail().
+    virtual std::size_t device_read(std::uint8_t* dst, std::size_t n) = 0;
+    // Takes all n bytes or reports through fail().
+    virtual void device_write(const std::uint8_t* src, std::size_t n) = 0;
+
+  private:
+    int status_ = stream_ok;
+    int info_ = 0;
+    const std::type_info* infoclass_ = nullptr;
+    std::string damage_;
+    int depth_ = 0; // object records being read, outermost included
+};
