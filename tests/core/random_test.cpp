@@ -1,0 +1,59 @@
+#include "core/random.hpp"
+
+#include <array>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/neterror.hpp"
+#include "core/startup.hpp"
+
+namespace {
+
+std::vector<int> draws(int n)
+{
+    std::vector<int> values;
+    for (int k = 0; k < n; ++k)
+        values.push_back(random_0_to_999());
+    return values;
+}
+
+TEST(Random, ASeedGivesItsOwnRepeatableSequence)
+{
+    seed_random(42);
+    const std::vector<int> first = draws(50);
+    seed_random(42);
+    EXPECT_EQ(draws(50), first);
+    seed_random(43);
+    EXPECT_NE(draws(50), first);
+}
+
+TEST(Random, DrawsEveryValueFromZeroTo999AndNothingElse)
+{
+    seed_random(7);
+    std::array<int, 1000> seen{};
+    for (int k = 0; k < 200000; ++k) {
+        const int r = random_0_to_999();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, 999);
+        ++seen[static_cast<std::size_t>(r)];
+    }
+    // 200 expected per value; a skewed mapping would leave values far off.
+    for (int count : seen) {
+        EXPECT_GT(count, 120);
+        EXPECT_LT(count, 280);
+    }
+}
+
+TEST(InitCore, ClearsNeterrorAndReseedsFromTheClock)
+{
+    seed_random(1);
+    const std::vector<int> fixed = draws(20);
+    neterror = 7;
+    seed_random(1);
+    initcore();
+    EXPECT_EQ(neterror, 0);
+    EXPECT_NE(draws(20), fixed);
+}
+
+} // namespace

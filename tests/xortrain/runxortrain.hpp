@@ -1,0 +1,68 @@
+#pragma once
+
+// Runs the real xortrain binary in a fresh temporary folder, with standard
+// input from a file, and collects what it wrote.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace xortest {
+
+inline std::string readfile(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writefile(const std::filesystem::path& p, const std::string& text)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+struct result {
+    int exitcode = -1;
+    std::string out; // standard output (the window)
+    std::string err; // standard error
+};
+
+class folder {
+public:
+    folder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "xortrain-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~folder() { std::filesystem::remove_all(path_); }
+    folder(const folder&) = delete;
+    folder& operator=(const folder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const char* name) const { return path_ / name; }
+
+    // Runs xortrain here with keys as its standard input.
+    result run(const std::string& keys = "") const
+    {
+        writefile(path_ / ".keys", keys);
+        const std::string command = "cd '" + path_.string() + "' && '" XORTRAIN_BINARY
+                                    "' <.keys >.out 2>.err";
+        const int status = std::system(command.c_str());
+        result r;
+        r.exitcode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readfile(path_ / ".out");
+        r.err = readfile(path_ / ".err");
+        return r;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace xortest

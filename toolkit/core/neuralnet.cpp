@@ -1,0 +1,250 @@
+#include "core/neuralnet.hpp"
+
+#include <cmath>
+#include <new>
+
+#include "core/neterror.hpp"
+#include "core/random.hpp"
+
+neuralnet::neuralnet(std::int16_t n) : basic_collection(n, 1)
+{
+    // Running out of memory leaves an empty network and code 12, never an
+    // exception: the programs check neterror after building a network.
+    try {
+        reserve(limit());
+        for (int i = 1; i <= limit(); ++i) // limit is n, cut to the collection cap
+            append(std::make_unique<neuron>(0, 0.0, 0.0));
+    } catch (const std::bad_alloc&) {
+        clear();
+        neterror = 12;
+        return;
+    }
+    const std::int16_t size = count();
+    if (size == 0) return;
+    try {
+        weights = std::make_unique<dynamat>(size, size);
+        for (std::int16_t i = 1; i <= size; ++i) {
+            double* row = weights->row(i).data();
+            for (std::int16_t j = 0; j < size; ++j)
+                row[j] = 0.01;
+        }
+        fieldlist = std::make_unique<::fieldlist>(3, 1);
+    } catch (const std::bad_alloc&) {
+        // An empty network keeps no weights either: weights stay N x N.
+        weights.reset();
+        clear();
+        neterror = 12;
+    }
+}
+
+neuralnet::neuralnet(unfilled_network, std::int16_t limit, std::int16_t delta)
+    : basic_collection(limit, delta)
+{
+}
+
+neuralnet::~neuralnet() { disposeparts(); }
+
+void neuralnet::disposeparts()
+{
+    weights.reset();
+    if (fieldlist) {
+        for (std::unique_ptr<neuronfield>& field : *fieldlist) {
+            if (field) field->clear();
+            field.reset();
+        }
+        fieldlist->clear();
+        fieldlist.reset();
+    }
+    infield = nullptr;
+    outfield = nullptr;
+    clear();
+}
+
+std::int16_t neuralnet::neuron_index(const neuron* m) const
+{
+    return static_cast<std::int16_t>(indexof(m) + 1);
+}
+
+std::int16_t neuralnet::neuron_index(const neuron* m, std::int16_t guess) const
+{
+    // The network owns each neuron once, so a hit at the guessed place is the
+    // only place.
+    if (guess >= 0 && guess < count() && at(guess).get() == m)
+        return static_cast<std::int16_t>(guess + 1);
+    return neuron_index(m);
+}
+
+bool neuralnet::has_field(const neuronfield* field) const
+{
+    return field && fieldlist && fieldlist->indexof(field) >= 0;
+}
+
+void neuralnet::getneuron(std::int16_t i, neuron*& result)
+{
+    if (i < 1 || i > count()) {
+        neterror = 2;
+        result = nullptr;
+        return;
+    }
+    result = &neuron_at(i);
+}
+
+void neuralnet::addfield(std::int16_t first, std::int16_t last, neuronfield*& result)
+{
+    if (first < 1 || first > last || last > count()) {
+        neterror = 4;
+        return;
+    }
+    try {
+        auto field = std::make_unique<neuronfield>(static_cast<std::int16_t>(last - first + 1), 1);
+        for (std::int16_t k = first; k <= last; ++k)
+            field->append(&neuron_at(k));
+        neuronfield* made = field.get();
+        if (fieldlist && fieldlist->append(std::move(field))) {
+            result = made;
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    neterror = 13;
+    result = nullptr;
+}
+
+void neuralnet::setfieldsignal(const neuronfield* field, std::uint8_t n)
+{
+    if (!has_field(field)) {
+        neterror = 11;
+        return;
+    }
+    for (neuron* m : *field)
+        m->setsignal(n);
+}
+
+void neuralnet::setfielddata(const neuronfield* field, const dynavec& data)
+{
+    if (!field || field->count() != data.count()) {
+        neterror = 8;
+        return;
+    }
+    const std::int16_t n = field->count();
+    for (std::int16_t k = 0; k < n; ++k) {
+        neuron* m = field->at(k);
+        // A neuron listed twice takes the element of its first place both times.
+        std::int16_t first = 0;
+        while (field->at(first) != m)
+            ++first;
+        m->fire(data.get(static_cast<std::int16_t>(first + 1)));
+    }
+}
+
+void neuralnet::write_weights(const neuronfield& from, const neuronfield& to, double x)
+{
+    if (!weights) return;
+    // A neuron that is not in the network has number 0: the matrix refuses
+    // those writes (vecerror) and the loop goes on. Fields usually hold
+    // consecutive neurons, so each lookup first tries the place after the
+    // previous one.
+    std::int16_t i = 0;
+    for (const neuron* a : from) {
+        i = neuron_index(a, i);
+        std::int16_t j = 0;
+        for (const neuron* b : to) {
+            j = neuron_index(b, j);
+            weights->put(i, j, x);
+        }
+    }
+}
+
+void neuralnet::connect(const neuronfield* field, double x)
+{
+    if (!has_field(field)) {
+        neterror = 9;
+        return;
+    }
+    write_weights(*field, *field, x);
+}
+
+void neuralnet::disconnect(const neuronfield* field) { connect(field, 0.0); }
+
+void neuralnet::connectbetween(const neuronfield* from, const neuronfield* to, double x)
+{
+    if (!has_field(from) || !has_field(to)) {
+        neterror = 10;
+        return;
+    }
+    write_weights(*from, *to, x);
+}
+
+void neuralnet::disconnectbetween(const neuronfield* from, const neuronfield* to)
+{
+    connectbetween(from, to, 0.0);
+}
+
+void neuralnet::disconnectself()
+{
+    if (!weights) return;
+    for (std::int16_t i = 1; i <= count(); ++i)
+        weights->put(i, i, 0.0);
+}
+
+void neuralnet::randomize(double x)
+{
+    if (!weights) return;
+    const double step = (2.0 * x) / 1000.0;
+    const std::int16_t n = count();
+    for (std::int16_t i = 1; i <= n; ++i)
+        for (std::int16_t j = 1; j <= n; ++j) {
+            const int r = random_0_to_999();
+            weights->put(i, j, r * step - x);
+        }
+}
+
+void neuralnet::publishall()
+{
+    for (std::unique_ptr<neuron>& m : *this)
+        m->publish();
+}
+
+void neuralnet::propagate()
+{
+    const std::int16_t n = count();
+    if (!weights || weights->nrows() != n || weights->ncols() != n) return;
+    for (std::int16_t i = 1; i <= n; ++i) {
+        double sum = 0.0;
+        for (std::int16_t j = 1; j <= n; ++j) {
+            const double w = weights->row(j).data()[i - 1];
+            // Weights this small count as no connection.
+            if (std::fabs(w) >= 1e-9) sum += w * neuron_at(j).output;
+        }
+        neuron_at(i).fire(sum);
+    }
+}
+
+void neuralnet::makeinputfield(neuron* target, double threshold, neuronfield*& result)
+{
+    result = nullptr;
+    try {
+        auto field = std::make_unique<neuronfield>(1, 1);
+        const std::int16_t t = neuron_index(target);
+        if (weights)
+            for (std::int16_t k = 1; k <= count(); ++k)
+                if (std::fabs(weights->get(k, t)) >= threshold) field->append(&neuron_at(k));
+        if (field->count() == 0) {
+            neterror = 7;
+            return;
+        }
+        neuronfield* made = field.get();
+        if (fieldlist && fieldlist->append(std::move(field))) {
+            result = made;
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    neterror = 13;
+}
+
+void neuralnet::update()
+{
+    publishall();
+    propagate();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// The toolkit's pseudo-random generator: one global splitmix64 state, the same
+// sequence on every platform and library for a given seed. Start-up seeds it
+// from the clock; tests and benchmarks seed it explicitly.
+void seed_random(std::uint64_t seed);
+void seed_random_from_clock();
+
+// A uniform integer 0 .. 999 (exactly uniform: the few biased 32-bit draws are
+// rejected and drawn again).
+int random_0_to_999();

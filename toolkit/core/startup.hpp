@@ -1,0 +1,5 @@
+#pragma once
+
+// Start-up of the network core, called after initvectors at the top of each
+// program's main: clears `neterror`, seeds the generator from the clock.
+void initcore();

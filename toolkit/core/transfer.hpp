@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// A transfer function or a derivative partner: one real in, one real out, no
+// state. A null pointer is "no function".
+using transfer_function = double (*)(double);
+
+// The fourteen functions by their own names. They live in a namespace because
+// the C library already owns the global name tanh; every other toolkit name
+// is global.
+namespace transfer {
+
+double linear(double x);     // x
+double arctangent(double x); // arctan(x) * 2/pi
+double tanh(double x);       // (e - f) / (e + f), e = exp(x), f = 1/e
+double halfsine(double x);   // sin(x), clipped to -1 and 1 beyond -pi/2 and pi/2
+double step(double x);       // 1 for x >= 0 (negative zero included), else -1
+double sigmoid(double x);    // 1 / (exp(-x) + 1)
+double gaussian(double x);   // exp(-x * x)
+double one(double x);        // 1
+double zero(double x);       // 0
+
+// Partners. The two "fast" ones take the transfer function's output y, the
+// others take x itself.
+double darctangent(double x);  // 1 / (x * x + 1), without the factor 2/pi
+double dtanhfast(double y);    // 1 - y * y
+double dhalfsine(double x);    // cos(x), 0 beyond -pi/2 and pi/2
+double dsigmoidfast(double y); // (1 - y) * y
+double dgaussian(double x);    // (-2 * x) * gaussian(x)
+
+} // namespace transfer
+
+// One row per transfer number (a neuron's `signal`, 0 .. 8).
+struct transfer_entry {
+    std::string_view name;
+    transfer_function transfer;
+    transfer_function derivative;
+};
+
+inline constexpr std::array<transfer_entry, 9> transfer_table = {{
+    {"linear", transfer::linear, transfer::one},
+    {"arctangent", transfer::arctangent, transfer::darctangent},
+    {"tanh", transfer::tanh, transfer::dtanhfast},
+    {"halfsine", transfer::halfsine, transfer::dhalfsine},
+    {"step", transfer::step, transfer::zero},
+    {"sigmoid", transfer::sigmoid, transfer::dsigmoidfast},
+    {"gaussian", transfer::gaussian, transfer::dgaussian},
+    {"one", transfer::one, transfer::zero},
+    {"zero", transfer::zero, transfer::zero},
+}};
+
+// The nine transfer names in number order, and the five partner names that
+// are not transfer names as well.
+inline constexpr std::array<std::string_view, 9> transfer_names = [] {
+    std::array<std::string_view, 9> names{};
+    for (std::size_t n = 0; n < names.size(); ++n)
+        names[n] = transfer_table[n].name;
+    return names;
+}();
+inline constexpr std::array<std::string_view, 5> derivative_names = {
+    "darctangent", "dtanhfast", "dhalfsine", "dsigmoidfast", "dgaussian"};
+
+// Transfer function n (derivative false) or its partner (derivative true);
+// null for n outside 0 .. 8.
+transfer_function signalfunction(bool derivative, std::uint8_t n);

@@ -1,0 +1,263 @@
+#include "textfiles/textfile.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "textfiles/ioresult.hpp"
+#include "textfiles/numformat.hpp"
+#include "textfiles/numtoken.hpp"
+
+namespace {
+constexpr int cr = 13;
+constexpr int lf = 10;
+} // namespace
+
+textfile::textfile() : buffer_(std::make_unique<char[]>(buffersize)) {}
+
+textfile::~textfile()
+{
+    if (mode_ != filemode::closed) close_file();
+}
+
+void textfile::assign(std::string_view name)
+{
+    if (mode_ != filemode::closed && !close_file()) set_io_error(iowriteerror);
+    name_.assign(name);
+}
+
+bool textfile::reset() { return open_file(O_RDONLY, filemode::reading); }
+
+bool textfile::rewrite() { return open_file(O_WRONLY | O_CREAT | O_TRUNC, filemode::writing); }
+
+bool textfile::append() { return open_file(O_WRONLY | O_APPEND, filemode::writing); }
+
+bool textfile::open_file(int flags, filemode mode)
+{
+    if (mode_ != filemode::closed && !close_file()) set_io_error(iowriteerror);
+    // A name holding a NUL would open a shorter name than the one given.
+    if (name_.empty() || name_.find('\0') != std::string::npos) return false;
+    const int fd = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    mode_ = mode;
+    pos_ = 0;
+    end_ = 0;
+    atend_ = false;
+    return true;
+}
+
+void textfile::close()
+{
+    if (mode_ == filemode::closed) {
+        set_io_error(ionotopen);
+        return;
+    }
+    if (!close_file()) set_io_error(iowriteerror);
+}
+
+// Closes whatever the pending error; false when buffered text could not be
+// written or the system reports a failure on closing.
+bool textfile::close_file()
+{
+    bool ok = mode_ != filemode::writing || write_buffer();
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    mode_ = filemode::closed;
+    pos_ = 0;
+    end_ = 0;
+    atend_ = false;
+    return ok;
+}
+
+void textfile::flush()
+{
+    if (!writable()) return;
+    if (!write_buffer()) set_io_error(iowriteerror);
+}
+
+// Writes the waiting bytes; they are dropped either way.
+bool textfile::write_buffer()
+{
+    const char* next = buffer_.get();
+    std::size_t left = pos_;
+    pos_ = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, next, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        next += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool textfile::refill()
+{
+    if (atend_) return false;
+    ssize_t n;
+    do {
+        n = ::read(fd_, buffer_.get(), buffersize);
+    } while (n < 0 && errno == EINTR);
+    pos_ = 0;
+    if (n > 0) {
+        end_ = static_cast<std::size_t>(n);
+        return true;
+    }
+    end_ = 0;
+    atend_ = true;
+    if (n < 0) set_io_error(ioreaderror);
+    return false;
+}
+
+bool textfile::readable()
+{
+    if (iopending() != 0) return false;
+    if (mode_ == filemode::reading) return true;
+    set_io_error(mode_ == filemode::closed ? ionotopen : ionotinput);
+    return false;
+}
+
+bool textfile::writable()
+{
+    if (iopending() != 0) return false;
+    if (mode_ == filemode::writing) return true;
+    set_io_error(mode_ == filemode::closed ? ionotopen : ionotoutput);
+    return false;
+}
+
+bool textfile::eof()
+{
+    if (!readable()) return true;
+    return peek() == endoffile;
+}
+
+bool textfile::eoln()
+{
+    if (!readable()) return true;
+    const int c = peek();
+    return c == endoffile || c == cr || c == lf;
+}
+
+// Takes a CR, a CR LF or an LF at the current position.
+void textfile::skip_line_end()
+{
+    const int c = peek();
+    if (c == cr) {
+        ++pos_;
+        if (peek() == lf) ++pos_;
+    } else if (c == lf) {
+        ++pos_;
+    }
+}
+
+void textfile::readln()
+{
+    if (!readable()) return;
+    for (int c = peek(); c != endoffile && c != cr && c != lf; c = peek())
+        ++pos_;
+    skip_line_end();
+}
+
+std::string textfile::read_line()
+{
+    std::string line;
+    if (!readable()) return line;
+    for (int c = peek(); c != endoffile && c != cr && c != lf; c = peek()) {
+        if (line.size() < maxline) line += static_cast<char>(c);
+        ++pos_;
+    }
+    skip_line_end();
+    return line;
+}
+
+bool textfile::skip_blanks()
+{
+    if (!readable()) return false;
+    int c = peek();
+    while (c != endoffile && c <= ' ' && c != cr && c != lf) {
+        ++pos_;
+        c = peek();
+    }
+    return c > ' ';
+}
+
+bool textfile::skip_separators()
+{
+    if (!readable()) return false;
+    int c = peek();
+    while (c != endoffile && c <= ' ') {
+        ++pos_;
+        c = peek();
+    }
+    return c != endoffile;
+}
+
+// Takes the whole token at the current position, keeping its first `room`
+// characters; gives its length.
+std::size_t textfile::read_token(char* kept, std::size_t room)
+{
+    std::size_t length = 0;
+    for (int c = peek(); c > ' '; c = peek()) {
+        if (length < room) kept[length] = static_cast<char>(c);
+        ++length;
+        ++pos_;
+    }
+    return length;
+}
+
+std::int16_t textfile::read_int()
+{
+    if (!skip_separators()) return 0;
+    char token[maxinttoken];
+    const std::size_t length = read_token(token, sizeof token);
+    std::int16_t value = 0;
+    if (length > sizeof token || !parse_int_token({token, length}, value)) {
+        set_io_error(iobadnumber);
+        return 0;
+    }
+    return value;
+}
+
+double textfile::read_real()
+{
+    if (!skip_separators()) return 0.0;
+    char token[maxrealtoken];
+    const std::size_t length = read_token(token, sizeof token);
+    double value = 0.0;
+    if (length > sizeof token || !parse_real_token({token, length}, value)) {
+        set_io_error(iobadnumber);
+        return 0.0;
+    }
+    return value;
+}
+
+void textfile::write(std::string_view text)
+{
+    if (!writable()) return;
+    while (!text.empty()) {
+        if (pos_ == buffersize && !write_buffer()) {
+            set_io_error(iowriteerror);
+            return;
+        }
+        const std::size_t n = std::min(buffersize - pos_, text.size());
+        std::memcpy(buffer_.get() + pos_, text.data(), n);
+        pos_ += n;
+        text.remove_prefix(n);
+    }
+}
+
+void textfile::writeln() { write("\r\n"); }
+
+void textfile::write_real(double x, int w, int d) { write(format_real(x, w, d)); }
+
+void textfile::write_int(long long n, int w) { write(format_int(n, w)); }

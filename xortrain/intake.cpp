@@ -1,0 +1,136 @@
+// Start-up and data intake of the console trainer: title and parameters from
+// the data file, the pattern matrices, and the start of the log.
+
+#include "textfiles/logwrite.hpp"
+#include "textfiles/numformat.hpp"
+#include "textfiles/patternread.hpp"
+#include "textfiles/textopen.hpp"
+#include "trainer.hpp"
+
+namespace {
+// The pattern columns are fixed: two inputs, then the desired output.
+constexpr std::int16_t iocolumns = 3;
+constexpr std::int16_t desiredcolumn = 3;
+} // namespace
+
+bool trainer::intake()
+{
+    if (openread(datafile_, "xor.dat") != 0) {
+        window_.writeline("Could not open XOR.DAT");
+        exitcode_ = 1;
+        return false;
+    }
+    if (openrewrite(logfile_, "bp2.log") != 0) {
+        exitcode_ = 1;
+        return false;
+    }
+
+    const std::string titleline = datafile_.read_line();
+    logfile_.write(titleline);
+    logfile_.writeln();
+
+    // Not checked one by one: a bad token stays pending, the later reads give
+    // 0, and the first checked write to the log reports it.
+    patterncount = datafile_.read_int();
+    Lcoeff = datafile_.read_real();
+    Momentum = datafile_.read_real();
+    Kmod = datafile_.read_real();
+    Maxerr = datafile_.read_real();
+    Maxcount = datafile_.read_int();
+    datafile_.readln();
+
+    writetitle(logfile_, " ");
+    writeparameters(logfile_);
+    writetitle(logfile_, " ");
+    showparameters();
+
+    window_.writeline("Examining data...");
+    patterncount = countlines(datafile_);
+    datafile_.readln();
+    datafile_.readln();
+    if (patterncount == 0) {
+        // Training divides by the pattern count: refuse the file instead.
+        window_.writeline("XOR.DAT holds no pattern lines: nothing to train on.");
+        closefiles();
+        exitcode_ = 1;
+        return false;
+    }
+
+    window_.writeline("Initializing structures...");
+    desiredmatrix = std::make_unique<dynamat>(patterncount, 1);
+    errorvector = std::make_unique<dynavec>(1, 1);
+    iomatrix = std::make_unique<dynamat>(patterncount, iocolumns);
+    return true;
+}
+
+void trainer::writeparameters(textfile& log)
+{
+    log.write(format_int(patterncount, 8));
+    log.write(" lines  of IO data. ");
+    log.write("\r\n");
+    log.write("Lcoeff= ");
+    log.write(format_real(Lcoeff, 8, 2));
+    log.write(" Momentum= ");
+    log.write(format_real(Momentum, 8, 2));
+    log.write(" Kmod    = ");
+    log.write(format_real(Kmod, 6, 2));
+    log.write(" Maxerr= ");
+    log.write(format_real(Maxerr, 8, 6));
+    log.write(" Maxcount= ");
+    log.write(format_int(Maxcount, 5));
+    log.writeln();
+}
+
+void trainer::showparameters()
+{
+    window_.write(format_int(patterncount, 8));
+    window_.write(" lines  of IO data. ");
+    window_.write("\r\n");
+    window_.write("Lcoeff= ");
+    window_.write(format_real(Lcoeff, 8, 2));
+    window_.write(" Momentum= ");
+    window_.write(format_real(Momentum, 8, 2));
+    window_.write(" Kmod    = ");
+    window_.write(format_real(Kmod, 6, 2));
+    window_.write("\r\n");
+    window_.write(" Maxerr= ");
+    window_.write(format_real(Maxerr, 8, 6));
+    window_.write(" Maxcount= ");
+    window_.write(format_int(Maxcount, 5));
+    window_.endline();
+}
+
+void trainer::buildandlogmatrices()
+{
+    readmatrix(datafile_, *iomatrix); // a bad number leaves its element at 0
+
+    logfile_.write("IO MATRIX");
+    logfile_.writeln();
+    writematrix(logfile_, *iomatrix);
+
+    for (std::int16_t i = 1; i <= patterncount; ++i)
+        desiredmatrix->put(i, 1, iomatrix->get(i, desiredcolumn));
+    logfile_.write("DESIRED MATRIX");
+    logfile_.writeln();
+    writematrix(logfile_, *desiredmatrix);
+
+    iomatrix->deletecol(desiredcolumn);
+    logfile_.write("INPUT MATRIX");
+    logfile_.writeln();
+    writematrix(logfile_, *iomatrix);
+}
+
+void trainer::closefiles()
+{
+    datafile_.close();
+    logfile_.close();
+}
+
+int trainer::run()
+{
+    window_.clear();
+    if (!intake()) return exitcode_;
+    buildandlogmatrices();
+    closefiles();
+    return 0;
+}

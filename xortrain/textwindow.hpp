@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The text window of the console trainer, on the terminal it was started from.
+//
+// On a terminal: keys are read raw and without echo, the screen is cleared and
+// the cursor moved with ANSI sequences, and the terminal is restored on every
+// way out (normal end, fatal error, Ctrl+C, SIGTERM). Not on a terminal (pipes,
+// CI): no escape codes, cursor moves are ignored, and the keys are the bytes of
+// standard input, taken one per key test, with no waiting at end of input.
+//
+// In the window the character CR ends a line and LF is ignored, so a line end
+// is CR LF.
+class textwindow {
+public:
+    textwindow();
+    ~textwindow();
+    textwindow(const textwindow&) = delete;
+    textwindow& operator=(const textwindow&) = delete;
+
+    void clear();
+    // Column and row are 1-based.
+    void gotoxy(int column, int row);
+    void write(std::string_view text);
+    void endline() { write("\r\n"); }
+    void writeline(std::string_view text)
+    {
+        write(text);
+        endline();
+    }
+
+    // Whether a key is waiting; on a terminal, keys typed ahead are kept (up to
+    // 64) and taken one at a time.
+    bool keypressed();
+    // The next key; waits for one on a terminal. 0 at end of input.
+    char readkey();
+    // Waits for a line of input (the Enter key) and returns it without its end.
+    std::string readline();
+
+    void flush();
+
+    // Puts the terminal back as it was; safe to call more than once, and from a
+    // signal handler.
+    static void restore();
+
+    bool onterminal() const { return screen_; }
+
+private:
+    bool fillkeys(bool wait);
+
+    bool screen_ = false; // standard output is a terminal
+    bool keyboard_ = false; // standard input is a terminal
+    static constexpr std::size_t typeahead = 64;
+    char keys_[typeahead] = {};
+    std::size_t firstkey_ = 0;
+    std::size_t nkeys_ = 0;
+    bool inputended_ = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "textfiles/textfile.hpp"
+#include "textwindow.hpp"
+#include "vectors/dynamat.hpp"
+#include "vectors/dynavec.hpp"
+
+// The console trainer's whole run: data intake, training and report. Its
+// files are fixed and relative to the current folder.
+class trainer {
+public:
+    explicit trainer(textwindow& window) : window_(window) {}
+
+    // Runs the program to its end and gives the exit code (0 or 1).
+    int run();
+
+    // Writes out what the log holds so far; used by the run-time error report,
+    // which ends the program without unwinding.
+    void flushlog() { logfile_.flush(); }
+
+private:
+    // Start-up and data intake; false (with the exit code set) when the run
+    // cannot go on.
+    bool intake();
+    void writeparameters(textfile& log);
+    void showparameters();
+    void buildandlogmatrices();
+    void closefiles();
+
+    textwindow& window_;
+    textfile datafile_; // "xor.dat", open for reading
+    textfile logfile_;  // "bp2.log", created or truncated
+    int exitcode_ = 0;
+
+    // Run parameters, from line 2 of the data file.
+    std::int16_t patterncount = 0; // first the stated count, then the lines found
+    double Lcoeff = 0.0;
+    double Momentum = 0.0;
+    double Kmod = 0.0; // reported only
+    double Maxerr = 0.0;
+    std::int16_t Maxcount = 0;
+
+    // Pattern matrices: iomatrix loses its third column and then serves as
+    // the input matrix (patterncount x 2).
+    std::unique_ptr<dynamat> desiredmatrix; // patterncount x 1
+    std::unique_ptr<dynavec> errorvector;   // one output error per output neuron
+    std::unique_ptr<dynamat> iomatrix;      // patterncount x 3, then x 2
+};
