@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <new>
+#include <string>
 
 #include "core/neterror.hpp"
 #include "core/random.hpp"
+#include "stream/collectionblock.hpp"
 
 neuralnet::neuralnet(std::int16_t n) : basic_collection(n, 1)
 {
@@ -247,4 +249,121 @@ void neuralnet::update()
 {
     publishall();
     propagate();
+}
+
+std::unique_ptr<neuralnet> neuralnet::load(objstream& s)
+{
+    const collectionblock block = readcollectionblock(s, "neuron collection");
+    auto net = std::make_unique<neuralnet>(unfilled_network{}, block.limit, block.delta);
+    net->loadnetwork(s, block.count);
+    return net;
+}
+
+bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
+{
+    if (!s.sound()) return false;
+    // Every item must be a neuron record of 51 bytes.
+    reserve(static_cast<std::int16_t>(reservecount(s, n, 51)));
+    for (std::int16_t k = 1; k <= n; ++k) {
+        std::unique_ptr<object> item = s.readobject();
+        if (!s.sound()) return false;
+        if (dynamic_cast<neuron*>(item.get()) == nullptr) {
+            s.markdamaged("network item " + std::to_string(k) +
+                          (item ? " is not a neuron" : " is missing"));
+            return false;
+        }
+        append(std::unique_ptr<neuron>(static_cast<neuron*>(item.release())));
+    }
+    const std::int16_t size = count();
+
+    std::unique_ptr<object> w = s.readobject();
+    if (!s.sound()) return false;
+    const auto* matrix = dynamic_cast<const dynamat*>(w.get());
+    if (w != nullptr && (matrix == nullptr || matrix->nrows() != size || matrix->ncols() != size)) {
+        s.markdamaged("weights of a network of " + std::to_string(size) +
+                      " neurons are not a square matrix of that size");
+        return false;
+    }
+    if (w == nullptr && size > 0) {
+        s.markdamaged("network of " + std::to_string(size) + " neurons without weights");
+        return false;
+    }
+    weights.reset(static_cast<dynamat*>(w.release()));
+
+    const std::int16_t f = s.get_i16();
+    if (!s.sound()) return false;
+    if (f < 0 || f > maxcollectionsize) {
+        s.markdamaged("network of " + std::to_string(f) + " fields");
+        return false;
+    }
+    try {
+        fieldlist = std::make_unique<::fieldlist>(f, 1);
+    } catch (const std::bad_alloc&) {
+        neterror = 12;
+        s.markdamaged("no memory for the fieldlist");
+        return false;
+    }
+    for (std::int16_t k = 1; k <= f; ++k) {
+        const std::int16_t members = s.get_i16();
+        if (!s.sound()) return false;
+        if (members < 0 || members > maxcollectionsize) {
+            s.markdamaged("field " + std::to_string(k) + " of " + std::to_string(members) +
+                          " neurons");
+            return false;
+        }
+        auto field = std::make_unique<neuronfield>(members, 1);
+        for (std::int16_t p = 0; p < members; ++p) {
+            const std::int16_t pos = s.get_i16();
+            if (!s.sound()) return false;
+            if (pos < 0 || pos >= size) {
+                s.markdamaged("field " + std::to_string(k) + " refers to neuron position " +
+                              std::to_string(pos) + " of " + std::to_string(size));
+                return false;
+            }
+            field->append(at(pos).get());
+        }
+        fieldlist->append(std::move(field));
+    }
+
+    const std::int16_t in = s.get_i16();
+    const std::int16_t out = s.get_i16();
+    if (!s.sound()) return false;
+    for (std::int16_t pos : {in, out}) {
+        if (pos >= f) {
+            s.markdamaged("field position " + std::to_string(pos) + " of " + std::to_string(f));
+            return false;
+        }
+    }
+    infield = in >= 0 ? fieldlist->at(in).get() : nullptr;
+    outfield = out >= 0 ? fieldlist->at(out).get() : nullptr;
+    return true;
+}
+
+void neuralnet::store(objstream& s) const
+{
+    writecollectionblock(s, {count(), limit(), delta()});
+    for (const std::unique_ptr<neuron>& m : *this)
+        s.writeobject(m.get());
+    s.writeobject(weights.get());
+
+    const std::int16_t f = fieldlist ? fieldlist->count() : 0;
+    s.put_i16(f);
+    for (std::int16_t k = 0; k < f; ++k) {
+        const neuronfield* field = fieldlist->at(k).get();
+        const std::int16_t members = field ? field->count() : 0;
+        s.put_i16(members);
+        // A member that is not in the network has number 0 and goes out as -1.
+        std::int16_t i = 0;
+        for (std::int16_t p = 0; p < members; ++p) {
+            i = neuron_index(field->at(p), i);
+            s.put_i16(static_cast<std::int16_t>(i - 1));
+        }
+    }
+    s.put_i16(fieldposition(infield));
+    s.put_i16(fieldposition(outfield));
+}
+
+std::int16_t neuralnet::fieldposition(const neuronfield* field) const
+{
+    return field && fieldlist ? fieldlist->indexof(field) : std::int16_t{-1};
 }

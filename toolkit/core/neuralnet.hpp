@@ -6,6 +6,7 @@
 #include "core/fieldlist.hpp"
 #include "core/neuron.hpp"
 #include "core/neuronfield.hpp"
+#include "stream/objstream.hpp"
 #include "vectors/collection.hpp"
 #include "vectors/dynamat.hpp"
 #include "vectors/dynavec.hpp"
@@ -106,6 +107,19 @@ public:
     // True when field is one of fieldlist's fields.
     bool has_field(const neuronfield* field) const;
 
+    // Payload: the neuron collection as a collection block of neuron records;
+    // the weights record (0 for none); F, then F field entries (int16 n, then
+    // the positions of the n members in the neuron collection, 0-based); the
+    // positions of infield and outfield in fieldlist (0-based, -1 for none).
+    //
+    // Reading marks the stream damaged where the bytes cannot be a network (an
+    // item that is not a neuron, weights that are not N x N, a count or a
+    // position outside its list) and stops at the first such place, or where
+    // the stream fails; the network read so far can still be destroyed
+    // safely. When the fieldlist cannot be allocated, neterror is 12.
+    static std::unique_ptr<neuralnet> load(objstream& s);
+    void store(objstream& s) const;
+
     // Weight of the connection from neuron i to neuron j is element (i, j):
     // row = sending neuron, column = receiving neuron. N x N, or null in an
     // empty network.
@@ -115,6 +129,11 @@ public:
     neuronfield* outfield = nullptr;        // a field of fieldlist, or null
 
 protected:
+    // Reads the network payload that follows the neuron collection's block
+    // into this unfilled network (made with the block's limit and delta);
+    // count is the block's count. True when all of it was read soundly.
+    bool loadnetwork(objstream& s, std::int16_t count);
+
     // Disposes weights, then each field (emptied first: fields never own
     // neurons) and the fieldlist, then the neurons. A derived network that owns
     // more calls this first in its own destructor, so that its own parts go
@@ -125,6 +144,9 @@ private:
     // neuron_index, trying position `guess` (0-based: the number of the
     // neuron before) first.
     std::int16_t neuron_index(const neuron* m, std::int16_t guess) const;
+
+    // Position of field in fieldlist (0-based), -1 when it is not there.
+    std::int16_t fieldposition(const neuronfield* field) const;
 
     // weight(a, b) := x for a in from (outer loop), b in to (inner loop).
     void write_weights(const neuronfield& from, const neuronfield& to, double x);

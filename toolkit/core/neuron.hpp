@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/transfer.hpp"
+#include "stream/objstream.hpp"
 #include "vectors/object.hpp"
 
 // One processing unit. `fire` computes `newoutput` from a net input; `publish`
@@ -25,6 +27,12 @@ public:
     void fire(double x);
 
     void publish() { output = newoutput; }
+
+    // Payload, 49 bytes: u8 signal, then f64 gain, activation, newoutput,
+    // output, delta, prevdelta. The functions are not stored: reading sets
+    // them from signal. A signal outside 0 .. 8 marks the stream damaged.
+    static std::unique_ptr<neuron> load(objstream& s);
+    void store(objstream& s) const;
 
     std::uint8_t signal = 0;                // transfer number, 0 .. 8
     transfer_function transfer = nullptr;   // signalfunction(false, signal)

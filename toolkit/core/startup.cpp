@@ -1,11 +1,16 @@
 #include "core/startup.hpp"
 
 #include "core/neterror.hpp"
+#include "core/neuralnet.hpp"
+#include "core/neuron.hpp"
 #include "core/random.hpp"
+#include "stream/registry.hpp"
+#include "stream/typenumbers.hpp"
 
 void initcore()
 {
     neterror = 0;
     seed_random_from_clock();
-    // Stream types 11400 (neuron) and 11401 (neuralnet) are registered here.
+    registertype<neuron>(neuronnumber);
+    registertype<neuralnet>(neuralnetnumber);
 }

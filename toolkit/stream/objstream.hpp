@@ -70,6 +70,8 @@ class objstream {
     const std::type_info* infoclass() const { return infoclass_; }
 
     bool damaged() const { return !damage_.empty(); }
+    // Neither failed nor marked damaged: what was read so far can be trusted.
+    bool sound() const { return status_ == stream_ok && damage_.empty(); }
     const std::string& damagereason() const { return damage_; }
     // Keeps the first reason; later ones are ignored.
     void markdamaged(std::string_view reason);
