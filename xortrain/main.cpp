@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/startup.hpp"
 #include "textfiles/runerror.hpp"
 #include "textwindow.hpp"
 #include "trainer.hpp"
@@ -37,6 +38,7 @@ void write_to_window(std::string_view line)
 int main()
 {
     initvectors();
+    initcore();
 
     textwindow w;
     window = &w;
