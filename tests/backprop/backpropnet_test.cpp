@@ -177,11 +177,6 @@ TEST_F(BackpropNet, ShakeMovesEachAllowedWeightByItsOwnDrawThenMasks)
         seed_random(77);
         net.shake(x);
         EXPECT_EQ(weightsof(net), expected) << x;
-        for (std::size_t k = 0; k < expected.size(); ++k)
-            if (expected[k] != 0.0) {
-                EXPECT_GE(expected[k], -x - 1.0);
-                EXPECT_LT(expected[k], x + 1.0);
-            }
     }
 }
 

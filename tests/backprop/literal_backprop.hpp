@@ -30,8 +30,8 @@ inline void layerstep(backpropnet& net, int from, int to, int first, int last)
     for (int d = first; d <= last; ++d) {
         double s = 0.0;
         for (int i = from; i <= to; ++i)
-            s = s + neuronnumber(net, i).output *
-                        net.weights->get(static_cast<std::int16_t>(i), static_cast<std::int16_t>(d));
+            s = s + neuronnumber(net, i).output * net.weights->get(static_cast<std::int16_t>(i),
+                                                                   static_cast<std::int16_t>(d));
         s = s + neuronnumber(net, n).output *
                     net.weights->get(static_cast<std::int16_t>(n), static_cast<std::int16_t>(d));
         neuronnumber(net, d).fire(s);

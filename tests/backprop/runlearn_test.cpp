@@ -283,21 +283,18 @@ TEST_P(FastAgainstLiteral, EveryValueMatchesToTheBit)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FastAgainstLiteral,
-    ::testing::Values(comparecase{"OneOneOneSigmoid", 1, 1, 1, 5, 5, 0.5, 0.5, 0.5, 1.0, false},
-                      comparecase{"TwoTwoOneXorSetup", 2, 2, 1, 5, 0, 0.3, 0.7, 0.5, 1.0, false},
-                      comparecase{"ThreeFiveTwoTanhLinear", 3, 5, 2, 2, 0, 0.1, 0.9, 1.0, 1.0, false},
-                      comparecase{"EightTwelveThreeGaussianTanh", 8, 12, 3, 6, 2, 0.2, 0.5, 1.0,
-                                  2.0, false},
-                      comparecase{"FiveNineFourLinearGaussian", 5, 9, 4, 0, 6, 0.05, 0.8, 0.5,
-                                  1.0, false},
-                      comparecase{"TwentyThirtySevenArctanHalfsine", 20, 30, 7, 1, 3, 0.05, 0.5,
-                                  0.5, 1.0, false},
-                      comparecase{"FortyOneSixtyOneTwentyThreeSigmoid", 41, 61, 23, 5, 5, 1.5,
-                                  0.95, 2.0, 3.0, false},
-                      comparecase{"FourSixThreeStepZero", 4, 6, 3, 4, 8, 0.5, 0.5, 0.5, 1.0, false},
-                      comparecase{"SixSevenTwoOneStep", 6, 7, 2, 7, 4, 0.5, 0.5, 0.5, 1.0, false},
-                      comparecase{"ThreeFourTwoLinearDiverging", 3, 4, 2, 0, 0, 4.0, 0.9, 3.0,
-                                  50.0, true}),
+    ::testing::Values(
+        comparecase{"OneOneOneSigmoid", 1, 1, 1, 5, 5, 0.5, 0.5, 0.5, 1.0, false},
+        comparecase{"TwoTwoOneXorSetup", 2, 2, 1, 5, 0, 0.3, 0.7, 0.5, 1.0, false},
+        comparecase{"ThreeFiveTwoTanhLinear", 3, 5, 2, 2, 0, 0.1, 0.9, 1.0, 1.0, false},
+        comparecase{"EightTwelveThreeGaussianTanh", 8, 12, 3, 6, 2, 0.2, 0.5, 1.0, 2.0, false},
+        comparecase{"FiveNineFourLinearGaussian", 5, 9, 4, 0, 6, 0.05, 0.8, 0.5, 1.0, false},
+        comparecase{"TwentyThirtySevenArctanHalfsine", 20, 30, 7, 1, 3, 0.05, 0.5, 0.5, 1.0, false},
+        comparecase{"FortyOneSixtyOneTwentyThreeSigmoid", 41, 61, 23, 5, 5, 1.5, 0.95, 2.0, 3.0,
+                    false},
+        comparecase{"FourSixThreeStepZero", 4, 6, 3, 4, 8, 0.5, 0.5, 0.5, 1.0, false},
+        comparecase{"SixSevenTwoOneStep", 6, 7, 2, 7, 4, 0.5, 0.5, 0.5, 1.0, false},
+        comparecase{"ThreeFourTwoLinearDiverging", 3, 4, 2, 0, 0, 4.0, 0.9, 3.0, 50.0, true}),
     [](const ::testing::TestParamInfo<comparecase>& info) { return info.param.name; });
 
 // Exclusive-or, set up as the console trainer does: shaken at 0.5 after

@@ -30,7 +30,8 @@ inline ::testing::AssertionResult samestate(const backpropnet& a, const backprop
             if (bits(v.x) != bits(v.y))
                 return ::testing::AssertionFailure()
                        << "neuron " << i << " " << v.name << ": " << v.x << " vs " << v.y;
-        if (p.signal != q.signal) return ::testing::AssertionFailure() << "neuron " << i << " signal";
+        if (p.signal != q.signal)
+            return ::testing::AssertionFailure() << "neuron " << i << " signal";
     }
     const struct {
         const char* name;
@@ -46,8 +47,8 @@ inline ::testing::AssertionResult samestate(const backpropnet& a, const backprop
                 const double x = m.x->row(i).data()[j - 1];
                 const double y = m.y->row(i).data()[j - 1];
                 if (bits(x) != bits(y))
-                    return ::testing::AssertionFailure() << m.name << "(" << i << ", " << j
-                                                         << "): " << x << " vs " << y;
+                    return ::testing::AssertionFailure()
+                           << m.name << "(" << i << ", " << j << "): " << x << " vs " << y;
             }
     }
     return ::testing::AssertionSuccess();

@@ -6,15 +6,21 @@
 #include "core/random.hpp"
 #include "core/transfer.hpp"
 
-// The hot loops below keep every sum in the order of the algorithm: each
+// The hot loops keep every sum in the order of the algorithm: each
 // destination's sum adds its sources one by one, and every product and sum is
 // rounded to double as written (the build forbids contraction into fused
 // multiply-adds). Vectorising across destinations therefore changes no bit.
+//
+// The loops are inlined into layer_step and learn_step, which come in an AVX2
+// build and a plain one, chosen once at load time by the processor; both round
+// alike. Only this file calls the cloned functions.
+#define GNAT_KERNEL [[gnu::always_inline]] inline
+#define GNAT_CLONED __attribute__((target_clones("avx2", "default")))
 
 namespace {
 
 // N for these counts, or 0 when they do not make a network.
-std::int16_t networksize(int ninput, int nhidden, int noutput)
+std::int16_t network_size(int ninput, int nhidden, int noutput)
 {
     if (ninput < 1 || nhidden < 1 || noutput < 1) return 0;
     const int n = ninput + nhidden + noutput + 1;
@@ -23,17 +29,34 @@ std::int16_t networksize(int ninput, int nhidden, int noutput)
 
 // s[d] := s[d] + x * w[d] for d = 0 .. n-1: one source's terms added to the
 // sums of n destinations.
-void addterms(double* __restrict s, double x, const double* __restrict w, int n)
+GNAT_KERNEL void add_terms(double* __restrict s, double x, const double* __restrict w, int n)
 {
     for (int d = 0; d < n; ++d)
         s[d] = s[d] + x * w[d];
 }
 
+// add_terms for four sources in a row, each sum taking their terms in order:
+// the sums stay in registers across the four.
+GNAT_KERNEL void add_terms4(double* __restrict s, const double* x, const double* __restrict w0,
+                            const double* __restrict w1, const double* __restrict w2,
+                            const double* __restrict w3, int n)
+{
+    const double x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3];
+    for (int d = 0; d < n; ++d) {
+        double t = s[d];
+        t = t + x0 * w0[d];
+        t = t + x1 * w1[d];
+        t = t + x2 * w2[d];
+        t = t + x3 * w3[d];
+        s[d] = t;
+    }
+}
+
 // The weight step of one sending neuron (output x) to n destinations:
 // change := ld[j] * x + mom * lc[j] with ld[j] = learnrate * delta(j),
 // lc[j] := change, w[j] := w[j] + change.
-void stepweights(double* __restrict w, double* __restrict lc, const double* __restrict ld,
-                 double x, double mom, int n)
+GNAT_KERNEL void step_weights(double* __restrict w, double* __restrict lc,
+                              const double* __restrict ld, double x, double mom, int n)
 {
     for (int j = 0; j < n; ++j) {
         const double change = ld[j] * x + mom * lc[j];
@@ -44,8 +67,8 @@ void stepweights(double* __restrict w, double* __restrict lc, const double* __re
 
 // The sums w[0] * d[0] + w[1] * d[1] + ... of four rows at once, each in its
 // own order; four independent chains hide the latency of the additions.
-void fourdots(const double* w0, const double* w1, const double* w2, const double* w3,
-              const double* d, int n, double* s)
+GNAT_KERNEL void four_dots(const double* w0, const double* w1, const double* w2, const double* w3,
+                           const double* d, int n, double* s)
 {
     double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
     for (int o = 0; o < n; ++o) {
@@ -60,7 +83,8 @@ void fourdots(const double* w0, const double* w1, const double* w2, const double
     s[3] = s3;
 }
 
-double dot(const double* w, const double* d, int n)
+// One row's sum w[0] * d[0] + w[1] * d[1] + ..., in that order.
+GNAT_KERNEL double dot(const double* w, const double* d, int n)
 {
     double s = 0.0;
     for (int o = 0; o < n; ++o)
@@ -72,10 +96,10 @@ double dot(const double* w, const double* d, int n)
 
 backpropnet::backpropnet(std::int16_t ninput, std::int16_t nhidden, std::int16_t noutput,
                          double rate, double mom)
-    : neuralnet(networksize(ninput, nhidden, noutput)), learnrate(rate), momentum(mom),
+    : neuralnet(network_size(ninput, nhidden, noutput)), learnrate(rate), momentum(mom),
       ninput(ninput), nhidden(nhidden), noutput(noutput)
 {
-    const std::int16_t n = networksize(ninput, nhidden, noutput);
+    const std::int16_t n = network_size(ninput, nhidden, noutput);
     if (n == 0) {
         // The fields of such counts would be empty or beyond the network.
         neterror = 4;
@@ -110,7 +134,7 @@ backpropnet::backpropnet(std::int16_t ninput, std::int16_t nhidden, std::int16_t
     }
     // Without its working storage the network is as unusable as without
     // lastchange, and looks it.
-    if (!preparescratch()) lastchange.reset();
+    if (!prepare_scratch()) lastchange.reset();
 }
 
 backpropnet::backpropnet(unfilled_network, std::int16_t limit, std::int16_t delta)
@@ -165,7 +189,7 @@ void backpropnet::resetweights()
     maskweights();
 }
 
-bool backpropnet::hasparts() const
+bool backpropnet::has_parts() const
 {
     const int n = ninput + nhidden + noutput + 1;
     return infield && hiddenfield && outfield && offsetfield && weights && lastchange &&
@@ -212,9 +236,10 @@ bool backpropnet::hasstandardshape() const
     return true;
 }
 
-bool backpropnet::preparescratch()
+bool backpropnet::prepare_scratch()
 {
-    const std::size_t size = static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput);
+    const std::size_t size =
+        static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput);
     if (scratch_.size() == size) return true;
     try {
         scratch_.assign(size, 0.0);
@@ -225,41 +250,50 @@ bool backpropnet::preparescratch()
     return true;
 }
 
-void backpropnet::layerstep(int from, int to, int first, int count)
+GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest)
 {
     // Row-major: each source row adds its term to every destination's sum,
     // so every sum still adds its sources in order, the offset neuron last.
-    const int n = this->count();
+    const int n = count();
     double* s = scratch_.data();
-    for (int d = 0; d < count; ++d)
+    for (int d = 0; d < ndest; ++d)
         s[d] = 0.0;
-    for (int i = from; i <= to; ++i)
-        addterms(s, neuron_at(static_cast<std::int16_t>(i)).output,
-                 weights->row(static_cast<std::int16_t>(i)).data() + (first - 1), count);
-    addterms(s, neuron_at(static_cast<std::int16_t>(n)).output,
-             weights->row(static_cast<std::int16_t>(n)).data() + (first - 1), count);
-    for (int d = 0; d < count; ++d)
+    const auto row = [&](int i) {
+        return weights->row(static_cast<std::int16_t>(i)).data() + (first - 1);
+    };
+    int i = from;
+    for (; i + 3 <= to; i += 4) {
+        const double x[4] = {neuron_at(static_cast<std::int16_t>(i)).output,
+                             neuron_at(static_cast<std::int16_t>(i + 1)).output,
+                             neuron_at(static_cast<std::int16_t>(i + 2)).output,
+                             neuron_at(static_cast<std::int16_t>(i + 3)).output};
+        add_terms4(s, x, row(i), row(i + 1), row(i + 2), row(i + 3), ndest);
+    }
+    for (; i <= to; ++i)
+        add_terms(s, neuron_at(static_cast<std::int16_t>(i)).output, row(i), ndest);
+    add_terms(s, neuron_at(static_cast<std::int16_t>(n)).output, row(n), ndest);
+    for (int d = 0; d < ndest; ++d)
         neuron_at(static_cast<std::int16_t>(first + d)).fire(s[d]);
 }
 
 void backpropnet::propagate()
 {
-    if (!hasparts() || !preparescratch()) return;
-    layerstep(1, ninput, firsthidden(), nhidden);
-    layerstep(firsthidden(), firstoutput() - 1, firstoutput(), noutput);
+    if (!has_parts() || !prepare_scratch()) return;
+    layer_step(1, ninput, firsthidden(), nhidden);
+    layer_step(firsthidden(), firstoutput() - 1, firstoutput(), noutput);
 }
 
 void backpropnet::run(const dynavec& input)
 {
-    if (!hasparts() || !preparescratch()) return;
+    if (!has_parts() || !prepare_scratch()) return;
     const int n = count();
 
     if (infield->count() != input.count()) {
         neterror = 8; // the inputs keep their values; the passes still run
     } else {
         const double* x = input.data();
-        for (int k = 0; k < ninput; ++k)
-            neuron_at(static_cast<std::int16_t>(k + 1)).fire(x[k]);
+        for (std::int16_t k = 0; k < infield->count(); ++k)
+            infield->at(k)->fire(x[k]);
     }
 
     // Three updates (publish all, then the layered pass) move the signal one
@@ -270,17 +304,16 @@ void backpropnet::run(const dynavec& input)
     for (int i = 1; i <= ninput; ++i)
         neuron_at(static_cast<std::int16_t>(i)).publish();
     neuron_at(static_cast<std::int16_t>(n)).publish();
-    layerstep(1, ninput, firsthidden(), nhidden);
+    layer_step(1, ninput, firsthidden(), nhidden);
     for (int h = firsthidden(); h < firstoutput(); ++h)
         neuron_at(static_cast<std::int16_t>(h)).publish();
-    layerstep(firsthidden(), firstoutput() - 1, firstoutput(), noutput);
+    layer_step(firsthidden(), firstoutput() - 1, firstoutput(), noutput);
     for (int o = firstoutput(); o < n; ++o)
         neuron_at(static_cast<std::int16_t>(o)).publish();
 }
 
-void backpropnet::learn(const dynavec& errorvector)
+GNAT_CLONED void backpropnet::learn_step(const dynavec& errorvector)
 {
-    if (!hasparts() || !preparescratch()) return;
     const int n = count();
     const int nh = nhidden;
     const int no = noutput;
@@ -308,42 +341,50 @@ void backpropnet::learn(const dynavec& errorvector)
     // Hidden deltas and the hidden -> output step together, row by row: row
     // h's sum uses only row h's weights, so it is taken before that row is
     // stepped and still sees the weights as they were before this call.
-    const auto hiddendelta = [&](int h, double s) {
+    const auto hidden_delta = [&](int h, double s) {
         neuron& m = neuron_at(static_cast<std::int16_t>(fh + h));
         m.prevdelta = m.delta;
         m.delta = m.derivative(m.output) * s;
         ld[h] = rate * m.delta;
     };
-    const auto weightrow = [&](int i) { return weights->row(static_cast<std::int16_t>(i)).data(); };
-    const auto changerow = [&](int i) {
+    const auto weight_row = [&](int i) {
+        return weights->row(static_cast<std::int16_t>(i)).data();
+    };
+    const auto change_row = [&](int i) {
         return lastchange->row(static_cast<std::int16_t>(i)).data();
     };
     const int outcol = fo - 1; // 0-based column of the first output neuron
     int h = 0;
     for (; h + 4 <= nh; h += 4) {
         double s[4];
-        fourdots(weightrow(fh + h) + outcol, weightrow(fh + h + 1) + outcol,
-                 weightrow(fh + h + 2) + outcol, weightrow(fh + h + 3) + outcol, dout, no, s);
+        four_dots(weight_row(fh + h) + outcol, weight_row(fh + h + 1) + outcol,
+                  weight_row(fh + h + 2) + outcol, weight_row(fh + h + 3) + outcol, dout, no, s);
         for (int q = 0; q < 4; ++q) {
             const int i = fh + h + q;
-            stepweights(weightrow(i) + outcol, changerow(i) + outcol, ld + nh,
-                        neuron_at(static_cast<std::int16_t>(i)).output, mom, no);
-            hiddendelta(h + q, s[q]);
+            step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh,
+                         neuron_at(static_cast<std::int16_t>(i)).output, mom, no);
+            hidden_delta(h + q, s[q]);
         }
     }
     for (; h < nh; ++h) {
         const int i = fh + h;
-        const double s = dot(weightrow(i) + outcol, dout, no);
-        stepweights(weightrow(i) + outcol, changerow(i) + outcol, ld + nh,
-                    neuron_at(static_cast<std::int16_t>(i)).output, mom, no);
-        hiddendelta(h, s);
+        const double s = dot(weight_row(i) + outcol, dout, no);
+        step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh,
+                     neuron_at(static_cast<std::int16_t>(i)).output, mom, no);
+        hidden_delta(h, s);
     }
 
     // Input -> hidden, then offset -> every hidden and output neuron.
     const int hidcol = fh - 1;
     for (int i = 1; i <= ninput; ++i)
-        stepweights(weightrow(i) + hidcol, changerow(i) + hidcol, ld,
-                    neuron_at(static_cast<std::int16_t>(i)).output, mom, nh);
-    stepweights(weightrow(n) + hidcol, changerow(n) + hidcol, ld,
-                neuron_at(static_cast<std::int16_t>(n)).output, mom, nh + no);
+        step_weights(weight_row(i) + hidcol, change_row(i) + hidcol, ld,
+                     neuron_at(static_cast<std::int16_t>(i)).output, mom, nh);
+    step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld,
+                 neuron_at(static_cast<std::int16_t>(n)).output, mom, nh + no);
+}
+
+void backpropnet::learn(const dynavec& errorvector)
+{
+    if (!has_parts() || !prepare_scratch()) return;
+    learn_step(errorvector);
 }

@@ -105,16 +105,19 @@ public:
 
 private:
     // The fields and matrices that run, propagate and learn index into.
-    bool hasparts() const;
+    bool has_parts() const;
 
     // Makes scratch_ hold the layer sums and scaled deltas for this shape;
     // false (code 12) when memory runs out.
-    bool preparescratch();
+    bool prepare_scratch();
 
-    // Fires the neurons first .. first + count - 1 with the weighted sums of
+    // Fires the neurons first .. first + ndest - 1 with the weighted sums of
     // the published outputs of neurons from .. to and then of the offset
     // neuron, each sum in that order.
-    void layerstep(int from, int to, int first, int count);
+    void layer_step(int from, int to, int first, int ndest);
+
+    // learn on a network with its parts and working storage.
+    void learn_step(const dynavec& errorvector);
 
     // Working storage of run and learn, kept between calls: max(nhidden,
     // noutput) layer sums, or learnrate * delta for the hidden and output
