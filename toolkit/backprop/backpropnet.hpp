@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/neuralnet.hpp"
+#include "core/neuronfield.hpp"
+#include "vectors/dynamat.hpp"
+#include "vectors/dynavec.hpp"
+
+// The three-layer backpropagation network: input, one hidden layer, output,
+// and one offset neuron whose output 1.0 feeds every hidden and output neuron
+// (its weights are the biases). With N = ninput + nhidden + noutput + 1:
+//
+//   neurons 1 .. ninput                   input    infield     (fieldlist position 0)
+//   neurons firsthidden .. firstoutput-1  hidden   hiddenfield (1)
+//   neurons firstoutput .. N-1            output   outfield    (2)
+//   neuron  N                             offset   offsetfield (3)
+//
+// Only four groups of weights may be non-zero: input -> hidden, hidden ->
+// output, offset -> hidden and offset -> output; maskweights clears the rest.
+//
+// run and learn are written for this standard shape (hasstandardshape) and
+// rely on it: they index neurons and matrix rows by number, unchecked. The
+// constructor builds it; a network reader must refuse a stored network
+// without it. On a network without its fields or matrices (a failed
+// construction) run, propagate and learn do nothing.
+class backpropnet : public neuralnet {
+public:
+    // Builds the network: N neurons, the four fields in the order above,
+    // signals 5 (hidden, output) and 7 (offset), the connection pattern with
+    // every allowed weight 0.01, the offset neuron's newoutput 1.0, lastchange
+    // N x N of 0.0. Counts below 1 or an N beyond the collection cap give
+    // code 4 and an empty network; memory running out gives code 12 (the
+    // neurons or a matrix) or 13 (a field). After any failure the network must
+    // not be used: check neterror.
+    backpropnet(std::int16_t ninput, std::int16_t nhidden, std::int16_t noutput, double rate,
+                double mom);
+
+    // For a network reader: no neurons (the neuron collection has the given
+    // limit and delta), no weights, fieldlist, fields or lastchange, counts 0.
+    // The reader appends the neurons, sets the parts and the counts, and
+    // checks hasstandardshape before anyone uses the network.
+    backpropnet(unfilled_network, std::int16_t limit, std::int16_t delta);
+
+    // The network's parts first (weights, fields, fieldlist, neurons), then
+    // lastchange.
+    ~backpropnet() override;
+
+    // Clears every weight outside the connection pattern; allowed weights keep
+    // their values.
+    void maskweights();
+
+    // Every weight, row by row, += r * (2x / 1000) - x with a fresh r of
+    // 0 .. 999 per element (N * N draws, masked ones included), then
+    // maskweights. lastchange is untouched.
+    void shake(double x);
+
+    // randomize(0.5), then maskweights: allowed weights on the grid
+    // -0.5 .. 0.499, the others 0.0. lastchange is untouched.
+    void resetweights();
+
+    // The layered pass: the hidden layer from the published outputs of the
+    // inputs and the offset neuron, then the output layer from the published
+    // outputs of the hidden layer and the offset neuron. Only newoutput and
+    // activation change.
+    void propagate() override;
+
+    // Presents one pattern (ninput elements): fires the input neurons with it
+    // (code 8 and the inputs unchanged when the length differs), then passes
+    // the signal through to the output layer, which leaves every neuron's
+    // output equal to its newoutput. The same final state as setfielddata
+    // followed by three update calls, computed in one pass.
+    virtual void run(const dynavec& input);
+
+    // One training step after run on the same pattern. errorvector element k
+    // (1-based) is desired - output of output neuron k. Sets the output and
+    // hidden deltas (from the weights before this step), then changes every
+    // allowed weight by learnrate * delta(j) * output(i) + momentum *
+    // lastchange(i, j) and stores that change in lastchange. A missing
+    // element is read through get (vecerror 2, value 0.0).
+    void learn(const dynavec& errorvector);
+
+    // True when the network is exactly what the constructor builds: counts of
+    // at least 1, N neurons, four fields in the order input, hidden, output,
+    // offset holding exactly their neuron ranges, infield, hiddenfield,
+    // outfield and offsetfield pointing at them, weights and lastchange N x N,
+    // and every neuron's signal 0 .. 8 with the functions of that signal.
+    bool hasstandardshape() const;
+
+    std::int16_t firsthidden() const { return static_cast<std::int16_t>(ninput + 1); }
+    std::int16_t firstoutput() const { return static_cast<std::int16_t>(ninput + nhidden + 1); }
+
+    double learnrate = 0.0; // factor of the gradient step
+    double momentum = 0.0;  // factor of the previous change
+    // The change last applied to each weight, indexed like weights (row =
+    // sending neuron, 1-based); masked entries stay 0.0.
+    std::unique_ptr<dynamat> lastchange;
+    neuronfield* offsetfield = nullptr; // the offset neuron alone; a field of fieldlist
+    neuronfield* hiddenfield = nullptr; // the hidden layer; a field of fieldlist
+    std::int16_t ninput = 0;
+    std::int16_t nhidden = 0;
+    std::int16_t noutput = 0;
+
+private:
+    // The fields and matrices that run, propagate and learn index into.
+    bool has_parts() const;
+
+    // Makes scratch_ hold the layer sums and scaled deltas for this shape;
+    // false (code 12) when memory runs out.
+    bool prepare_scratch();
+
+    // Fires the neurons first .. first + ndest - 1 with the weighted sums of
+    // the published outputs of neurons from .. to and then of the offset
+    // neuron, each sum in that order.
+    void layer_step(int from, int to, int first, int ndest);
+
+    // learn on a network with its parts and working storage.
+    void learn_step(const dynavec& errorvector);
+
+    // Working storage of run and learn, kept between calls: max(nhidden,
+    // noutput) layer sums, or learnrate * delta for the hidden and output
+    // neurons (nhidden + noutput) followed by the output deltas (noutput).
+    std::vector<double> scratch_;
+};
