@@ -125,12 +125,3 @@ void trainer::closefiles()
     datafile_.close();
     logfile_.close();
 }
-
-int trainer::run()
-{
-    window_.clear();
-    if (!intake()) return exitcode_;
-    buildandlogmatrices();
-    closefiles();
-    return 0;
-}

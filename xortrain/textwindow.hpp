@@ -47,6 +47,8 @@ public:
     static void restore();
 
     bool onterminal() const { return screen_; }
+    // Whether keys come from a terminal (someone can answer a prompt).
+    bool keyboard() const { return keyboard_; }
 
 private:
     bool fillkeys(bool wait);

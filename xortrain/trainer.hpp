@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "backprop/backpropnet.hpp"
 #include "textfiles/textfile.hpp"
 #include "textwindow.hpp"
 #include "vectors/dynamat.hpp"
@@ -30,6 +31,16 @@ private:
     void buildandlogmatrices();
     void closefiles();
 
+    // Training run and report.
+    bool buildnetwork();
+    void train();
+    // Acts on one key; false when the key ends training.
+    bool obey(char key);
+    void savenetwork();
+    void reloadnetwork();
+    void report();
+    void memoryreport();
+
     textwindow& window_;
     textfile datafile_; // "xor.dat", open for reading
     textfile logfile_;  // "bp2.log", created or truncated
@@ -48,4 +59,7 @@ private:
     std::unique_ptr<dynamat> desiredmatrix; // patterncount x 1
     std::unique_ptr<dynavec> errorvector;   // one output error per output neuron
     std::unique_ptr<dynamat> iomatrix;      // patterncount x 3, then x 2
+
+    std::unique_ptr<backpropnet> network;
+    std::int32_t startmem = 0; // free heap at start, bytes
 };
