@@ -60,7 +60,7 @@ textwindow::textwindow()
         raw.c_cc[VTIME] = 0;
         terminal_saved = 1;
         std::atexit(restore_at_exit);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw); // keys typed ahead are kept
     }
 }
 
