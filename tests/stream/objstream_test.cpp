@@ -169,4 +169,13 @@ TEST_F(objstreamtest, FirstDamageReasonSticks)
     EXPECT_EQ(s.status(), stream_ok);
 }
 
+TEST_F(objstreamtest, NoDamageIsMarkedAfterAFailure)
+{
+    memstream s(hexbytes("01"));
+    EXPECT_EQ(s.get_i16(), 0);
+    s.markdamaged("what the zeros look like");
+    EXPECT_FALSE(s.damaged());
+    EXPECT_EQ(s.status(), stream_endoffile);
+}
+
 } // namespace

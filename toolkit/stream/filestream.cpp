@@ -29,17 +29,38 @@ bool isdevicefull(int err) { return err == ENOSPC || err == EDQUOT || err == EFB
 
 filestream::filestream(const std::filesystem::path& path, streammode mode)
 {
-    fd_ = ::open(path.c_str(), openflags(mode) | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
+    const int fd = ::open(path.c_str(), openflags(mode) | O_CLOEXEC, 0666);
+    if (fd < 0) {
         fail(stream_openerror, errno);
         return;
     }
+    adopt(fd);
+}
+
+filestream::filestream(int fd)
+{
+    if (fd < 0) {
+        fail(stream_openerror, EBADF);
+        return;
+    }
+    adopt(fd);
+}
+
+void filestream::adopt(int fd)
+{
+    // The file is ours from here on, even when the buffer cannot be had.
+    try {
+        buffer_.resize(buffersize);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    fd_ = fd;
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
         sizeknown_ = true;
         size_ = static_cast<std::uint64_t>(st.st_size);
     }
-    buffer_.resize(buffersize);
 }
 
 filestream::~filestream() { close(); }

@@ -21,6 +21,10 @@ class filestream : public objstream {
 
     // Status -2 with errno as info when the file cannot be opened or created.
     filestream(const std::filesystem::path& path, streammode mode);
+    // Takes over a descriptor that is already open and positioned at the start
+    // of its file (a temporary file made with mkstemp, say), and closes it in
+    // the end. A negative fd fails as -2 with EBADF.
+    explicit filestream(int fd);
     // Writes what is still buffered and closes; a failure there goes unseen,
     // so callers that must know call close() first.
     ~filestream() override;
@@ -42,6 +46,7 @@ class filestream : public objstream {
     void device_write(const std::uint8_t* src, std::size_t n) override;
 
   private:
+    void adopt(int fd);
     void writebuffer();
     std::uint64_t position() const { return filepos_ - (rend_ - rpos_) + wlen_; }
 

@@ -8,6 +8,9 @@
 
 void objstream::markdamaged(std::string_view reason)
 {
+    // After a failure every value reads as 0: what a loader makes of those
+    // zeros says nothing about the file.
+    if (status_ != stream_ok) return;
     if (damage_.empty()) damage_ = reason.empty() ? "damaged" : reason;
 }
 
@@ -107,8 +110,11 @@ std::unique_ptr<object> objstream::readpayload(std::int16_t number)
         markdamaged("objects nested too deeply");
         return nullptr;
     }
-    ++depth_;
-    std::unique_ptr<object> obj = type->load(*this);
-    --depth_;
-    return obj;
+    // Running out of memory unwinds through here: the depth must still drop.
+    struct depthguard {
+        int& depth;
+        explicit depthguard(int& d) : depth(++d) {}
+        ~depthguard() { --depth; }
+    } guard(depth_);
+    return type->load(*this);
 }

@@ -73,7 +73,8 @@ class objstream {
     // Neither failed nor marked damaged: what was read so far can be trusted.
     bool sound() const { return status_ == stream_ok && damage_.empty(); }
     const std::string& damagereason() const { return damage_; }
-    // Keeps the first reason; later ones are ignored.
+    // Keeps the first reason; later ones, and any after a failure, are ignored.
+    // A stream that is damaged therefore met the damage before any failure.
     void markdamaged(std::string_view reason);
 
     // Raw transfer of n bytes.
