@@ -156,14 +156,16 @@ TEST(XortrainTraining, ReloadContinuesFromTheSavedNetwork)
 {
     folder dir;
     writefile(dir / "xor.dat", datafile("4 0.5 0.9 1 0 30000"));
-    // Save after epoch 1, speed up and reload after epoch 2, stop after 3:
-    // epoch 3 starts from exactly the state epoch 2 started from.
+    // Save after epoch 1, speed up after epoch 2, reload after epoch 3, stop
+    // after 4: epoch 4 starts from exactly the state epoch 2 started from.
     const result r = dir.run("wLrq");
     ASSERT_EQ(r.exitcode, 0) << r.err;
     const auto status = statuslines(r.out);
-    ASSERT_EQ(status.size(), 3u) << r.out;
-    EXPECT_EQ(status[2].errsum, status[1].errsum);
-    EXPECT_EQ(status[2].rate, "0.5000000000");
+    ASSERT_EQ(status.size(), 4u) << r.out;
+    EXPECT_EQ(status[2].rate, "0.6500000000");
+    EXPECT_NE(status[2].errsum, status[1].errsum);
+    EXPECT_EQ(status[3].errsum, status[1].errsum);
+    EXPECT_EQ(status[3].rate, "0.5000000000");
     EXPECT_EQ(std::filesystem::file_size(dir / "net.stm"), 1194u);
 }
 
