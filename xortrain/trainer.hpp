@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "backprop/backpropnet.hpp"
 #include "textfiles/textfile.hpp"
@@ -26,8 +28,8 @@ private:
     // Start-up and data intake; false (with the exit code set) when the run
     // cannot go on.
     bool intake();
-    void writeparameters(textfile& log);
-    void showparameters();
+    // The parameter lines, with beforemaxerr between Kmod and " Maxerr= ".
+    std::string parametertext(std::string_view beforemaxerr) const;
     void buildandlogmatrices();
     void closefiles();
 
