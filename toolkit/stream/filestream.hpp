@@ -48,16 +48,14 @@ class filestream : public objstream {
   private:
     void adopt(int fd);
     void writebuffer();
-    std::uint64_t position() const { return filepos_ - (rend_ - rpos_) + wlen_; }
+    std::uint64_t position() const { return filepos_ - readahead() + wlen_; }
 
     int fd_ = -1;
     bool sizeknown_ = false;    // a regular file, whose size bounds remaining()
     std::uint64_t size_ = 0;    // bytes in the file, as far as this stream knows
     std::uint64_t filepos_ = 0; // the system's position in the file
-    // The buffer holds either bytes read ahead, [rpos_, rend_), or bytes
-    // waiting to be written, [0, wlen_); never both.
+    // The buffer holds either bytes read ahead (the stream's read-ahead
+    // stretch lies in it) or bytes waiting to be written, [0, wlen_); never both.
     std::vector<std::uint8_t> buffer_;
-    std::size_t rpos_ = 0;
-    std::size_t rend_ = 0;
     std::size_t wlen_ = 0;
 };
