@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/allocation_limit.hpp"
+#include "support/allocation_control.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "core/transfer.hpp"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "allocation_limit.hpp"
+#include "support/allocation_control.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "vectors/vecerror.hpp"

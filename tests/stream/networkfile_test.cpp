@@ -2,7 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "allocation_failure.hpp"
+#include "support/allocation_control.hpp"
 #include "networkfiletest.hpp"
 #include "stream/networkfile.hpp"
 

@@ -1,21 +1,24 @@
-#include "allocation_failure.hpp"
+#include "support/allocation_control.hpp"
 
 #include <cstdlib>
 #include <new>
 
 namespace {
-// Allocations to let through before the one that fails; negative: none fails.
-long before_failure = -1;
-bool failed = false;
+
+// Allocations to let through before the next refusal; negative: none is refused.
+long before_refusal = -1;
+// Whether refusals go on after the first (a limit) or stop (a single failure).
+bool refuse_all_later = false;
+bool refused = false;
 
 void* allocate(std::size_t size)
 {
-    if (before_failure == 0) {
-        before_failure = -1;
-        failed = true;
+    if (before_refusal == 0) {
+        refused = true;
+        if (!refuse_all_later) before_refusal = -1;
         throw std::bad_alloc();
     }
-    if (before_failure > 0) --before_failure;
+    if (before_refusal > 0) --before_refusal;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -28,15 +31,22 @@ void* allocate_nothrow(std::size_t size) noexcept
         return nullptr;
     }
 }
+
+void arm(long before, bool all_later)
+{
+    before_refusal = before;
+    refuse_all_later = all_later;
+    refused = false;
+}
+
 } // namespace
 
-allocation_failure::allocation_failure(long n)
-{
-    before_failure = n - 1;
-    failed = false;
-}
-allocation_failure::~allocation_failure() { before_failure = -1; }
-bool allocation_failure::happened() const { return failed; }
+allocation_limit::allocation_limit(long allowed) { arm(allowed, true); }
+allocation_limit::~allocation_limit() { arm(-1, false); }
+
+allocation_failure::allocation_failure(long n) { arm(n - 1, false); }
+allocation_failure::~allocation_failure() { arm(-1, false); }
+bool allocation_failure::happened() const { return refused; }
 
 // Every plain form is replaced, so that each allocation and release meet in
 // malloc and free.
