@@ -107,14 +107,20 @@ private:
     // The fields and matrices that run, propagate and learn index into.
     bool has_parts() const;
 
+    // Size of scratch_ for this shape.
+    std::size_t scratch_size() const;
+
     // Makes scratch_ hold the layer sums and scaled deltas for this shape;
     // false (code 12) when memory runs out.
     bool prepare_scratch();
 
+    // has_parts, with scratch_ prepared: run, propagate and learn may go on.
+    bool ready();
+
     // Fires the neurons first .. first + ndest - 1 with the weighted sums of
     // the published outputs of neurons from .. to and then of the offset
-    // neuron, each sum in that order.
-    void layer_step(int from, int to, int first, int ndest);
+    // neuron, each sum in that order; publishes each one fired when asked.
+    void layer_step(int from, int to, int first, int ndest, bool publish);
 
     // learn on a network with its parts and working storage.
     void learn_step(const dynavec& errorvector);
