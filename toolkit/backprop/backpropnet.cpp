@@ -15,10 +15,10 @@
 // several sums at once, therefore changes no bit.
 //
 // The loops are inlined into layer_step and learn_step, which come in an
-// AVX-512, an AVX2 and a plain build, chosen once at load time by the
+// an AVX2 and a plain build, chosen once at load time by the
 // processor; all round alike. Only this file calls the cloned functions.
 #define GNAT_KERNEL [[gnu::always_inline]] inline
-#define GNAT_CLONED __attribute__((target_clones("avx512f", "avx2", "default")))
+#define GNAT_CLONED __attribute__((target_clones("avx2", "default")))
 
 namespace {
 
@@ -69,7 +69,7 @@ GNAT_KERNEL v4d load4(const double* p)
     return v;
 }
 
-GNAT_KERNEL void store4(double* p, v4d v) { std::memcpy(p, &v, sizeof v); }
+GNAT_KERNEL void store4(double* p, const v4d& v) { std::memcpy(p, &v, sizeof v); }
 
 GNAT_KERNEL v4d splat4(double x) { return v4d{x, x, x, x}; }
 
@@ -124,6 +124,34 @@ GNAT_KERNEL void add_terms4(double* s, const double* x, const double* w0, const 
         t = t + x[1] * w1[k];
         t = t + x[2] * w2[k];
         t = t + x[3] * w3[k];
+        s[k] = t;
+    });
+}
+
+// add_terms for eight sources in a row, as add_terms4.
+GNAT_KERNEL void add_terms8(double* s, const double* x, const double* const* w, int n)
+{
+    const v4d x0 = splat4(x[0]), x1 = splat4(x[1]), x2 = splat4(x[2]), x3 = splat4(x[3]),
+              x4 = splat4(x[4]), x5 = splat4(x[5]), x6 = splat4(x[6]), x7 = splat4(x[7]);
+    const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3], *w4 = w[4], *w5 = w[5],
+                 *w6 = w[6], *w7 = w[7];
+    int d = 0;
+    for (; d + 4 <= n; d += 4) {
+        v4d t = load4(s + d);
+        t = t + x0 * load4(w0 + d);
+        t = t + x1 * load4(w1 + d);
+        t = t + x2 * load4(w2 + d);
+        t = t + x3 * load4(w3 + d);
+        t = t + x4 * load4(w4 + d);
+        t = t + x5 * load4(w5 + d);
+        t = t + x6 * load4(w6 + d);
+        t = t + x7 * load4(w7 + d);
+        store4(s + d, t);
+    }
+    tail(d, n, [&](int k) {
+        double t = s[k];
+        for (int r = 0; r < 8; ++r)
+            t = t + x[r] * w[r][k];
         s[k] = t;
     });
 }
@@ -404,6 +432,15 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
         for (int d = 0; d < ndest; ++d)
             s[d] = 0.0;
     }
+    for (; i + 7 <= to; i += 8) {
+        double x[8];
+        const double* w[8];
+        for (int r = 0; r < 8; ++r) {
+            x[r] = out(i + r);
+            w[r] = row(i + r);
+        }
+        add_terms8(s, x, w, ndest);
+    }
     for (; i + 3 <= to; i += 4) {
         const double x[4] = {out(i), out(i + 1), out(i + 2), out(i + 3)};
         add_terms4(s, x, row(i), row(i + 1), row(i + 2), row(i + 3), ndest);
@@ -491,8 +528,18 @@ GNAT_CLONED void backpropnet::learn_step(const dynavec& errorvector)
         return lastchange->row(static_cast<std::int16_t>(i)).data();
     };
     const int outcol = fo - 1; // 0-based column of the first output neuron
-    int h = 0;
-    for (; h + 4 <= nh; h += 4) {
+    const auto single_row = [&](int h) {
+        const int i = fh + h;
+        const double s = dot(weight_row(i) + outcol, dout, no);
+        step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh,
+                     neuron_at(static_cast<std::int16_t>(i)).output, mom, no);
+        hidden_delta(h, s);
+    };
+    int h = nh;
+    while (h % 4 != 0)
+        single_row(--h);
+    while (h > 0) {
+        h -= 4;
         double* w[4];
         double* lc[4];
         double x[4];
@@ -507,21 +554,14 @@ GNAT_CLONED void backpropnet::learn_step(const dynavec& errorvector)
         for (int q = 0; q < 4; ++q)
             hidden_delta(h + q, s[q]);
     }
-    for (; h < nh; ++h) {
-        const int i = fh + h;
-        const double s = dot(weight_row(i) + outcol, dout, no);
-        step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh,
-                     neuron_at(static_cast<std::int16_t>(i)).output, mom, no);
-        hidden_delta(h, s);
-    }
 
-    // Input -> hidden, then offset -> every hidden and output neuron.
+    // Offset -> every hidden and output neuron, then input -> hidden.
     const int hidcol = fh - 1;
-    for (int i = 1; i <= ninput; ++i)
-        step_weights(weight_row(i) + hidcol, change_row(i) + hidcol, ld,
-                     neuron_at(static_cast<std::int16_t>(i)).output, mom, nh);
     step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld,
                  neuron_at(static_cast<std::int16_t>(n)).output, mom, nh + no);
+    for (int i = ninput; i >= 1; --i)
+        step_weights(weight_row(i) + hidcol, change_row(i) + hidcol, ld,
+                     neuron_at(static_cast<std::int16_t>(i)).output, mom, nh);
 }
 
 void backpropnet::learn(const dynavec& errorvector)
