@@ -347,8 +347,9 @@ bool benchshape(const shape& s)
 
     const errorreport ours1 = errorsofours(*ours, patterns, inputs);
     const errorreport fann1 = errorsoffann(theirs.get(), patterns);
-    std::fprintf(stderr, "netbench: %s: %ld patterns a round; mean squared error ours %.6g -> %.6g, "
-                         "FANN %.6g -> %.6g\n",
+    std::fprintf(stderr,
+                 "netbench: %s: %ld patterns a round; mean squared error ours %.6g -> %.6g, "
+                 "FANN %.6g -> %.6g\n",
                  name(s).c_str(), count, ours0.mse, ours1.mse, fann0.mse, fann1.mse);
     std::printf("shape=%s ours_mcups=%.1f fann_mcups=%.1f ratio=%.2f\n", name(s).c_str(),
                 median(oursrate), median(fannrate), median(ratio));

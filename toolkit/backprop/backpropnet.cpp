@@ -240,6 +240,27 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
         s[r] = t[r];
 }
 
+// step_weights, asking the cache meanwhile for the next row's weights pw and
+// changes plc at the same columns: its rows are far apart in memory, and the
+// hardware does not guess the jump.
+GNAT_KERNEL void step_and_fetch(double* w, double* lc, const double* ld, double x, double mom,
+                                int n, const double* pw, const double* plc)
+{
+    const v4d xv = splat4(x), m = splat4(mom);
+    int j = 0;
+    for (; j + 8 <= n; j += 8) {
+        __builtin_prefetch(pw + j, 1, 3);
+        __builtin_prefetch(plc + j, 1, 3);
+        const v4d c0 = load4(ld + j) * xv + m * load4(lc + j);
+        const v4d c1 = load4(ld + j + 4) * xv + m * load4(lc + j + 4);
+        store4(lc + j, c0);
+        store4(lc + j + 4, c1);
+        store4(w + j, load4(w + j) + c0);
+        store4(w + j + 4, load4(w + j + 4) + c1);
+    }
+    step_weights(w + j, lc + j, ld + j, x, mom, n - j);
+}
+
 // One row's sum w[0] * d[0] + w[1] * d[1] + ..., in that order.
 GNAT_KERNEL double dot(const double* w, const double* d, int n)
 {
@@ -559,9 +580,12 @@ GNAT_CLONED void backpropnet::learn_step(const dynavec& errorvector)
     const int hidcol = fh - 1;
     step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld,
                  neuron_at(static_cast<std::int16_t>(n)).output, mom, nh + no);
-    for (int i = ninput; i >= 1; --i)
-        step_weights(weight_row(i) + hidcol, change_row(i) + hidcol, ld,
-                     neuron_at(static_cast<std::int16_t>(i)).output, mom, nh);
+    for (int i = ninput; i >= 1; --i) {
+        const int next = i > 1 ? i - 1 : i;
+        step_and_fetch(weight_row(i) + hidcol, change_row(i) + hidcol, ld,
+                       neuron_at(static_cast<std::int16_t>(i)).output, mom, nh,
+                       weight_row(next) + hidcol, change_row(next) + hidcol);
+    }
 }
 
 void backpropnet::learn(const dynavec& errorvector)
