@@ -445,6 +445,20 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
         return weights->row(static_cast<std::int16_t>(i)).data() + (first - 1);
     };
     const auto out = [&](int i) { return neuron_at(static_cast<std::int16_t>(i)).output; };
+    if (ndest < 4) {
+        // Too few destinations to share a vector: each sum whole in a
+        // register, fired at once.
+        for (int d = 0; d < ndest; ++d) {
+            double t = 0.0;
+            for (int i = from; i <= to; ++i)
+                t = t + out(i) * row(i)[d];
+            t = t + out(n) * row(n)[d];
+            neuron& m = neuron_at(static_cast<std::int16_t>(first + d));
+            fire_inline(m, t);
+            if (publish) m.publish();
+        }
+        return;
+    }
     int i = from;
     if (i <= to) {
         first_terms(s, out(i), row(i), ndest);
