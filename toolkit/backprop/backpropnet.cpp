@@ -73,6 +73,9 @@ GNAT_KERNEL void store4(double* p, const v4d& v) { std::memcpy(p, &v, sizeof v);
 
 GNAT_KERNEL v4d splat4(double x) { return v4d{x, x, x, x}; }
 
+// Layers narrower than a vector take the plain loops.
+constexpr int vector_width = 4;
+
 // f(k) for the last n - j < 4 elements, written out: small layers are all
 // tail, and a loop here would be vectorised again at a cost for them.
 template <class F> GNAT_KERNEL void tail(int j, int n, F f)
@@ -445,20 +448,6 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
         return weights->row(static_cast<std::int16_t>(i)).data() + (first - 1);
     };
     const auto out = [&](int i) { return neuron_at(static_cast<std::int16_t>(i)).output; };
-    if (ndest < 4) {
-        // Too few destinations to share a vector: each sum whole in a
-        // register, fired at once.
-        for (int d = 0; d < ndest; ++d) {
-            double t = 0.0;
-            for (int i = from; i <= to; ++i)
-                t = t + out(i) * row(i)[d];
-            t = t + out(n) * row(n)[d];
-            neuron& m = neuron_at(static_cast<std::int16_t>(first + d));
-            fire_inline(m, t);
-            if (publish) m.publish();
-        }
-        return;
-    }
     int i = from;
     if (i <= to) {
         first_terms(s, out(i), row(i), ndest);
@@ -490,11 +479,37 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
     }
 }
 
+inline void backpropnet::narrow_step(int from, int to, int first, int ndest, bool publish)
+{
+    // Each sum whole in a register, column by column, fired at once.
+    const int n = count();
+    const int col = first - 1;
+    for (int d = 0; d < ndest; ++d) {
+        double t = 0.0;
+        for (int i = from; i <= to; ++i)
+            t = t + neuron_at(static_cast<std::int16_t>(i)).output *
+                        weights->row(static_cast<std::int16_t>(i)).data()[col + d];
+        t = t + neuron_at(static_cast<std::int16_t>(n)).output *
+                    weights->row(static_cast<std::int16_t>(n)).data()[col + d];
+        neuron& m = neuron_at(static_cast<std::int16_t>(first + d));
+        fire_inline(m, t);
+        if (publish) m.publish();
+    }
+}
+
+inline void backpropnet::fire_layer(int from, int to, int first, int ndest, bool publish)
+{
+    if (ndest < vector_width)
+        narrow_step(from, to, first, ndest, publish);
+    else
+        layer_step(from, to, first, ndest, publish);
+}
+
 void backpropnet::propagate()
 {
     if (!ready()) return;
-    layer_step(1, ninput, firsthidden(), nhidden, false);
-    layer_step(firsthidden(), firstoutput() - 1, firstoutput(), noutput, false);
+    fire_layer(1, ninput, firsthidden(), nhidden, false);
+    fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, false);
 }
 
 void backpropnet::run(const dynavec& input)
@@ -517,11 +532,11 @@ void backpropnet::run(const dynavec& input)
     for (int i = 1; i <= ninput; ++i)
         neuron_at(static_cast<std::int16_t>(i)).publish();
     neuron_at(static_cast<std::int16_t>(n)).publish();
-    layer_step(1, ninput, firsthidden(), nhidden, true);
-    layer_step(firsthidden(), firstoutput() - 1, firstoutput(), noutput, true);
+    fire_layer(1, ninput, firsthidden(), nhidden, true);
+    fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, true);
 }
 
-GNAT_CLONED void backpropnet::learn_step(const dynavec& errorvector)
+GNAT_CLONED void backpropnet::learn_step()
 {
     const int n = count();
     const int nh = nhidden;
@@ -530,26 +545,14 @@ GNAT_CLONED void backpropnet::learn_step(const dynavec& errorvector)
     const int fo = firstoutput();
     const double rate = learnrate;
     const double mom = momentum;
-    // learnrate * delta of neurons fh .. n - 1 (exact: the change is
-    // evaluated as (learnrate * delta) * output + momentum * lastchange).
     double* ld = scratch_.data();
-    double* dout = ld + nh + no; // delta of the output neurons
-
-    // Output deltas. A short error vector is read through get, which records
-    // the missing elements and gives 0.0 for them.
-    const double* e = errorvector.data();
-    const int ne = errorvector.count();
-    for (int k = 0; k < no; ++k) {
-        neuron& o = neuron_at(static_cast<std::int16_t>(fo + k));
-        const double ek = k < ne ? e[k] : errorvector.get(static_cast<std::int16_t>(k + 1));
-        o.delta = slope(o) * ek;
-        dout[k] = o.delta;
-        ld[nh + k] = rate * o.delta;
-    }
+    const double* dout = ld + nh + no;
 
     // Hidden deltas and the hidden -> output step together, row by row: row
     // h's sum uses only row h's weights, so it is taken before that row is
-    // stepped and still sees the weights as they were before this call.
+    // stepped and still sees the weights as they were before this call. The
+    // rows go from the last to the first, and the input rows after them, so
+    // that the next run finds the rows it starts with still in the cache.
     const auto hidden_delta = [&](int h, double s) {
         neuron& m = neuron_at(static_cast<std::int16_t>(fh + h));
         m.prevdelta = m.delta;
@@ -563,16 +566,15 @@ GNAT_CLONED void backpropnet::learn_step(const dynavec& errorvector)
         return lastchange->row(static_cast<std::int16_t>(i)).data();
     };
     const int outcol = fo - 1; // 0-based column of the first output neuron
-    const auto single_row = [&](int h) {
+    int h = nh;
+    while (h % 4 != 0) {
+        --h;
         const int i = fh + h;
         const double s = dot(weight_row(i) + outcol, dout, no);
         step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh,
                      neuron_at(static_cast<std::int16_t>(i)).output, mom, no);
         hidden_delta(h, s);
-    };
-    int h = nh;
-    while (h % 4 != 0)
-        single_row(--h);
+    }
     while (h > 0) {
         h -= 4;
         double* w[4];
@@ -602,8 +604,80 @@ GNAT_CLONED void backpropnet::learn_step(const dynavec& errorvector)
     }
 }
 
+inline void backpropnet::narrow_learn_step()
+{
+    // learn_step with plain loops, for layers too narrow to share vectors.
+    const int n = count();
+    const int nh = nhidden;
+    const int no = noutput;
+    const int fh = firsthidden();
+    const int fo = firstoutput();
+    const double rate = learnrate;
+    const double mom = momentum;
+    double* ld = scratch_.data();
+    const double* dout = ld + nh + no;
+
+    const auto step_row = [&](int i, int col, const double* l, int ncol) {
+        double* w = weights->row(static_cast<std::int16_t>(i)).data() + col;
+        double* lc = lastchange->row(static_cast<std::int16_t>(i)).data() + col;
+        const double x = neuron_at(static_cast<std::int16_t>(i)).output;
+        for (int k = 0; k < ncol; ++k) {
+            const double change = l[k] * x + mom * lc[k];
+            lc[k] = change;
+            w[k] = w[k] + change;
+        }
+    };
+    for (int h = 0; h < nh; ++h) {
+        // The sum over the row's weights before their step, as each is stepped.
+        const int i = fh + h;
+        double* w = weights->row(static_cast<std::int16_t>(i)).data() + (fo - 1);
+        double* lc = lastchange->row(static_cast<std::int16_t>(i)).data() + (fo - 1);
+        neuron& m = neuron_at(static_cast<std::int16_t>(i));
+        const double x = m.output;
+        double s = 0.0;
+        for (int k = 0; k < no; ++k) {
+            const double a = w[k];
+            s = s + a * dout[k];
+            const double change = ld[nh + k] * x + mom * lc[k];
+            lc[k] = change;
+            w[k] = a + change;
+        }
+        m.prevdelta = m.delta;
+        m.delta = slope(m) * s;
+        ld[h] = rate * m.delta;
+    }
+    step_row(n, fh - 1, ld, nh + no);
+    for (int i = 1; i <= ninput; ++i)
+        step_row(i, fh - 1, ld, nh);
+}
+
 void backpropnet::learn(const dynavec& errorvector)
 {
     if (!ready()) return;
-    learn_step(errorvector);
+    const int nh = nhidden;
+    const int no = noutput;
+    const int fo = firstoutput();
+    const double rate = learnrate;
+    // scratch_: learnrate * delta of neurons firsthidden() .. N - 1 (exact:
+    // the change is evaluated as (learnrate * delta) * output + momentum *
+    // lastchange), then the output deltas again.
+    double* ld = scratch_.data();
+    double* dout = ld + nh + no;
+
+    // Output deltas. A short error vector is read through get, which records
+    // the missing elements and gives 0.0 for them.
+    const double* e = errorvector.data();
+    const int ne = errorvector.count();
+    for (int k = 0; k < no; ++k) {
+        neuron& o = neuron_at(static_cast<std::int16_t>(fo + k));
+        const double ek = k < ne ? e[k] : errorvector.get(static_cast<std::int16_t>(k + 1));
+        o.delta = slope(o) * ek;
+        dout[k] = o.delta;
+        ld[nh + k] = rate * o.delta;
+    }
+
+    if (nh < vector_width && no < vector_width)
+        narrow_learn_step();
+    else
+        learn_step();
 }

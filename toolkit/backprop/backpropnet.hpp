@@ -120,10 +120,16 @@ private:
     // Fires the neurons first .. first + ndest - 1 with the weighted sums of
     // the published outputs of neurons from .. to and then of the offset
     // neuron, each sum in that order; publishes each one fired when asked.
+    // fire_layer picks layer_step (vectors, row by row) or narrow_step
+    // (plain sums, column by column) by the layer's width.
+    void fire_layer(int from, int to, int first, int ndest, bool publish);
     void layer_step(int from, int to, int first, int ndest, bool publish);
+    void narrow_step(int from, int to, int first, int ndest, bool publish);
 
-    // learn on a network with its parts and working storage.
-    void learn_step(const dynavec& errorvector);
+    // learn after the output deltas: the hidden deltas and every weight
+    // step, with vectors or, for narrow layers, with plain loops.
+    void learn_step();
+    void narrow_learn_step();
 
     // Working storage of run and learn, kept between calls: max(nhidden,
     // noutput) layer sums, or learnrate * delta for the hidden and output
