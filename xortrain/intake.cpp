@@ -39,10 +39,13 @@ bool trainer::intake()
     Maxcount = datafile_.read_int();
     datafile_.readln();
 
+    // The same items in the log and the window, the window breaking the line
+    // before Maxerr.
     writetitle(logfile_, " ");
-    writeparameters(logfile_);
+    logfile_.write(parametertext(""));
+    logfile_.writeln();
     writetitle(logfile_, " ");
-    showparameters();
+    window_.writeline(parametertext("\r\n"));
 
     window_.writeline("Examining data...");
     patterncount = countlines(datafile_);
@@ -63,41 +66,12 @@ bool trainer::intake()
     return true;
 }
 
-void trainer::writeparameters(textfile& log)
+std::string trainer::parametertext(std::string_view beforemaxerr) const
 {
-    log.write(format_int(patterncount, 8));
-    log.write(" lines  of IO data. ");
-    log.write("\r\n");
-    log.write("Lcoeff= ");
-    log.write(format_real(Lcoeff, 8, 2));
-    log.write(" Momentum= ");
-    log.write(format_real(Momentum, 8, 2));
-    log.write(" Kmod    = ");
-    log.write(format_real(Kmod, 6, 2));
-    log.write(" Maxerr= ");
-    log.write(format_real(Maxerr, 8, 6));
-    log.write(" Maxcount= ");
-    log.write(format_int(Maxcount, 5));
-    log.writeln();
-}
-
-void trainer::showparameters()
-{
-    window_.write(format_int(patterncount, 8));
-    window_.write(" lines  of IO data. ");
-    window_.write("\r\n");
-    window_.write("Lcoeff= ");
-    window_.write(format_real(Lcoeff, 8, 2));
-    window_.write(" Momentum= ");
-    window_.write(format_real(Momentum, 8, 2));
-    window_.write(" Kmod    = ");
-    window_.write(format_real(Kmod, 6, 2));
-    window_.write("\r\n");
-    window_.write(" Maxerr= ");
-    window_.write(format_real(Maxerr, 8, 6));
-    window_.write(" Maxcount= ");
-    window_.write(format_int(Maxcount, 5));
-    window_.endline();
+    return format_int(patterncount, 8) + " lines  of IO data. " + "\r\n" + "Lcoeff= " +
+           format_real(Lcoeff, 8, 2) + " Momentum= " + format_real(Momentum, 8, 2) +
+           " Kmod    = " + format_real(Kmod, 6, 2) + std::string(beforemaxerr) + " Maxerr= " +
+           format_real(Maxerr, 8, 6) + " Maxcount= " + format_int(Maxcount, 5);
 }
 
 void trainer::buildandlogmatrices()
@@ -124,13 +98,4 @@ void trainer::closefiles()
 {
     datafile_.close();
     logfile_.close();
-}
-
-int trainer::run()
-{
-    window_.clear();
-    if (!intake()) return exitcode_;
-    buildandlogmatrices();
-    closefiles();
-    return 0;
 }

@@ -1,9 +1,12 @@
 // xortrain: trains a 2-2-1 backpropagation network on the exclusive-or
 // patterns of "xor.dat" in the terminal, logging to "bp2.log".
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "backprop/startup.hpp"
+#include "core/neterror.hpp"
 #include "core/startup.hpp"
 #include "textfiles/runerror.hpp"
 #include "textwindow.hpp"
@@ -19,6 +22,22 @@ trainer* active = nullptr;
 void write_to_window(std::string_view line)
 {
     if (window) window->writeline(line);
+}
+
+// The toolkit's error box, framed in the window; it waits for Enter only when
+// someone can press it.
+void show_error_box(std::string_view caption, std::string_view text)
+{
+    if (!window) return;
+    const std::string rule(std::max(caption.size(), text.size()) + 4, '*');
+    window->writeline(rule);
+    window->writeline("* " + std::string(caption));
+    window->writeline("* " + std::string(text));
+    window->writeline(rule);
+    if (window->keyboard()) {
+        window->writeline("Press return...");
+        window->readline();
+    }
 }
 
 // A fatal input/output failure: keep what the log already holds, give the
@@ -39,10 +58,12 @@ int main()
 {
     initvectors();
     initcore();
+    initbackprop();
 
     textwindow w;
     window = &w;
     setvecerroroutput(write_to_window);
+    setneterrorhook(show_error_box);
     set_run_error_hook([](int code) { report_run_error(code); });
 
     trainer t(w);

@@ -1,5 +1,6 @@
 #include "textwindow.hpp"
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,11 @@ void textwindow::restore()
 
 textwindow::textwindow()
 {
+    // A buffer of our own: the window's output is not allocated on first use
+    // (which the memory report would count), and writing costs no system call
+    // until the window is flushed.
+    static char output[1 << 16];
+    std::setvbuf(stdout, output, _IOFBF, sizeof output);
     screen_ = isatty(STDOUT_FILENO) != 0;
     keyboard_ = isatty(STDIN_FILENO) != 0;
     std::signal(SIGINT, on_interrupt);
@@ -55,7 +61,7 @@ textwindow::textwindow()
         raw.c_cc[VTIME] = 0;
         terminal_saved = 1;
         std::atexit(restore_at_exit);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw); // keys typed ahead are kept
     }
 }
 
@@ -73,68 +79,86 @@ void textwindow::clear()
 void textwindow::gotoxy(int column, int row)
 {
     if (!screen_) return;
-    std::fprintf(stdout, "\x1b[%d;%dH", row, column);
+    // Once per epoch: cheaper than a printf. An int takes at most 11 characters.
+    char move[32] = "\x1b[";
+    char* p = std::to_chars(move + 2, move + 13, row).ptr;
+    *p++ = ';';
+    p = std::to_chars(p, p + 11, column).ptr;
+    *p++ = 'H';
+    fwrite_unlocked(move, 1, static_cast<std::size_t>(p - move), stdout);
 }
 
 void textwindow::write(std::string_view text)
 {
-    for (char c : text) {
-        if (c == '\n') continue; // the window ignores LF
-        if (c == '\r') {
-            std::fputs(screen_ ? "\r\n" : "\n", stdout);
-            continue;
+    // One thread writes: the unlocked stdio calls skip a lock per call.
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* c = run; c != end; ++c) {
+        if (*c != '\r' && *c != '\n') continue;
+        fwrite_unlocked(run, 1, static_cast<std::size_t>(c - run), stdout);
+        if (*c == '\r') { // LF is ignored
+            if (screen_) putc_unlocked('\r', stdout);
+            putc_unlocked('\n', stdout);
         }
-        std::fputc(c, stdout);
+        run = c + 1;
     }
+    fwrite_unlocked(run, 1, static_cast<std::size_t>(end - run), stdout);
 }
 
 void textwindow::flush() { std::fflush(stdout); }
 
-// Reads what standard input has for us. On a terminal: everything waiting (or,
-// with wait, at least one key), up to the type-ahead size. Elsewhere: one byte.
-bool textwindow::fillkeys(bool wait)
+void textwindow::takekeys(bool wait)
 {
-    if (inputended_) return false;
-    if (keyboard_) {
-        for (;;) {
-            pollfd p{STDIN_FILENO, POLLIN, 0};
-            const int timeout = (wait && nkeys_ == 0) ? -1 : 0;
-            if (poll(&p, 1, timeout) <= 0 || !(p.revents & (POLLIN | POLLHUP))) break;
-            char buffer[typeahead];
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n <= 0) {
-                inputended_ = true;
-                break;
-            }
-            for (ssize_t k = 0; k < n && nkeys_ < typeahead; ++k) {
-                keys_[(firstkey_ + nkeys_) % typeahead] = buffer[k];
-                ++nkeys_;
-            }
-            if (!wait || nkeys_ > 0) break;
+    while (!inputended_) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, (wait && nkeys_ == 0) ? -1 : 0) <= 0) return;
+        char buffer[typeahead];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            inputended_ = true;
+            return;
         }
-        return nkeys_ > 0;
+        for (ssize_t k = 0; k < n && nkeys_ < typeahead; ++k) {
+            keys_[(firstkey_ + nkeys_) % typeahead] = buffer[k];
+            ++nkeys_;
+        }
+        if (!wait || nkeys_ > 0) return;
     }
-    if (nkeys_ > 0) return true;
-    char c = 0;
-    if (::read(STDIN_FILENO, &c, 1) != 1) {
+}
+
+bool textwindow::fillinput()
+{
+    if (inpos_ < inend_) return true;
+    if (inputended_) return false;
+    flush(); // whoever feeds our input may be waiting for our output
+    const ssize_t n = ::read(STDIN_FILENO, inbuf_, sizeof inbuf_);
+    if (n <= 0) {
         inputended_ = true;
         return false;
     }
-    keys_[firstkey_] = c;
-    nkeys_ = 1;
+    inpos_ = 0;
+    inend_ = static_cast<std::size_t>(n);
     return true;
 }
 
 bool textwindow::keypressed()
 {
+    if (!keyboard_) return fillinput();
+    if (nkeys_ > 0) return true;
+    const clock::time_point now = clock::now();
+    if (now - lastlook_ < refresh) return false;
+    lastlook_ = now;
     flush();
-    return nkeys_ > 0 || fillkeys(false);
+    takekeys(false);
+    return nkeys_ > 0;
 }
 
 char textwindow::readkey()
 {
+    if (!keyboard_) return fillinput() ? inbuf_[inpos_++] : 0;
     flush();
-    if (nkeys_ == 0 && !fillkeys(true)) return 0;
+    if (nkeys_ == 0) takekeys(true);
+    if (nkeys_ == 0) return 0;
     const char c = keys_[firstkey_];
     firstkey_ = (firstkey_ + 1) % typeahead;
     --nkeys_;
@@ -143,10 +167,12 @@ char textwindow::readkey()
 
 std::string textwindow::readline()
 {
+    flush();
     std::string line;
     for (;;) {
+        if (!keyboard_ && !fillinput()) break;
         const char c = readkey();
-        if (c == 0 && inputended_ && nkeys_ == 0) break;
+        if (keyboard_ && c == 0 && inputended_) break;
         if (c == '\r' || c == '\n') break;
         line.push_back(c);
     }

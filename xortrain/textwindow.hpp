@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -32,12 +33,13 @@ public:
         endline();
     }
 
-    // Whether a key is waiting; on a terminal, keys typed ahead are kept (up to
+    // Whether a key is waiting. On a terminal, keys typed ahead are kept (up to
     // 64) and taken one at a time.
     bool keypressed();
     // The next key; waits for one on a terminal. 0 at end of input.
     char readkey();
-    // Waits for a line of input (the Enter key) and returns it without its end.
+    // Waits for a line of input (the Enter key) and returns it without its end;
+    // at end of input at once.
     std::string readline();
 
     void flush();
@@ -46,16 +48,36 @@ public:
     // signal handler.
     static void restore();
 
-    bool onterminal() const { return screen_; }
+    // Whether keys come from a terminal (someone can answer a prompt).
+    bool keyboard() const { return keyboard_; }
 
 private:
-    bool fillkeys(bool wait);
+    using clock = std::chrono::steady_clock;
 
-    bool screen_ = false; // standard output is a terminal
+    // Terminal: moves the keys waiting on standard input into the type-ahead
+    // buffer; with wait, blocks until there is one.
+    void takekeys(bool wait);
+    // Elsewhere: the next bytes of standard input into inbuf_; false at its end.
+    bool fillinput();
+
+    bool screen_ = false;   // standard output is a terminal
     bool keyboard_ = false; // standard input is a terminal
+    bool inputended_ = false;
+
+    // Terminal type-ahead ring.
     static constexpr std::size_t typeahead = 64;
     char keys_[typeahead] = {};
     std::size_t firstkey_ = 0;
     std::size_t nkeys_ = 0;
-    bool inputended_ = false;
+
+    // Standard input that is not a terminal, read in blocks, one byte a key.
+    char inbuf_[4096] = {};
+    std::size_t inpos_ = 0;
+    std::size_t inend_ = 0;
+
+    // A terminal is looked at (keys polled, output shown) at most this often
+    // while training runs: the screen cannot show more, and a system call per
+    // epoch would cost more than the epoch.
+    static constexpr std::chrono::milliseconds refresh{15};
+    clock::time_point lastlook_{};
 };

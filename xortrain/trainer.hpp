@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "backprop/backpropnet.hpp"
 #include "textfiles/textfile.hpp"
 #include "textwindow.hpp"
 #include "vectors/dynamat.hpp"
@@ -25,10 +28,20 @@ private:
     // Start-up and data intake; false (with the exit code set) when the run
     // cannot go on.
     bool intake();
-    void writeparameters(textfile& log);
-    void showparameters();
+    // The parameter lines, with beforemaxerr between Kmod and " Maxerr= ".
+    std::string parametertext(std::string_view beforemaxerr) const;
     void buildandlogmatrices();
     void closefiles();
+
+    // Training run and report.
+    bool buildnetwork();
+    void train();
+    // Acts on one key; false when the key ends training.
+    bool obey(char key);
+    void savenetwork();
+    void reloadnetwork();
+    void report();
+    void memoryreport();
 
     textwindow& window_;
     textfile datafile_; // "xor.dat", open for reading
@@ -48,4 +61,7 @@ private:
     std::unique_ptr<dynamat> desiredmatrix; // patterncount x 1
     std::unique_ptr<dynavec> errorvector;   // one output error per output neuron
     std::unique_ptr<dynamat> iomatrix;      // patterncount x 3, then x 2
+
+    std::unique_ptr<backpropnet> network;
+    std::int32_t startmem = 0; // free heap at start, bytes
 };

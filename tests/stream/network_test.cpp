@@ -236,6 +236,7 @@ const netdamagecase netdamagecases[] = {
     {"ItemMissing", neuronsat + 51, "0000", stream_ok, "network item 2 is missing"},
     {"NeuronSignalNine", neuronsat + 2, "09", stream_ok, "neuron with transfer number 9"},
     {"UnknownItemNumber", neuronsat, "3930", stream_unknownnumber, ""},
+    {"ItemIsACollection", neuronsat, "3200", stream_ok, "network item 1 is not a neuron"},
     {"WeightsRowShort", weightsat + 8, "0200", stream_ok,
      "matrix row 1 holds 2 elements instead of 3"},
     {"FieldCountNegative", fieldsat, "FFFF", stream_ok, "network of -1 fields"},

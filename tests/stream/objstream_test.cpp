@@ -37,6 +37,24 @@ TEST_F(objstreamtest, FieldsAreLittleEndianOfTheirOwnWidth)
     EXPECT_EQ(r.remaining(), 0u);
 }
 
+TEST_F(objstreamtest, MemoryStreamReadsOnWhereItStoppedAcrossWrites)
+{
+    memstream s(hexbytes("0100 0200"));
+    EXPECT_EQ(s.get_i16(), 1);
+    EXPECT_EQ(s.remaining(), 2u);
+    // Enough appended bytes to move the storage that reading was going through.
+    for (int k = 0; k < 1000; ++k)
+        s.put_i16(static_cast<std::int16_t>(k + 3));
+    EXPECT_EQ(s.remaining(), 2002u);
+    EXPECT_EQ(s.get_i16(), 2);
+    for (int k = 0; k < 1000; ++k)
+        ASSERT_EQ(s.get_i16(), k + 3);
+    EXPECT_EQ(s.remaining(), 0u);
+    EXPECT_EQ(s.status(), stream_ok);
+    EXPECT_EQ(s.get_u8(), 0);
+    EXPECT_EQ(s.status(), stream_endoffile);
+}
+
 TEST_F(objstreamtest, RealsKeepEveryBit)
 {
     const double values[] = {-0.0, std::numeric_limits<double>::denorm_min(),
@@ -167,6 +185,15 @@ TEST_F(objstreamtest, FirstDamageReasonSticks)
     EXPECT_TRUE(s.damaged());
     EXPECT_EQ(s.damagereason(), "first");
     EXPECT_EQ(s.status(), stream_ok);
+}
+
+TEST_F(objstreamtest, NoDamageIsMarkedAfterAFailure)
+{
+    memstream s(hexbytes("01"));
+    EXPECT_EQ(s.get_i16(), 0);
+    s.markdamaged("what the zeros look like");
+    EXPECT_FALSE(s.damaged());
+    EXPECT_EQ(s.status(), stream_endoffile);
 }
 
 } // namespace

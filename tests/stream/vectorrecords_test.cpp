@@ -226,14 +226,15 @@ INSTANTIATE_TEST_SUITE_P(Records, damagedrecordtest, ::testing::ValuesIn(damagec
 
 TEST_F(vectorrecordtest, MatrixWithFewerRowsThanItsCountEndsEarly)
 {
-    // Three rows announced, two stored: the third reads as missing at the end of the data.
+    // Three rows announced, two stored: reading stops at the third, and the
+    // status alone tells why (a mark after the failure would only describe zeros).
     memstream s(hexbytes("EE2C 0300 0100"
                          "ED2C 0100 0100 0100 EC2C 000000000000F03F"
                          "ED2C 0100 0100 0100 EC2C 0000000000000040"));
     auto m = readas<dynamat>(s);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(s.status(), stream_endoffile);
-    EXPECT_EQ(s.damagereason(), "matrix row 3 is missing");
+    EXPECT_FALSE(s.damaged());
     ASSERT_EQ(m->nrows(), 2);
     EXPECT_EQ(m->get(2, 1), 2.0);
 }
@@ -253,13 +254,13 @@ TEST_F(vectorrecordtest, CutVectorReadsZerosAfterTheCut)
 
 TEST_F(vectorrecordtest, HugeMatrixCountsInATinyFileEndQuickly)
 {
-    // 16380 x 16380 announced in six bytes: the rows all read as missing.
+    // 16380 x 16380 announced in six bytes: reading stops at the first row.
     memstream s(hexbytes("EE2C FC3F FC3F"));
     auto m = readas<dynamat>(s);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(s.status(), stream_endoffile);
     EXPECT_EQ(m->nrows(), 0);
-    EXPECT_EQ(s.damagereason(), "matrix row 1 is missing");
+    EXPECT_FALSE(s.damaged());
 }
 
 TEST_F(vectorrecordtest, UnregisteredElementNumberGivesMinusFive)

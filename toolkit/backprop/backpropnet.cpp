@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "core/transfer.hpp"
+#include "stream/collectionblock.hpp"
 
 // The hot loops keep every sum in the order of the algorithm: each
 // destination's sum adds its sources one by one, and every product and sum is
@@ -329,6 +331,67 @@ backpropnet::~backpropnet()
     offsetfield = nullptr;
     hiddenfield = nullptr;
     lastchange.reset();
+}
+
+std::unique_ptr<backpropnet> backpropnet::load(objstream& s)
+{
+    const collectionblock block = readcollectionblock(s, "neuron collection");
+    auto net = std::make_unique<backpropnet>(unfilled_network{}, block.limit, block.delta);
+    if (!net->loadnetwork(s, block.count)) return net;
+    const std::int16_t size = net->count();
+
+    net->learnrate = s.get_f64();
+    net->momentum = s.get_f64();
+
+    std::unique_ptr<object> change = s.readobject();
+    if (!s.sound()) return net;
+    const auto* matrix = dynamic_cast<const dynamat*>(change.get());
+    if (change != nullptr &&
+        (matrix == nullptr || matrix->nrows() != size || matrix->ncols() != size)) {
+        s.markdamaged("lastchange of a network of " + std::to_string(size) +
+                      " neurons is not a square matrix of that size");
+        return net;
+    }
+    if (change == nullptr && size > 0) {
+        s.markdamaged("network of " + std::to_string(size) + " neurons without lastchange");
+        return net;
+    }
+    net->lastchange.reset(static_cast<dynamat*>(change.release()));
+
+    const std::int16_t offset = s.get_i16();
+    const std::int16_t hidden = s.get_i16();
+    net->ninput = s.get_i16();
+    net->nhidden = s.get_i16();
+    net->noutput = s.get_i16();
+    if (!s.sound()) return net;
+    // The network part has checked its fieldlist; a network without fields
+    // has an empty one.
+    const std::int16_t f = net->fieldlist->count();
+    for (std::int16_t pos : {offset, hidden}) {
+        if (pos >= f) {
+            s.markdamaged("field position " + std::to_string(pos) + " of " + std::to_string(f));
+            return net;
+        }
+    }
+    net->offsetfield = offset >= 0 ? net->fieldlist->at(offset).get() : nullptr;
+    net->hiddenfield = hidden >= 0 ? net->fieldlist->at(hidden).get() : nullptr;
+    return net;
+}
+
+void backpropnet::store(objstream& s) const
+{
+    neuralnet::store(s);
+    s.put_f64(learnrate);
+    s.put_f64(momentum);
+    s.writeobject(lastchange.get());
+    const auto position = [this](const neuronfield* field) {
+        return field && fieldlist ? fieldlist->indexof(field) : std::int16_t{-1};
+    };
+    s.put_i16(position(offsetfield));
+    s.put_i16(position(hiddenfield));
+    s.put_i16(ninput);
+    s.put_i16(nhidden);
+    s.put_i16(noutput);
 }
 
 void backpropnet::maskweights()

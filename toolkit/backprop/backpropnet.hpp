@@ -89,6 +89,19 @@ public:
     // and every neuron's signal 0 .. 8 with the functions of that signal.
     bool hasstandardshape() const;
 
+    // Payload: the network payload, then f64 learnrate, f64 momentum, the
+    // lastchange record (type 11502), the positions of offsetfield and
+    // hiddenfield in fieldlist (0-based, -1 for none), int16 ninput, nhidden,
+    // noutput.
+    //
+    // Reading marks the stream damaged where the network part is (see
+    // neuralnet::load), for a lastchange that is not an N x N matrix, and for a
+    // field position past fieldlist; it stops there. It does not check the
+    // shape: whoever uses a network read from a stream checks
+    // hasstandardshape first.
+    static std::unique_ptr<backpropnet> load(objstream& s);
+    void store(objstream& s) const;
+
     std::int16_t firsthidden() const { return static_cast<std::int16_t>(ninput + 1); }
     std::int16_t firstoutput() const { return static_cast<std::int16_t>(ninput + nhidden + 1); }
 

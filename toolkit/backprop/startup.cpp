@@ -1,6 +1,7 @@
 #include "backprop/startup.hpp"
 
-void initbackprop()
-{
-    // Stream type 11402 (backpropnet) is registered here.
-}
+#include "backprop/backpropnet.hpp"
+#include "stream/registry.hpp"
+#include "stream/typenumbers.hpp"
+
+void initbackprop() { registertype<backpropnet>(backpropnetnumber); }

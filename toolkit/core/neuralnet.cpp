@@ -1,5 +1,8 @@
 #include "core/neuralnet.hpp"
 
+#include "stream/registry.hpp"
+#include "stream/typenumbers.hpp"
+
 #include <cmath>
 #include <new>
 #include <string>
@@ -265,7 +268,17 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
     // Every item must be a neuron record of 51 bytes.
     reserve(static_cast<std::int16_t>(reservecount(s, n, 51)));
     for (std::int16_t k = 1; k <= n; ++k) {
-        std::unique_ptr<object> item = s.readobject();
+        // The type number is checked before anything is read, so that a file
+        // cannot make us build other objects (nested collections, say) where
+        // its neurons should be.
+        // (An unregistered number still fails the stream with its number.)
+        const std::int16_t number = s.get_i16();
+        if (!s.sound()) return false;
+        if (number != neuronnumber && findtype(number) != nullptr) {
+            s.markdamaged("network item " + std::to_string(k) + " is not a neuron");
+            return false;
+        }
+        std::unique_ptr<object> item = s.readpayload(number);
         if (!s.sound()) return false;
         if (dynamic_cast<neuron*>(item.get()) == nullptr) {
             s.markdamaged("network item " + std::to_string(k) +

@@ -29,17 +29,38 @@ bool isdevicefull(int err) { return err == ENOSPC || err == EDQUOT || err == EFB
 
 filestream::filestream(const std::filesystem::path& path, streammode mode)
 {
-    fd_ = ::open(path.c_str(), openflags(mode) | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
+    const int fd = ::open(path.c_str(), openflags(mode) | O_CLOEXEC, 0666);
+    if (fd < 0) {
         fail(stream_openerror, errno);
         return;
     }
+    adopt(fd);
+}
+
+filestream::filestream(int fd)
+{
+    if (fd < 0) {
+        fail(stream_openerror, EBADF);
+        return;
+    }
+    adopt(fd);
+}
+
+void filestream::adopt(int fd)
+{
+    // The file is ours from here on, even when the buffer cannot be had.
+    try {
+        buffer_.resize(buffersize);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    fd_ = fd;
     struct stat st {};
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
         sizeknown_ = true;
         size_ = static_cast<std::uint64_t>(st.st_size);
     }
-    buffer_.resize(buffersize);
 }
 
 filestream::~filestream() { close(); }
@@ -63,7 +84,7 @@ std::size_t filestream::device_read(std::uint8_t* dst, std::size_t n)
     }
     std::size_t got = 0;
     while (got < n) {
-        if (rpos_ == rend_) {
+        if (readahead() == 0) {
             const ssize_t r = ::read(fd_, buffer_.data(), buffer_.size());
             if (r < 0) {
                 if (errno == EINTR) continue;
@@ -71,13 +92,12 @@ std::size_t filestream::device_read(std::uint8_t* dst, std::size_t n)
                 return got;
             }
             if (r == 0) return got;
-            rpos_ = 0;
-            rend_ = static_cast<std::size_t>(r);
+            setreadahead(buffer_.data(), buffer_.data() + r);
             filepos_ += static_cast<std::uint64_t>(r);
         }
-        const std::size_t k = std::min(n - got, rend_ - rpos_);
-        std::memcpy(dst + got, buffer_.data() + rpos_, k);
-        rpos_ += k;
+        const std::size_t k = std::min(n - got, readahead());
+        std::memcpy(dst + got, readnext_, k);
+        readnext_ += k;
         got += k;
     }
     return got;
@@ -89,16 +109,16 @@ void filestream::device_write(const std::uint8_t* src, std::size_t n)
         fail(stream_syserror, EBADF);
         return;
     }
-    if (rpos_ != rend_) {
+    if (readahead() > 0) {
         // Give back the bytes read ahead so the write lands where reading stopped.
-        const auto back = static_cast<off_t>(rend_ - rpos_);
+        const auto back = static_cast<off_t>(readahead());
         if (::lseek(fd_, -back, SEEK_CUR) < 0) {
             fail(stream_syserror, errno);
             return;
         }
         filepos_ -= static_cast<std::uint64_t>(back);
     }
-    rpos_ = rend_ = 0;
+    forgetreadahead();
     while (n > 0) {
         const std::size_t k = std::min(n, buffer_.size() - wlen_);
         std::memcpy(buffer_.data() + wlen_, src, k);
@@ -163,5 +183,5 @@ void filestream::close()
             fail(stream_syserror, errno);
     }
     fd_ = -1;
-    rpos_ = rend_ = 0;
+    forgetreadahead();
 }

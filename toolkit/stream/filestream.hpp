@@ -21,6 +21,10 @@ class filestream : public objstream {
 
     // Status -2 with errno as info when the file cannot be opened or created.
     filestream(const std::filesystem::path& path, streammode mode);
+    // Takes over a descriptor that is already open and positioned at the start
+    // of its file (a temporary file made with mkstemp, say), and closes it in
+    // the end. A negative fd fails as -2 with EBADF.
+    explicit filestream(int fd);
     // Writes what is still buffered and closes; a failure there goes unseen,
     // so callers that must know call close() first.
     ~filestream() override;
@@ -42,17 +46,16 @@ class filestream : public objstream {
     void device_write(const std::uint8_t* src, std::size_t n) override;
 
   private:
+    void adopt(int fd);
     void writebuffer();
-    std::uint64_t position() const { return filepos_ - (rend_ - rpos_) + wlen_; }
+    std::uint64_t position() const { return filepos_ - readahead() + wlen_; }
 
     int fd_ = -1;
     bool sizeknown_ = false;    // a regular file, whose size bounds remaining()
     std::uint64_t size_ = 0;    // bytes in the file, as far as this stream knows
     std::uint64_t filepos_ = 0; // the system's position in the file
-    // The buffer holds either bytes read ahead, [rpos_, rend_), or bytes
-    // waiting to be written, [0, wlen_); never both.
+    // The buffer holds either bytes read ahead (the stream's read-ahead
+    // stretch lies in it) or bytes waiting to be written, [0, wlen_); never both.
     std::vector<std::uint8_t> buffer_;
-    std::size_t rpos_ = 0;
-    std::size_t rend_ = 0;
     std::size_t wlen_ = 0;
 };

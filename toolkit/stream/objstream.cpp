@@ -8,6 +8,9 @@
 
 void objstream::markdamaged(std::string_view reason)
 {
+    // After a failure every value reads as 0: what a loader makes of those
+    // zeros says nothing about the file.
+    if (status_ != stream_ok) return;
     if (damage_.empty()) damage_ = reason.empty() ? "damaged" : reason;
 }
 
@@ -19,7 +22,7 @@ void objstream::fail(int status, int info, const std::type_info* cls)
     infoclass_ = cls;
 }
 
-void objstream::read(void* dst, std::size_t n)
+void objstream::readfromdevice(void* dst, std::size_t n)
 {
     auto* bytes = static_cast<std::uint8_t*>(dst);
     if (status_ != stream_ok) {
@@ -36,30 +39,6 @@ void objstream::write(const void* src, std::size_t n)
 {
     if (status_ != stream_ok) return;
     device_write(static_cast<const std::uint8_t*>(src), n);
-}
-
-std::uint8_t objstream::get_u8()
-{
-    std::uint8_t b = 0;
-    read(&b, 1);
-    return b;
-}
-
-std::int16_t objstream::get_i16()
-{
-    std::uint8_t b[2];
-    read(b, 2);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | b[1] << 8));
-}
-
-double objstream::get_f64()
-{
-    std::uint8_t b[8];
-    read(b, 8);
-    std::uint64_t bits = 0;
-    for (int k = 7; k >= 0; --k)
-        bits = bits << 8 | b[k];
-    return std::bit_cast<double>(bits);
 }
 
 void objstream::put_u8(std::uint8_t x) { write(&x, 1); }
@@ -107,8 +86,11 @@ std::unique_ptr<object> objstream::readpayload(std::int16_t number)
         markdamaged("objects nested too deeply");
         return nullptr;
     }
-    ++depth_;
-    std::unique_ptr<object> obj = type->load(*this);
-    --depth_;
-    return obj;
+    // Running out of memory unwinds through here: the depth must still drop.
+    struct depthguard {
+        int& depth;
+        explicit depthguard(int& d) : depth(++d) {}
+        ~depthguard() { --depth; }
+    } guard(depth_);
+    return type->load(*this);
 }

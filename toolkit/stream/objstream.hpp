@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,16 +74,45 @@ class objstream {
     // Neither failed nor marked damaged: what was read so far can be trusted.
     bool sound() const { return status_ == stream_ok && damage_.empty(); }
     const std::string& damagereason() const { return damage_; }
-    // Keeps the first reason; later ones are ignored.
+    // Keeps the first reason; later ones, and any after a failure, are ignored.
+    // A stream that is damaged therefore met the damage before any failure.
     void markdamaged(std::string_view reason);
 
     // Raw transfer of n bytes.
-    void read(void* dst, std::size_t n);
+    void read(void* dst, std::size_t n)
+    {
+        // Most fields come straight from the bytes the device has read ahead:
+        // a large network is millions of them.
+        if (status_ == stream_ok && n <= readahead()) {
+            std::memcpy(dst, readnext_, n);
+            readnext_ += n;
+            return;
+        }
+        readfromdevice(dst, n);
+    }
     void write(const void* src, std::size_t n);
 
-    std::uint8_t get_u8();
-    std::int16_t get_i16();
-    double get_f64();
+    std::uint8_t get_u8()
+    {
+        std::uint8_t b = 0;
+        read(&b, 1);
+        return b;
+    }
+    std::int16_t get_i16()
+    {
+        std::uint8_t b[2];
+        read(b, 2);
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | b[1] << 8));
+    }
+    double get_f64()
+    {
+        std::uint8_t b[8];
+        read(b, 8);
+        std::uint64_t bits = 0;
+        for (int k = 7; k >= 0; --k)
+            bits = bits << 8 | b[k];
+        return std::bit_cast<double>(bits);
+    }
     void put_u8(std::uint8_t x);
     void put_i16(std::int16_t x);
     void put_f64(double x);
@@ -108,12 +138,33 @@ class objstream {
     void fail(int status, int info, const std::type_info* cls = nullptr);
 
     // Delivers up to n bytes and returns how many; fewer means the end was met
-    // or the device failed, which it then reports itself through fail().
+    // or the device failed, which it then reports itself through fail(). It
+    // takes the bytes read ahead first, and may leave a new stretch read ahead.
     virtual std::size_t device_read(std::uint8_t* dst, std::size_t n) = 0;
     // Takes all n bytes or reports through fail().
     virtual void device_write(const std::uint8_t* src, std::size_t n) = 0;
 
+    // The bytes the device has read ahead and not yet delivered,
+    // [readnext_, readend_): read() takes fields from them without asking the
+    // device. The device sets them, and takes back what is left (and then
+    // forgets them) before it writes or moves.
+    std::size_t readahead() const { return static_cast<std::size_t>(readend_ - readnext_); }
+    void setreadahead(const std::uint8_t* begin, const std::uint8_t* end)
+    {
+        readnext_ = begin;
+        readend_ = end;
+    }
+    void forgetreadahead() { setreadahead(&nothing, &nothing); }
+    const std::uint8_t* readnext_ = &nothing;
+    const std::uint8_t* readend_ = &nothing;
+
   private:
+    // Where an empty read-ahead points: never null, so that copying none of
+    // it is well defined.
+    static constexpr std::uint8_t nothing = 0;
+
+    void readfromdevice(void* dst, std::size_t n);
+
     int status_ = stream_ok;
     int info_ = 0;
     const std::type_info* infoclass_ = nullptr;

@@ -3,30 +3,21 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr int significantdigits = 18;
 constexpr int maxdecimals = 18;
 
-std::string padded(std::string text, int w)
+std::string padded(std::string_view text, int w)
 {
+    std::string out;
     if (w > 0 && text.size() < static_cast<std::size_t>(w))
-        text.insert(0, static_cast<std::size_t>(w) - text.size(), ' ');
-    return text;
-}
-
-// Adds one to a string of decimal digits.
-void increment(std::string& digits)
-{
-    for (std::size_t k = digits.size(); k-- > 0;) {
-        if (digits[k] != '9') {
-            ++digits[k];
-            return;
-        }
-        digits[k] = '0';
-    }
-    digits.insert(0, 1, '1');
+        out.assign(static_cast<std::size_t>(w) - text.size(), ' ');
+    out.append(text);
+    return out;
 }
 
 } // namespace
@@ -43,45 +34,58 @@ std::string format_real(double x, int w, int d)
     char sci[40];
     const auto converted = std::to_chars(sci, sci + sizeof sci, std::fabs(x),
                                          std::chars_format::scientific, significantdigits - 1);
-    const char* mark = sci;
-    while (*mark != 'e')
-        ++mark;
-    std::string m(1, sci[0]);
-    m.append(sci + 2, static_cast<std::size_t>(mark - (sci + 2)));
-    // The exponent: "e", a sign, two or three digits.
+    char m[significantdigits];
+    m[0] = sci[0];
+    std::memcpy(m + 1, sci + 2, significantdigits - 1);
+    const char* mark = sci + 1 + significantdigits; // the 'e'
     int e = 0;
     std::from_chars(mark + (mark[1] == '+' ? 2 : 1), converted.ptr, e);
 
-    // n = |x| * 10^d rounded: the digits of m with (e - 17 + d) zeros added,
-    // or cut, rounding up when the first digit cut is 5 or more.
+    // n = |x| * 10^d rounded, as decimal digits at the end of digits[]: the
+    // digits of m with (e - 17 + d) zeros added, or cut, rounding up when the
+    // first digit cut is 5 or more. One spare digit in front takes a carry,
+    // and zeros in front give the integer part at least one digit.
+    constexpr int room = 1 + 309 + significantdigits + maxdecimals + 2;
+    char digits[room];
+    char* const end = digits + room;
+    char* first = end;
     const int shift = e - (significantdigits - 1) + d;
-    std::string n;
     if (shift >= 0) {
-        n = m + std::string(static_cast<std::size_t>(shift), '0');
+        first -= shift;
+        std::memset(first, '0', static_cast<std::size_t>(shift));
+        first -= significantdigits;
+        std::memcpy(first, m, significantdigits);
     } else if (-shift <= significantdigits) {
-        const std::size_t kept = static_cast<std::size_t>(significantdigits + shift);
-        n = m.substr(0, kept);
-        if (n.empty()) n.assign(1, '0');
-        if (m[kept] >= '5') increment(n);
-    } else {
-        n.assign(1, '0');
+        const int kept = significantdigits + shift;
+        first -= kept;
+        std::memcpy(first, m, static_cast<std::size_t>(kept));
+        if (m[kept] >= '5') {
+            char* k = end;
+            while (k != first && *(k - 1) == '9') *--k = '0';
+            if (k == first) *--first = '1';
+            else ++*(k - 1);
+        }
     }
+    while (end - first < d + 1) *--first = '0';
 
-    // Split n into the integer part and d decimals.
-    const std::size_t decimals = static_cast<std::size_t>(d);
-    if (n.size() <= decimals) n.insert(0, decimals + 1 - n.size(), '0');
-    std::string text = std::signbit(x) ? "-" : "";
-    text.append(n, 0, n.size() - decimals);
-    if (decimals > 0) {
-        text += '.';
-        text.append(n, n.size() - decimals, decimals);
+    // Sign, integer part, point and d decimals, right-aligned in w.
+    char text[room + 2];
+    char* t = text;
+    if (std::signbit(x)) *t++ = '-';
+    const std::size_t intdigits = static_cast<std::size_t>(end - first - d);
+    std::memcpy(t, first, intdigits);
+    t += intdigits;
+    if (d > 0) {
+        *t++ = '.';
+        std::memcpy(t, end - d, static_cast<std::size_t>(d));
+        t += d;
     }
-    return padded(std::move(text), w);
+    return padded(std::string_view(text, static_cast<std::size_t>(t - text)), w);
 }
 
 std::string format_int(long long n, int w)
 {
     char digits[24];
     const auto converted = std::to_chars(digits, digits + sizeof digits, n);
-    return padded(std::string(digits, converted.ptr), w);
+    return padded(std::string_view(digits, static_cast<std::size_t>(converted.ptr - digits)), w);
 }

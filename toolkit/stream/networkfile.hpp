@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backprop/backpropnet.hpp"
+
+class objstream;
+
+// A network file holds one backpropnet record and nothing else. These
+// functions are the only way the programs save and read one: reading refuses
+// whatever is not exactly such a network, and writing never leaves a half
+// written file in place of a good one.
+//
+// Reasons are short English phrases for the user ("the file does not exist",
+// "the file ends early", "not a network file", "the file holds a damaged
+// network: matrix row 3 is missing").
+
+struct networkfile_result {
+    bool ok = false;
+    std::string reason; // empty when ok
+};
+
+struct networkfile_read {
+    std::unique_ptr<backpropnet> network; // null: reason says why
+    std::string reason;                   // empty when there is a network
+};
+
+// Writes the network to a new temporary file in the target's folder, flushes
+// it to the device and renames it over the target; an existing target keeps
+// its permission bits, a new one gets 0666 less the umask. On any failure the
+// temporary file is removed and the target is left as it was. A target that is
+// a folder or a device is refused; a symbolic link is followed and the file it
+// names is replaced.
+networkfile_result writenetworkfile(const std::string& path, const backpropnet& net);
+
+// Reads the file as one network record. The network comes back only when the
+// record was read without a stream failure or damage, has the standard shape
+// (backpropnet::hasstandardshape) and is the whole file. Running out of
+// memory refuses the file too; when the fieldlist could not be allocated
+// neterror is 12.
+networkfile_read readnetworkfile(const std::string& path);
+
+// readnetworkfile on a stream that is already open: the record must start at
+// the stream's position and reach to its end. The stream's status and damage
+// mark show what happened; the reason says it for the user.
+networkfile_read readnetwork(objstream& s);

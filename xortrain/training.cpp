@@ -1,0 +1,169 @@
+// The console trainer's network, training loop, keyboard commands and report.
+
+#include <cmath>
+
+#include "core/neterror.hpp"
+#include "freeheap.hpp"
+#include "stream/networkfile.hpp"
+#include "textfiles/logwrite.hpp"
+#include "textfiles/numformat.hpp"
+#include "trainer.hpp"
+#include "vectors/vecerror.hpp"
+
+namespace {
+
+constexpr std::int16_t ninputs = 2, nhiddens = 2, noutputs = 1;
+constexpr double startshake = 0.5;
+constexpr std::uint8_t sigmoid = 5, linear = 0;
+constexpr std::int32_t epochsperprogressline = 5;
+constexpr int statuscolumn = 1, statusrow = 9;
+constexpr double smallshake = 1.0, bigshake = 3.0;
+constexpr double slower = 0.7, faster = 1.3;
+constexpr std::int16_t logwidth = 80;
+constexpr const char* networkfile = "net.stm";
+
+} // namespace
+
+bool trainer::buildnetwork()
+{
+    try {
+        network = std::make_unique<backpropnet>(ninputs, nhiddens, noutputs, Lcoeff, Momentum);
+    } catch (const std::bad_alloc&) {
+        network.reset();
+    }
+    if (neterror != 0 || !network) {
+        showneterror();
+        network.reset();
+        exitcode_ = 1;
+        return false;
+    }
+    network->shake(startshake);
+    network->setfieldsignal(network->hiddenfield, sigmoid);
+    network->setfieldsignal(network->outfield, linear);
+    writematrix(logfile_, *network->weights);
+    showvecerror();
+    showneterror();
+    return true;
+}
+
+void trainer::train()
+{
+    std::int32_t eventcount = 0; // 32-bit: a large Maxcount cannot wrap it
+    double errsum = 0.0;
+    double lasterr = 0.0;
+    const std::int32_t progressinterval = std::int32_t{patterncount} * epochsperprogressline;
+    do {
+        errsum = 0.0;
+        for (std::int16_t k = 1; k <= patterncount; ++k) {
+            ++eventcount;
+            dynavec* desiredrow = nullptr;
+            dynavec* inputrow = nullptr;
+            desiredmatrix->getrow(k, desiredrow);
+            iomatrix->getrow(k, inputrow);
+            network->run(*inputrow);
+            const neuronfield& outputs = *network->outfield;
+            for (std::int16_t i = 1; i <= outputs.count(); ++i) {
+                const double e = desiredrow->get(i) - outputs.at(i - 1)->output;
+                errsum += std::fabs(e);
+                errorvector->put(i, e);
+            }
+            network->learn(*errorvector);
+        }
+        if (eventcount % progressinterval == 0) {
+            logfile_.write("Event # ");
+            logfile_.write(format_int(eventcount, 0));
+            logfile_.write(format_real(errsum, 12, 6));
+            logfile_.writeln();
+        }
+        window_.gotoxy(statuscolumn, statusrow);
+        window_.write(format_int(eventcount, 10));
+        window_.write(format_real(errsum, 20, 14));
+        window_.write(format_real(network->learnrate, 20, 10));
+        window_.write("\r");
+        for (std::int16_t i = 1; i <= errorvector->count(); ++i) errorvector->put(i, 0.0);
+        lasterr = errsum;
+        errsum = 0.0;
+        if (window_.keypressed() && !obey(window_.readkey())) return;
+    } while (!(lasterr < Maxerr || eventcount > Maxcount));
+}
+
+bool trainer::obey(char key)
+{
+    switch (key) {
+    case 'w': savenetwork(); break;
+    case 'r': reloadnetwork(); break;
+    case 's': network->shake(smallshake); break;
+    case 'S': network->shake(bigshake); break;
+    case 'l': network->learnrate *= slower; break;
+    case 'L': network->learnrate *= faster; break;
+    case 'q':
+    case 'Q': window_.writeline("         Stopped..."); return false;
+    default: break;
+    }
+    return true;
+}
+
+void trainer::savenetwork()
+{
+    // Through a temporary file: a failed save leaves the previous net.stm whole.
+    const networkfile_result saved = writenetworkfile(networkfile, *network);
+    if (!saved.ok) window_.writeline("Could not save NET.STM: " + saved.reason);
+}
+
+void trainer::reloadnetwork()
+{
+    // A file that cannot be read leaves the current network training.
+    networkfile_read read = readnetworkfile(networkfile);
+    if (!read.network) {
+        window_.writeline("Could not read NET.STM (" + read.reason + "); training goes on.");
+        return;
+    }
+    network = std::move(read.network);
+}
+
+void trainer::report()
+{
+    writetitle(logfile_, "Final Weights");
+    writematrix(logfile_, *network->weights);
+    writetitle(logfile_, "Network response: ");
+    window_.endline();
+    window_.writeline("Updating logfile...");
+    for (std::int16_t k = 1; k <= patterncount; ++k) {
+        dynavec* inputrow = nullptr;
+        iomatrix->getrow(k, inputrow);
+        network->run(*inputrow);
+        logfile_.writeln();
+        logfile_.write(" inputvec  :");
+        writevector(logfile_, logwidth, *inputrow);
+        logfile_.write(" response : ");
+        for (const neuron* o : *network->outfield) logfile_.write(format_real(o->output, 8, 3));
+    }
+    window_.endline();
+    closefiles();
+}
+
+void trainer::memoryreport()
+{
+    window_.write(format_int(freeheap(), 0));
+    window_.write(" after initialized");
+    window_.endline();
+    window_.endline();
+    window_.write(format_int(std::int64_t{startmem} - freeheap(), 0));
+    window_.write(" USED");
+    window_.endline();
+    window_.writeline("Cleaning up...");
+    network.reset();
+    errorvector.reset();
+    desiredmatrix.reset();
+    iomatrix.reset();
+    window_.endline();
+    const std::int32_t free = freeheap();
+    window_.write(format_int(free, 0));
+    window_.write(" after cleanup ");
+    window_.write(format_real(static_cast<double>(std::int64_t{startmem} - free), 8, 0));
+    window_.write(" lost");
+    window_.endline();
+    window_.writeline("Press return...");
+    window_.readline();
+    window_.writeline("Done.");
+}
