@@ -2,7 +2,7 @@
 // networks, weights and patterns, then the cost of a 999-999-999 network file
 // and the peak memory of a run that trains, saves and loads such a network.
 //
-//   netbench        (no arguments; about two minutes)
+//   netbench        (no arguments; about a minute)
 //
 // Training: logistic hidden layer, identity output, learning rate 2^-10,
 // momentum 0.5, one step per pattern. Ours is timed as the programs use it
@@ -35,12 +35,7 @@
 #include "core/neterror.hpp"
 #include "core/startup.hpp"
 #include "backprop/startup.hpp"
-#if __has_include("stream/networkfile.hpp")
 #include "stream/networkfile.hpp"
-#define NETBENCH_FILES 1
-#else
-#define NETBENCH_FILES 0
-#endif
 #include "vectors/dynavec.hpp"
 #include "vectors/startup.hpp"
 
@@ -64,11 +59,11 @@ struct shape {
 };
 
 constexpr shape shapes[] = {
-    {2, 2, 1, 11},
-    {10, 20, 5, 11},
-    {100, 100, 10, 11},
-    {300, 300, 300, 11},
-    {999, 999, 999, 9},
+    {2, 2, 1, 15},
+    {10, 20, 5, 15},
+    {100, 100, 10, 15},
+    {300, 300, 300, 15},
+    {999, 999, 999, 11},
 };
 
 // Connection updates in one timed side of a round; the pattern count is
@@ -403,10 +398,6 @@ std::unique_ptr<backpropnet> trainedbiggest()
 // write of as many bytes, each the median of a few interleaved tries.
 bool benchfiles()
 {
-#if !NETBENCH_FILES
-    std::printf("save_s=unavailable load_s=unavailable plainwrite_s=unavailable\n");
-    return false;
-#else
     tempfolder folder;
     std::unique_ptr<backpropnet> net = trainedbiggest();
     if (!folder.ok() || !net) {
@@ -456,7 +447,6 @@ bool benchfiles()
                 median(plain));
     std::fflush(stdout);
     return true;
-#endif
 }
 
 // The child's part of the memory run: build 999-999-999, train one epoch,
@@ -468,14 +458,10 @@ bool benchfiles()
         tempfolder folder;
         std::unique_ptr<backpropnet> net = trainedbiggest();
         if (folder.ok() && net) {
-#if !NETBENCH_FILES
-            code = 0;
-#else
             const std::string file = folder.file("net.stm");
             const networkfile_result written = writenetworkfile(file, *net);
             net.reset();
             if (written.ok && readnetworkfile(file).network) code = 0;
-#endif
         }
     }
     std::_Exit(code);
