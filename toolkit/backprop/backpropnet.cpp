@@ -17,8 +17,10 @@
 // several sums at once, therefore changes no bit.
 //
 // The loops are inlined into layer_step and learn_step, which come in an
-// an AVX2 and a plain build, chosen once at load time by the
-// processor; all round alike. Only this file calls the cloned functions.
+// AVX2 and a plain build, chosen once at load time by the processor; all
+// round alike. Only this file calls the cloned functions. Layers narrower
+// than a vector take plain loops outside them (narrow_step,
+// narrow_learn_step): a tiny network is all call and loop overhead.
 #define GNAT_KERNEL [[gnu::always_inline]] inline
 #define GNAT_CLONED __attribute__((target_clones("avx2", "default")))
 
