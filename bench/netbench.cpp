@@ -32,9 +32,9 @@
 #include <doublefann.h>
 
 #include "backprop/backpropnet.hpp"
+#include "backprop/startup.hpp"
 #include "core/neterror.hpp"
 #include "core/startup.hpp"
-#include "backprop/startup.hpp"
 #include "stream/networkfile.hpp"
 #include "vectors/dynavec.hpp"
 #include "vectors/startup.hpp"
@@ -194,8 +194,11 @@ fann_ptr makefann(const shape& s, const backpropnet& ours)
     fann_get_connection_array(a, check.data());
     for (std::size_t k = 0; k < links.size(); ++k)
         if (check[k].from_neuron != links[k].from_neuron ||
-            check[k].to_neuron != links[k].to_neuron || check[k].weight != links[k].weight)
+            check[k].to_neuron != links[k].to_neuron || check[k].weight != links[k].weight) {
+            std::fprintf(stderr, "netbench: %s: FANN's weights are not in connection order\n",
+                         name(s).c_str());
             return nullptr;
+        }
     return ann;
 }
 
@@ -409,9 +412,10 @@ bool benchfiles()
 
     std::vector<double> save, load, plain;
     std::vector<char> bytes;
+    std::error_code ec;
     for (int t = 0; t < 5; ++t) {
         // Each write makes a new file, as a first save does.
-        std::filesystem::remove(netfile);
+        std::filesystem::remove(netfile, ec);
         auto start = clock_type::now();
         const networkfile_result written = writenetworkfile(netfile, *net);
         save.push_back(seconds_since(start));
@@ -429,8 +433,15 @@ bool benchfiles()
         }
         back.network.reset();
 
-        if (bytes.empty()) bytes.assign(std::filesystem::file_size(netfile), 'x');
-        std::filesystem::remove(plainfile);
+        if (bytes.empty()) {
+            const std::uintmax_t size = std::filesystem::file_size(netfile, ec);
+            if (ec) {
+                std::fprintf(stderr, "netbench: the saved file has no size\n");
+                return false;
+            }
+            bytes.assign(size, 'x');
+        }
+        std::filesystem::remove(plainfile, ec);
         start = clock_type::now();
         {
             std::ofstream out(plainfile, std::ios::binary);
