@@ -294,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         comparecase{"FourSixThreeStepZero", 4, 6, 3, 4, 8, 0.5, 0.5, 0.5, 1.0, false},
         comparecase{"SixSevenTwoOneStep", 6, 7, 2, 7, 4, 0.5, 0.5, 0.5, 1.0, false},
+        comparecase{"NineThreeSixSigmoidLinear", 9, 3, 6, 5, 0, 0.3, 0.5, 1.0, 1.0, false},
         comparecase{"ThreeFourTwoLinearDiverging", 3, 4, 2, 0, 0, 4.0, 0.9, 3.0, 50.0, true}),
     [](const ::testing::TestParamInfo<comparecase>& info) { return info.param.name; });
 

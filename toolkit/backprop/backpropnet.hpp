@@ -120,17 +120,29 @@ private:
     // The fields and matrices that run, propagate and learn index into.
     bool has_parts() const;
 
+    // Size of scratch_ for this shape.
+    std::size_t scratch_size() const;
+
     // Makes scratch_ hold the layer sums and scaled deltas for this shape;
     // false (code 12) when memory runs out.
     bool prepare_scratch();
 
+    // has_parts, with scratch_ prepared: run, propagate and learn may go on.
+    bool ready();
+
     // Fires the neurons first .. first + ndest - 1 with the weighted sums of
     // the published outputs of neurons from .. to and then of the offset
-    // neuron, each sum in that order.
-    void layer_step(int from, int to, int first, int ndest);
+    // neuron, each sum in that order; publishes each one fired when asked.
+    // fire_layer picks layer_step (vectors, row by row) or narrow_step
+    // (plain sums, column by column) by the layer's width.
+    void fire_layer(int from, int to, int first, int ndest, bool publish);
+    void layer_step(int from, int to, int first, int ndest, bool publish);
+    void narrow_step(int from, int to, int first, int ndest, bool publish);
 
-    // learn on a network with its parts and working storage.
-    void learn_step(const dynavec& errorvector);
+    // learn after the output deltas: the hidden deltas and every weight
+    // step, with vectors or, for narrow layers, with plain loops.
+    void learn_step();
+    void narrow_learn_step();
 
     // Working storage of run and learn, kept between calls: max(nhidden,
     // noutput) layer sums, or learnrate * delta for the hidden and output
