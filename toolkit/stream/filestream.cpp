@@ -154,6 +154,14 @@ void filestream::writebuffer()
         filepos_ += static_cast<std::uint64_t>(r);
     }
     wlen_ = 0;
+    // Start the disk on what is written so far, without waiting for it: a
+    // large file then reaches the disk while the rest is still being encoded,
+    // and sync has little left to wait for.
+    if (filepos_ >= writeback_ + writebackstep) {
+        ::sync_file_range(fd_, static_cast<off_t>(writeback_),
+                          static_cast<off_t>(filepos_ - writeback_), SYNC_FILE_RANGE_WRITE);
+        writeback_ = filepos_;
+    }
 }
 
 void filestream::flush()

@@ -54,6 +54,9 @@ class filestream : public objstream {
     bool sizeknown_ = false;    // a regular file, whose size bounds remaining()
     std::uint64_t size_ = 0;    // bytes in the file, as far as this stream knows
     std::uint64_t filepos_ = 0; // the system's position in the file
+    // Bytes before this offset have been handed to the disk (sync_file_range).
+    std::uint64_t writeback_ = 0;
+    static constexpr std::uint64_t writebackstep = 8 * 1024 * 1024;
     // The buffer holds either bytes read ahead (the stream's read-ahead
     // stretch lies in it) or bytes waiting to be written, [0, wlen_); never both.
     std::vector<std::uint8_t> buffer_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -41,6 +42,18 @@ inline void encode_f64(std::uint8_t* p, double x)
 // Objects nested deeper than this are refused when reading (a network file
 // nests four deep: network, matrix, row, element), so a hostile file cannot
 // drive the recursive reader through the stack.
+inline std::int16_t decode_i16(const std::uint8_t* p)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+}
+
+inline double decode_f64(const std::uint8_t* p)
+{
+    std::uint64_t bits = 0;
+    for (int k = 7; k >= 0; --k) bits = bits << 8 | p[k];
+    return std::bit_cast<double>(bits);
+}
+
 inline constexpr int maxobjectdepth = 32;
 
 // The object stream: little-endian fields of explicit width, object records
@@ -102,17 +115,24 @@ class objstream {
     {
         std::uint8_t b[2];
         read(b, 2);
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | b[1] << 8));
+        return decode_i16(b);
     }
     double get_f64()
     {
         std::uint8_t b[8];
         read(b, 8);
-        std::uint64_t bits = 0;
-        for (int k = 7; k >= 0; --k)
-            bits = bits << 8 | b[k];
-        return std::bit_cast<double>(bits);
+        return decode_f64(b);
     }
+
+    // For decoding runs of fixed-size records in place: the bytes read ahead
+    // and not yet delivered (none once the stream has failed), and how many of
+    // them were used.
+    std::span<const std::uint8_t> readahead_bytes() const
+    {
+        if (status_ != stream_ok) return {};
+        return {readnext_, readahead()};
+    }
+    void consume(std::size_t n) { readnext_ += n; }
     void put_u8(std::uint8_t x);
     void put_i16(std::int16_t x);
     void put_f64(double x);

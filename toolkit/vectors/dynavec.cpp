@@ -1,5 +1,7 @@
 #include "vectors/dynavec.hpp"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "stream/collectionblock.hpp"
@@ -39,10 +41,29 @@ double dynavec::get(std::int16_t i) const
 std::unique_ptr<dynavec> dynavec::load(objstream& s)
 {
     const collectionblock block = readcollectionblock(s, "vector");
-    auto v = std::make_unique<dynavec>(0, block.delta);
+    // The elements that the rest of the file can hold are made at once and
+    // filled in place (a large matrix is millions of them); any further ones,
+    // which can only read as missing, are appended.
+    const auto ready = static_cast<std::int16_t>(reservecount(s, block.count, elementrecordbytes));
+    auto v = std::make_unique<dynavec>(ready, block.delta);
     v->setlimit(block.limit);
-    v->reserve(static_cast<std::int16_t>(reservecount(s, block.count, elementrecordbytes)));
-    for (std::int16_t k = 0; k < block.count; ++k) {
+    double* const filled = v->data();
+    std::int16_t k = 0;
+    while (k < block.count) {
+        // A run of element records decoded straight from the bytes read ahead.
+        const std::span<const std::uint8_t> ahead = s.readahead_bytes();
+        const std::size_t room = k < ready ? static_cast<std::size_t>(ready - k) : 0;
+        const std::size_t run = std::min(ahead.size() / elementrecordbytes, room);
+        const std::uint8_t* p = ahead.data();
+        std::size_t j = 0;
+        for (; j < run && decode_i16(p) == realitemnumber; ++j, p += elementrecordbytes)
+            filled[k + j] = decode_f64(p + 2);
+        s.consume(j * elementrecordbytes);
+        k = static_cast<std::int16_t>(k + j);
+        if (k == block.count) break;
+
+        // One record field by field: at the end of what was read ahead, after
+        // a failure, or a record of another type.
         const std::int16_t number = s.get_i16();
         double x = 0.0;
         if (number == realitemnumber) {
@@ -57,7 +78,11 @@ std::unique_ptr<dynavec> dynavec::load(objstream& s)
             else if (s.status() == stream_ok)
                 s.markdamaged("vector element " + std::to_string(k + 1) + " is missing");
         }
-        v->append(x);
+        if (k < ready)
+            filled[k] = x;
+        else
+            v->append(x);
+        ++k;
     }
     return v;
 }
