@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/clean_error_codes.hpp"
+
 #include "support/allocation_control.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
@@ -15,19 +17,7 @@
 
 namespace {
 
-class BackpropNet : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        neterror = 0;
-        vecerror = 0;
-    }
-    void TearDown() override
-    {
-        neterror = 0;
-        vecerror = 0;
-    }
-};
+class BackpropNet : public clean_error_codes {};
 
 // The allowed connections (i, j), 1-based, of a network of these counts:
 // input -> hidden, hidden -> output, offset -> hidden and output.

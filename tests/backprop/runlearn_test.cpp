@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/clean_error_codes.hpp"
+
 #include "backprop/backpropnet.hpp"
 #include "backprop/literal_backprop.hpp"
 #include "backprop/samestate.hpp"
@@ -14,19 +16,7 @@
 
 namespace {
 
-class RunLearn : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        neterror = 0;
-        vecerror = 0;
-    }
-    void TearDown() override
-    {
-        neterror = 0;
-        vecerror = 0;
-    }
-};
+class RunLearn : public clean_error_codes {};
 
 dynavec vectorof(std::initializer_list<double> values)
 {

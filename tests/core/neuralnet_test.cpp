@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/clean_error_codes.hpp"
+
 #include "support/allocation_control.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
@@ -49,19 +51,7 @@ void setallweights(neuralnet& net, double x)
             net.weights->put(i, j, x);
 }
 
-class NeuralNet : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        neterror = 0;
-        vecerror = 0;
-    }
-    void TearDown() override
-    {
-        neterror = 0;
-        vecerror = 0;
-    }
-};
+class NeuralNet : public clean_error_codes {};
 
 TEST_F(NeuralNet, CreateMakesNeuronsMatrixAndEmptyFieldlist)
 {
