@@ -59,11 +59,7 @@ struct shape {
 };
 
 constexpr shape shapes[] = {
-    {2, 2, 1, 15},
-    {10, 20, 5, 15},
-    {100, 100, 10, 15},
-    {300, 300, 300, 15},
-    {999, 999, 999, 11},
+    {2, 2, 1, 15}, {10, 20, 5, 15}, {100, 100, 10, 15}, {300, 300, 300, 15}, {999, 999, 999, 11},
 };
 
 // Connection updates in one timed side of a round; the pattern count is
@@ -109,10 +105,9 @@ std::vector<pattern> makepatterns(const shape& s)
 // +-1/sqrt(fan-in + 1) from a fixed seed (so no layer starts saturated).
 std::unique_ptr<backpropnet> makeours(const shape& s)
 {
-    auto net = std::make_unique<backpropnet>(static_cast<std::int16_t>(s.nin),
-                                             static_cast<std::int16_t>(s.nhid),
-                                             static_cast<std::int16_t>(s.nout), learning_rate,
-                                             learning_momentum);
+    auto net = std::make_unique<backpropnet>(
+        static_cast<std::int16_t>(s.nin), static_cast<std::int16_t>(s.nhid),
+        static_cast<std::int16_t>(s.nout), learning_rate, learning_momentum);
     if (neterror != 0) return nullptr;
     net->setfieldsignal(net->hiddenfield, logistic_signal);
     net->setfieldsignal(net->outfield, identity_signal);
@@ -245,8 +240,7 @@ errorreport errorsofours(backpropnet& net, const std::vector<pattern>& patterns,
     for (std::size_t k = 0; k < patterns.size(); ++k) {
         net.run(inputs[k]);
         for (int o = 0; o < net.noutput; ++o) {
-            const double y =
-                net.neuron_at(static_cast<std::int16_t>(net.firstoutput() + o)).output;
+            const double y = net.neuron_at(static_cast<std::int16_t>(net.firstoutput() + o)).output;
             const double e = patterns[k].desired[static_cast<std::size_t>(o)] - y;
             r.mse += e * e;
             if (k == 0) r.first.push_back(y);

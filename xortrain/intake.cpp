@@ -68,10 +68,10 @@ bool trainer::intake()
 
 std::string trainer::parametertext(std::string_view beforemaxerr) const
 {
-    return format_int(patterncount, 8) + " lines  of IO data. " + "\r\n" + "Lcoeff= " +
-           format_real(Lcoeff, 8, 2) + " Momentum= " + format_real(Momentum, 8, 2) +
-           " Kmod    = " + format_real(Kmod, 6, 2) + std::string(beforemaxerr) + " Maxerr= " +
-           format_real(Maxerr, 8, 6) + " Maxcount= " + format_int(Maxcount, 5);
+    return format_int(patterncount, 8) + " lines  of IO data. " + "\r\n" +
+           "Lcoeff= " + format_real(Lcoeff, 8, 2) + " Momentum= " + format_real(Momentum, 8, 2) +
+           " Kmod    = " + format_real(Kmod, 6, 2) + std::string(beforemaxerr) +
+           " Maxerr= " + format_real(Maxerr, 8, 6) + " Maxcount= " + format_int(Maxcount, 5);
 }
 
 void trainer::buildandlogmatrices()

@@ -80,7 +80,8 @@ void trainer::train()
         window_.write(format_real(errsum, 20, 14));
         window_.write(format_real(network->learnrate, 20, 10));
         window_.write("\r");
-        for (std::int16_t i = 1; i <= errorvector->count(); ++i) errorvector->put(i, 0.0);
+        for (std::int16_t i = 1; i <= errorvector->count(); ++i)
+            errorvector->put(i, 0.0);
         lasterr = errsum;
         errsum = 0.0;
         if (window_.keypressed() && !obey(window_.readkey())) return;
@@ -136,7 +137,8 @@ void trainer::report()
         logfile_.write(" inputvec  :");
         writevector(logfile_, logwidth, *inputrow);
         logfile_.write(" response : ");
-        for (const neuron* o : *network->outfield) logfile_.write(format_real(o->output, 8, 3));
+        for (const neuron* o : *network->outfield)
+            logfile_.write(format_real(o->output, 8, 3));
     }
     window_.endline();
     closefiles();

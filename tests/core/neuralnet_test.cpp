@@ -12,9 +12,9 @@
 
 #include "support/clean_error_codes.hpp"
 
-#include "support/allocation_control.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
+#include "support/allocation_control.hpp"
 #include "vectors/vecerror.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 namespace {
 
 class networktest : public streamtest {
-  protected:
+protected:
     void SetUp() override
     {
         streamtest::SetUp();

@@ -2,9 +2,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "support/allocation_control.hpp"
 #include "networkfiletest.hpp"
 #include "stream/networkfile.hpp"
+#include "support/allocation_control.hpp"
 
 namespace {
 

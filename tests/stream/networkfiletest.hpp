@@ -43,7 +43,8 @@ inline dynavec vectorof(std::initializer_list<double> values)
 {
     dynavec v(static_cast<std::int16_t>(values.size()));
     std::int16_t k = 1;
-    for (const double x : values) v.put(k++, x);
+    for (const double x : values)
+        v.put(k++, x);
     return v;
 }
 
@@ -52,7 +53,8 @@ inline dynavec vectorof(std::initializer_list<double> values)
 inline dynavec patterninput(const backpropnet& net, int p)
 {
     dynavec v(net.ninput);
-    for (std::int16_t k = 1; k <= net.ninput; ++k) v.put(k, ((p * 7 + k * 3) % 11) / 10.0 - 0.5);
+    for (std::int16_t k = 1; k <= net.ninput; ++k)
+        v.put(k, ((p * 7 + k * 3) % 11) / 10.0 - 0.5);
     return v;
 }
 

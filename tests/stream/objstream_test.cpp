@@ -13,7 +13,7 @@ using objstreamtest = streamtest;
 
 class unregistered : public object {};
 class derivedvec : public dynavec {
-  public:
+public:
     derivedvec() : dynavec(1) {}
 };
 

@@ -13,7 +13,7 @@ namespace {
 using registrytest = streamtest;
 
 class another : public object {
-  public:
+public:
     static std::unique_ptr<another> load(objstream&) { return std::make_unique<another>(); }
     void store(objstream&) const {}
 };

@@ -37,7 +37,7 @@ inline bytevector concat(std::initializer_list<bytevector> parts)
 
 // A fresh registry with the vector unit's types, as after start-up.
 class streamtest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         resetregistry();
@@ -48,7 +48,7 @@ class streamtest : public ::testing::Test {
 
 // streamtest with a fresh temporary folder, removed afterwards.
 class filestreamtest : public streamtest {
-  protected:
+protected:
     void SetUp() override
     {
         streamtest::SetUp();

@@ -14,7 +14,7 @@
 namespace {
 
 class logtest : public textfixture {
-  protected:
+protected:
     void SetUp() override
     {
         textfixture::SetUp();

@@ -11,7 +11,7 @@
 namespace {
 
 class textfiletest : public textfixture {
-  protected:
+protected:
     // Every line of a file, read as text lines until the end of the file.
     std::vector<std::string> lines_of(const std::string& bytes)
     {

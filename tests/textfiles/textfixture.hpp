@@ -15,7 +15,7 @@
 // A fresh folder per test, files written and read back as raw bytes, and a
 // run-time error hook that records the codes instead of ending the test.
 class textfixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override
     {
         std::string pattern =
@@ -55,7 +55,7 @@ class textfixture : public ::testing::Test {
         return codes;
     }
 
-  private:
+private:
     static void record(int code) { reported().push_back(code); }
 
     std::filesystem::path dir_;

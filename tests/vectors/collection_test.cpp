@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, CollectionLimit,
 TEST(Collection, AppendToAFullCollectionGrowsByDelta)
 {
     basic_collection<int> c(2, 3);
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(c.append(k));
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(c.append(k));
     EXPECT_EQ(c.count(), 3);
     EXPECT_EQ(c.limit(), 5);
     EXPECT_EQ(c.at(0), 0);
@@ -48,7 +49,8 @@ TEST(Collection, NeverHoldsMoreThanTheCap)
 {
     basic_collection<int> c(16379, 5);
     ASSERT_TRUE(c.append(0));
-    for (int k = 1; k < 16379; ++k) c.append(k);
+    for (int k = 1; k < 16379; ++k)
+        c.append(k);
     EXPECT_TRUE(c.append(16379));
     EXPECT_EQ(c.limit(), 16380);
     EXPECT_FALSE(c.append(16380));

@@ -17,7 +17,8 @@ TEST_F(Vectors, NewVectorHoldsZerosWithLimitEqualToCount)
     EXPECT_EQ(v.count(), 3);
     EXPECT_EQ(v.limit(), 3);
     EXPECT_EQ(v.delta(), 1);
-    for (std::int16_t i = 1; i <= 3; ++i) EXPECT_EQ(v.get(i), 0.0);
+    for (std::int16_t i = 1; i <= 3; ++i)
+        EXPECT_EQ(v.get(i), 0.0);
     EXPECT_EQ(vecerror, 0);
 }
 
@@ -62,7 +63,8 @@ TEST_P(VectorIndex, BadIndexRecordsItsCodeAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Indexes, VectorIndex,
                          ::testing::Values(vecindexcase{0, false, 2}, vecindexcase{4, false, 2},
                                            vecindexcase{-1, false, 2}, vecindexcase{0, true, 1},
-                                           vecindexcase{4, true, 1}, vecindexcase{-32768, true, 1}));
+                                           vecindexcase{4, true, 1},
+                                           vecindexcase{-32768, true, 1}));
 
 TEST_F(Vectors, SuccessDoesNotClearAnEarlierCode)
 {
@@ -103,12 +105,12 @@ TEST_P(MatrixIndex, BadIndexOnThreeByTwoRecordsItsCode)
     EXPECT_EQ(m.get(2, 2), 7.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Indexes, MatrixIndex,
-    ::testing::Values(matcase{"get(4,1)", 7}, matcase{"get(0,1)", 7}, matcase{"get(1,3)", 2},
-                      matcase{"put(0,1)", 8}, matcase{"put(1,0)", 1}, matcase{"getrow(4)", 9},
-                      matcase{"getrow(0)", 9}, matcase{"deletecol(3)", 5},
-                      matcase{"deletecol(0)", 5}));
+INSTANTIATE_TEST_SUITE_P(Indexes, MatrixIndex,
+                         ::testing::Values(matcase{"get(4,1)", 7}, matcase{"get(0,1)", 7},
+                                           matcase{"get(1,3)", 2}, matcase{"put(0,1)", 8},
+                                           matcase{"put(1,0)", 1}, matcase{"getrow(4)", 9},
+                                           matcase{"getrow(0)", 9}, matcase{"deletecol(3)", 5},
+                                           matcase{"deletecol(0)", 5}));
 
 TEST_F(Vectors, MatrixRowsHaveTheCreationLimits)
 {

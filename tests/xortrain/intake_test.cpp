@@ -39,7 +39,8 @@ std::string expectedmatrices()
 TEST(XortrainIntake, LogsTitleParametersAndTheThreeMatrices)
 {
     folder dir;
-    writefile(dir / "xor.dat", "XOR test\r\n10 0.5 0.9 1.25 0.0001 1000\r\n" + xorpatterns + "\r\n\r\n");
+    writefile(dir / "xor.dat",
+              "XOR test\r\n10 0.5 0.9 1.25 0.0001 1000\r\n" + xorpatterns + "\r\n\r\n");
     const result r = dir.run();
     EXPECT_EQ(r.exitcode, 0) << r.err;
     const std::string log = readfile(dir / "bp2.log");

@@ -51,8 +51,8 @@ public:
     result run(const std::string& keys = "") const
     {
         writefile(path_ / ".keys", keys);
-        const std::string command = "cd '" + path_.string() + "' && '" XORTRAIN_BINARY
-                                    "' <.keys >.out 2>.err";
+        const std::string command =
+            "cd '" + path_.string() + "' && '" XORTRAIN_BINARY "' <.keys >.out 2>.err";
         const int status = std::system(command.c_str());
         result r;
         r.exitcode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -62,13 +62,19 @@ TEST(XortrainTraining, MaxerrStopsAfterTheFirstEpochAndTheLogHasItsLayout)
     const std::string layout =
         "XOR\r\n\r\n \r\n\r\n"
         "       4 lines  of IO data. \r\n"
-        "Lcoeff=     0.50 Momentum=     0.90 Kmod    =   1.00 Maxerr= 100.000000 Maxcount=  1000\r\n"
+        "Lcoeff=     0.50 Momentum=     0.90 Kmod    =   1.00 Maxerr= 100.000000 Maxcount=  "
+        "1000\r\n"
         "\r\n \r\n\r\n" +
+        weights + "IO MATRIX\r\n(?:(?:" + real8_4 +
+        "){3}\r\n){4}\r\n"
+        "DESIRED MATRIX\r\n(?:" +
+        real8_4 +
+        "\r\n){4}\r\n"
+        "INPUT MATRIX\r\n(?:(?:" +
+        real8_4 +
+        "){2}\r\n){4}\r\n"
+        "\r\nFinal Weights\r\n\r\n" +
         weights +
-        "IO MATRIX\r\n(?:(?:" + real8_4 + "){3}\r\n){4}\r\n"
-        "DESIRED MATRIX\r\n(?:" + real8_4 + "\r\n){4}\r\n"
-        "INPUT MATRIX\r\n(?:(?:" + real8_4 + "){2}\r\n){4}\r\n"
-        "\r\nFinal Weights\r\n\r\n" + weights +
         "\r\nNetwork response: \r\n\r\n"
         "(?:\r\n inputvec  :(?: {0,4}-?\\d+\\.\\d{2}){2} response : {0,4}-?\\d+\\.\\d{3}){4}";
     const std::string log = readfile(dir / "bp2.log");
@@ -83,9 +89,10 @@ TEST(XortrainTraining, MaxerrStopsAfterTheFirstEpochAndTheLogHasItsLayout)
     EXPECT_GE(zeros, 27);
 
     EXPECT_NE(r.out.find("\nUpdating logfile...\n"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("\n\\d+ after initialized\n\n-?\\d+ USED\n"
-                                                    "Cleaning up...\n\n\\d+ after cleanup        0 lost\n"
-                                                    "Press return...\nDone.\n$")))
+    EXPECT_TRUE(
+        std::regex_search(r.out, std::regex("\n\\d+ after initialized\n\n-?\\d+ USED\n"
+                                            "Cleaning up...\n\n\\d+ after cleanup        0 lost\n"
+                                            "Press return...\nDone.\n$")))
         << r.out;
 }
 
@@ -114,9 +121,9 @@ TEST_P(XortrainMaxcount, StopsWhenTheEventCountPassesMaxcount)
         EXPECT_EQ(last, std::string::npos);
     } else {
         ASSERT_NE(last, std::string::npos);
-        EXPECT_TRUE(std::regex_match(log.substr(last, log.find("\r\n", last) - last),
-                                     std::regex(std::string("Event # ") + c.lastprogress +
-                                                R"( {0,4}\d+\.\d{6})")))
+        EXPECT_TRUE(std::regex_match(
+            log.substr(last, log.find("\r\n", last) - last),
+            std::regex(std::string("Event # ") + c.lastprogress + R"( {0,4}\d+\.\d{6})")))
             << log.substr(last, 40);
     }
 }
@@ -223,7 +230,8 @@ TEST(XortrainTraining, InterruptEndsWithCode255)
     }
     close(keys[0]);
     // The key test waits on the open pipe after the first epoch.
-    for (int k = 0; k < 200 && readfile(dir / ".out").find("Initializing") == std::string::npos; ++k)
+    for (int k = 0; k < 200 && readfile(dir / ".out").find("Initializing") == std::string::npos;
+         ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(child, SIGINT);

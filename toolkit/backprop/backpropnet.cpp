@@ -140,8 +140,8 @@ GNAT_KERNEL void add_terms8(double* s, const double* x, const double* const* w, 
 {
     const v4d x0 = splat4(x[0]), x1 = splat4(x[1]), x2 = splat4(x[2]), x3 = splat4(x[3]),
               x4 = splat4(x[4]), x5 = splat4(x[5]), x6 = splat4(x[6]), x7 = splat4(x[7]);
-    const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3], *w4 = w[4], *w5 = w[5],
-                 *w6 = w[6], *w7 = w[7];
+    const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3], *w4 = w[4], *w5 = w[5], *w6 = w[6],
+                 *w7 = w[7];
     int d = 0;
     for (; d + 4 <= n; d += 4) {
         v4d t = load4(s + d);
@@ -166,8 +166,7 @@ GNAT_KERNEL void add_terms8(double* s, const double* x, const double* const* w, 
 // The weight step of one sending neuron (output x) to n destinations:
 // change := ld[j] * x + mom * lc[j] with ld[j] = learnrate * delta(j),
 // lc[j] := change, w[j] := w[j] + change.
-GNAT_KERNEL void step_weights(double* w, double* lc, const double* ld, double x, double mom,
-                              int n)
+GNAT_KERNEL void step_weights(double* w, double* lc, const double* ld, double x, double mom, int n)
 {
     const v4d xv = splat4(x), m = splat4(mom);
     int j = 0;
@@ -190,8 +189,8 @@ GNAT_KERNEL void step_weights(double* w, double* lc, const double* ld, double x,
 // The products of a 4 x 4 block are transposed so that one vector holds the
 // four rows' terms of one column and the four sums advance together.
 GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double* x,
-                               const double* __restrict ld, const double* __restrict d,
-                               double mom, int n, double* s)
+                               const double* __restrict ld, const double* __restrict d, double mom,
+                               int n, double* s)
 {
     const v4d m = splat4(mom);
     const v4d x0 = splat4(x[0]), x1 = splat4(x[1]), x2 = splat4(x[2]), x3 = splat4(x[3]);
@@ -208,8 +207,7 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
     for (; o + 4 <= n; o += 4) {
         const v4d dv = load4(d + o);
         const v4d lv = load4(ld + o);
-        const v4d a0 = load4(w0 + o), a1 = load4(w1 + o), a2 = load4(w2 + o),
-                  a3 = load4(w3 + o);
+        const v4d a0 = load4(w0 + o), a1 = load4(w1 + o), a2 = load4(w2 + o), a3 = load4(w3 + o);
         const v4d p0 = a0 * dv, p1 = a1 * dv, p2 = a2 * dv, p3 = a3 * dv;
         const v4d k0 = lv * x0 + m * load4(c0 + o);
         const v4d k1 = lv * x1 + m * load4(c1 + o);

@@ -12,12 +12,9 @@ namespace {
 int openflags(streammode mode)
 {
     switch (mode) {
-    case streammode::read:
-        return O_RDONLY;
-    case streammode::create:
-        return O_RDWR | O_CREAT | O_TRUNC;
-    case streammode::readwrite:
-        return O_RDWR;
+    case streammode::read: return O_RDONLY;
+    case streammode::create: return O_RDWR | O_CREAT | O_TRUNC;
+    case streammode::readwrite: return O_RDWR;
     }
     return O_RDONLY;
 }

@@ -16,7 +16,7 @@ enum class streammode {
 // hundreds of megabytes never sits in memory whole. Reads and writes may be
 // mixed in the read-write modes; both continue at the same position.
 class filestream : public objstream {
-  public:
+public:
     static constexpr std::size_t buffersize = 64 * 1024;
 
     // Status -2 with errno as info when the file cannot be opened or created.
@@ -41,11 +41,11 @@ class filestream : public objstream {
 
     std::uint64_t remaining() const override;
 
-  protected:
+protected:
     std::size_t device_read(std::uint8_t* dst, std::size_t n) override;
     void device_write(const std::uint8_t* src, std::size_t n) override;
 
-  private:
+private:
     void adopt(int fd);
     void writebuffer();
     std::uint64_t position() const { return filepos_ - readahead() + wlen_; }

@@ -9,12 +9,9 @@
 // The object stream over a block of memory: reads start at the first byte,
 // writes go to the end.
 class memstream : public objstream {
-  public:
+public:
     memstream() = default;
-    explicit memstream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes))
-    {
-        readall();
-    }
+    explicit memstream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) { readall(); }
 
     // Bytes beyond this size are not taken: the write fails as on a full device (-4).
     void setcapacity(std::size_t bytes) { capacity_ = bytes; }
@@ -26,11 +23,11 @@ class memstream : public objstream {
         return windowed_ ? readahead() : bytes_.size() - rpos_;
     }
 
-  protected:
+protected:
     std::size_t device_read(std::uint8_t* dst, std::size_t n) override;
     void device_write(const std::uint8_t* src, std::size_t n) override;
 
-  private:
+private:
     // Lets read() take every byte from rpos_ on straight from bytes_.
     void readall();
 

@@ -50,7 +50,8 @@ inline std::int16_t decode_i16(const std::uint8_t* p)
 inline double decode_f64(const std::uint8_t* p)
 {
     std::uint64_t bits = 0;
-    for (int k = 7; k >= 0; --k) bits = bits << 8 | p[k];
+    for (int k = 7; k >= 0; --k)
+        bits = bits << 8 | p[k];
     return std::bit_cast<double>(bits);
 }
 
@@ -71,7 +72,7 @@ inline constexpr int maxobjectdepth = 32;
 //
 // Derived classes supply the device (a file, a block of memory).
 class objstream {
-  public:
+public:
     objstream() = default;
     objstream(const objstream&) = delete;
     objstream& operator=(const objstream&) = delete;
@@ -153,7 +154,7 @@ class objstream {
     // room for more items than these bytes could hold.
     virtual std::uint64_t remaining() const { return UINT64_MAX; }
 
-  protected:
+protected:
     // Records a failure: the first status sticks, except that -6 replaces it.
     void fail(int status, int info, const std::type_info* cls = nullptr);
 
@@ -178,7 +179,7 @@ class objstream {
     const std::uint8_t* readnext_ = &nothing;
     const std::uint8_t* readend_ = &nothing;
 
-  private:
+private:
     // Where an empty read-ahead points: never null, so that copying none of
     // it is well defined.
     static constexpr std::uint8_t nothing = 0;

@@ -61,12 +61,16 @@ std::string format_real(double x, int w, int d)
         std::memcpy(first, m, static_cast<std::size_t>(kept));
         if (m[kept] >= '5') {
             char* k = end;
-            while (k != first && *(k - 1) == '9') *--k = '0';
-            if (k == first) *--first = '1';
-            else ++*(k - 1);
+            while (k != first && *(k - 1) == '9')
+                *--k = '0';
+            if (k == first)
+                *--first = '1';
+            else
+                ++*(k - 1);
         }
     }
-    while (end - first < d + 1) *--first = '0';
+    while (end - first < d + 1)
+        *--first = '0';
 
     // Sign, integer part, point and d decimals, right-aligned in w.
     char text[room + 2];

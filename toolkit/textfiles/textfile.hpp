@@ -21,7 +21,7 @@ enum class filemode : std::uint8_t { closed, reading, writing };
 // one is pending, reads give 0 or nothing and writes write nothing. Opening
 // does not look at the pending error and reports only by its result.
 class textfile {
-  public:
+public:
     textfile();
     // Closes an open file, writing its buffered text; a failure there is lost.
     ~textfile();
@@ -86,7 +86,7 @@ class textfile {
     static constexpr std::size_t buffersize = 4096; // bytes
     static constexpr std::size_t maxline = 255;     // characters kept by read_line
 
-  private:
+private:
     static constexpr int endoffile = -1;
     static constexpr unsigned char ctrlz = 26;
 

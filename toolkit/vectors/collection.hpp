@@ -21,8 +21,7 @@ inline constexpr std::int16_t maxcollectionsize = 16380;
 // Positions count from 0 here; the toolkit's own operations number from 1.
 // Item is the stored form: std::unique_ptr<T> where the collection owns its
 // items, T* where it only refers to them, a value type where items are plain.
-template <class Item>
-class basic_collection : public object {
+template <class Item> class basic_collection : public object {
 public:
     basic_collection(std::int16_t limit, std::int16_t delta) : delta_(delta) { setlimit(limit); }
 
@@ -61,9 +60,7 @@ public:
     const Item& at(std::int16_t pos) const { return items_[static_cast<std::size_t>(pos)]; }
 
     // Position of the first item that refers to p, or -1.
-    template <class T>
-    std::int16_t indexof(const T* p) const
-        requires(!std::is_arithmetic_v<Item>)
+    template <class T> std::int16_t indexof(const T* p) const requires(!std::is_arithmetic_v<Item>)
     {
         for (std::size_t k = 0; k < items_.size(); ++k)
             if (address(items_[k]) == p) return static_cast<std::int16_t>(k);
@@ -100,10 +97,8 @@ protected:
     const Item* itemdata() const { return items_.data(); }
 
 private:
-    template <class T>
-    static const void* address(const std::unique_ptr<T>& p) { return p.get(); }
-    template <class T>
-    static const void* address(T* p) { return p; }
+    template <class T> static const void* address(const std::unique_ptr<T>& p) { return p.get(); }
+    template <class T> static const void* address(T* p) { return p; }
 
     std::vector<Item> items_;
     std::int16_t limit_ = 0;
@@ -123,7 +118,8 @@ public:
         const collectionblock block = readcollectionblock(s, "collection");
         auto c = std::make_unique<collection>(block.limit, block.delta);
         c->reserve(static_cast<std::int16_t>(reservecount(s, block.count, 2)));
-        for (std::int16_t k = 0; k < block.count; ++k) c->append(s.readobject());
+        for (std::int16_t k = 0; k < block.count; ++k)
+            c->append(s.readobject());
         return c;
     }
 };

@@ -15,7 +15,8 @@ dynamat::dynamat(std::int16_t r, std::int16_t c) : ncols_(capped(c))
 {
     const std::int16_t nr = capped(r);
     rows_.reserve(static_cast<std::size_t>(nr));
-    for (std::int16_t i = 0; i < nr; ++i) rows_.emplace_back(ncols_, 1);
+    for (std::int16_t i = 0; i < nr; ++i)
+        rows_.emplace_back(ncols_, 1);
 }
 
 double dynamat::get(std::int16_t i, std::int16_t j) const
@@ -52,7 +53,8 @@ void dynamat::deletecol(std::int16_t j)
         return;
     }
     // Each row keeps its `limit`: removing an item never shrinks a collection.
-    for (dynavec& r : rows_) r.removeat(static_cast<std::int16_t>(j - 1));
+    for (dynavec& r : rows_)
+        r.removeat(static_cast<std::int16_t>(j - 1));
     --ncols_;
 }
 
@@ -92,5 +94,6 @@ void dynamat::store(objstream& s) const
 {
     s.put_i16(nrows());
     s.put_i16(ncols_);
-    for (const dynavec& r : rows_) s.writeobject(&r);
+    for (const dynavec& r : rows_)
+        s.writeobject(&r);
 }

@@ -17,7 +17,8 @@ constexpr std::size_t elementrecordbytes = 10;
 dynavec::dynavec(std::int16_t n, std::int16_t delta) : basic_collection(n, delta)
 {
     reserve(limit());
-    for (std::int16_t k = 0; k < limit(); ++k) append(0.0);
+    for (std::int16_t k = 0; k < limit(); ++k)
+        append(0.0);
 }
 
 void dynavec::put(std::int16_t i, double x)
