@@ -64,7 +64,15 @@ GNAT_KERNEL double slope(const neuron& m)
 // warning that passing them would depend on the build does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 using v4d = double __attribute__((vector_size(32)));
+
+// Lanes of a and b picked by index (0 .. 3 from a, 4 .. 7 from b), in the
+// spelling of each compiler (the fuzzing build uses clang).
+#if defined(__clang__)
+#define SHUFFLE4(a, b, i, j, k, l) __builtin_shufflevector(a, b, i, j, k, l)
+#else
 using v4i = std::int64_t __attribute__((vector_size(32)));
+#define SHUFFLE4(a, b, i, j, k, l) __builtin_shuffle(a, b, v4i{i, j, k, l})
+#endif
 
 GNAT_KERNEL v4d load4(const double* p)
 {
@@ -222,14 +230,14 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
         store4(w2 + o, a2 + k2);
         store4(w3 + o, a3 + k3);
         // t_k = (p0[k], p1[k], p2[k], p3[k])
-        const v4d e01 = __builtin_shuffle(p0, p1, v4i{0, 4, 2, 6});
-        const v4d o01 = __builtin_shuffle(p0, p1, v4i{1, 5, 3, 7});
-        const v4d e23 = __builtin_shuffle(p2, p3, v4i{0, 4, 2, 6});
-        const v4d o23 = __builtin_shuffle(p2, p3, v4i{1, 5, 3, 7});
-        sum = sum + __builtin_shuffle(e01, e23, v4i{0, 1, 4, 5});
-        sum = sum + __builtin_shuffle(o01, o23, v4i{0, 1, 4, 5});
-        sum = sum + __builtin_shuffle(e01, e23, v4i{2, 3, 6, 7});
-        sum = sum + __builtin_shuffle(o01, o23, v4i{2, 3, 6, 7});
+        const v4d e01 = SHUFFLE4(p0, p1, 0, 4, 2, 6);
+        const v4d o01 = SHUFFLE4(p0, p1, 1, 5, 3, 7);
+        const v4d e23 = SHUFFLE4(p2, p3, 0, 4, 2, 6);
+        const v4d o23 = SHUFFLE4(p2, p3, 1, 5, 3, 7);
+        sum = sum + SHUFFLE4(e01, e23, 0, 1, 4, 5);
+        sum = sum + SHUFFLE4(o01, o23, 0, 1, 4, 5);
+        sum = sum + SHUFFLE4(e01, e23, 2, 3, 6, 7);
+        sum = sum + SHUFFLE4(o01, o23, 2, 3, 6, 7);
     }
     double t[4] = {sum[0], sum[1], sum[2], sum[3]};
     tail(o, n, [&](int k) {
