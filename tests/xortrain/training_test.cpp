@@ -10,6 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "backprop/backpropnet.hpp"
+#include "backprop/startup.hpp"
+#include "core/startup.hpp"
+#include "stream/networkfile.hpp"
+#include "vectors/startup.hpp"
 #include "xortrain/runxortrain.hpp"
 
 using namespace xortest;
@@ -199,6 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Files, XortrainBadReload,
                          ::testing::Values(reloadcase{"missing", nullptr},
                                            reloadcase{"text", "not a network\r\n"},
                                            reloadcase{"cut", "\x8a\x2c\x06\x00\x06"}));
+
+TEST(XortrainTraining, ReloadedNetworkOfAnotherShapeTrainsOnAndReportsEveryOutput)
+{
+    initvectors();
+    initcore();
+    initbackprop();
+    folder dir;
+    writefile(dir / "xor.dat", datafile("4 0.5 0.9 1 0 30000"));
+    backpropnet other(3, 4, 2, 0.5, 0.9);
+    ASSERT_TRUE(writenetworkfile((dir / "net.stm").string(), other).ok);
+    // Wrong input lengths and a second output only set error codes.
+    const result r = dir.run("rxq");
+    ASSERT_EQ(r.exitcode, 0) << r.err;
+    EXPECT_EQ(statuslines(r.out).size(), 3u);
+    const std::string log = readfile(dir / "bp2.log");
+    EXPECT_TRUE(std::regex_search(
+        log,
+        std::regex(
+            R"(\r\n inputvec  :    1\.00    1\.00 response : {0,4}-?\d+\.\d{3} {0,4}-?\d+\.\d{3}$)")))
+        << log.substr(log.size() - 200);
+}
 
 TEST(XortrainTraining, FailedSaveKeepsTrainingAndSays)
 {
