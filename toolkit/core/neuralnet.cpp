@@ -104,15 +104,19 @@ void neuralnet::addfield(std::int16_t first, std::int16_t last, neuronfield*& re
         auto field = std::make_unique<neuronfield>(static_cast<std::int16_t>(last - first + 1), 1);
         for (std::int16_t k = first; k <= last; ++k)
             field->append(&neuron_at(k));
-        neuronfield* made = field.get();
-        if (fieldlist && fieldlist->append(std::move(field))) {
-            result = made;
-            return;
-        }
+        if (adopt_field(std::move(field), result)) return;
     } catch (const std::bad_alloc&) {
     }
     neterror = 13;
     result = nullptr;
+}
+
+bool neuralnet::adopt_field(std::unique_ptr<neuronfield> field, neuronfield*& result)
+{
+    neuronfield* made = field.get();
+    if (!fieldlist || !fieldlist->append(std::move(field))) return false;
+    result = made;
+    return true;
 }
 
 void neuralnet::setfieldsignal(const neuronfield* field, std::uint8_t n)
@@ -238,11 +242,7 @@ void neuralnet::makeinputfield(neuron* target, double threshold, neuronfield*& r
             neterror = 7;
             return;
         }
-        neuronfield* made = field.get();
-        if (fieldlist && fieldlist->append(std::move(field))) {
-            result = made;
-            return;
-        }
+        if (adopt_field(std::move(field), result)) return;
     } catch (const std::bad_alloc&) {
     }
     neterror = 13;

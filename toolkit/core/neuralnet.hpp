@@ -148,6 +148,10 @@ private:
     // Position of field in fieldlist (0-based), -1 when it is not there.
     std::int16_t fieldposition(const neuronfield* field) const;
 
+    // Appends a new field to fieldlist and makes result refer to it; false
+    // (the field gone, result unchanged) when the list cannot take it.
+    bool adopt_field(std::unique_ptr<neuronfield> field, neuronfield*& result);
+
     // weight(a, b) := x for a in from (outer loop), b in to (inner loop).
     void write_weights(const neuronfield& from, const neuronfield& to, double x);
 };
