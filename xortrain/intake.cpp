@@ -4,6 +4,7 @@
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/patternread.hpp"
+#include "textfiles/runerror.hpp"
 #include "textfiles/textopen.hpp"
 #include "trainer.hpp"
 
@@ -17,6 +18,13 @@ bool trainer::intake()
 {
     if (openread(datafile_, "xor.dat") != 0) {
         window_.writeline("Could not open XOR.DAT");
+        exitcode_ = 1;
+        return false;
+    }
+    // Emptying the log must never empty the patterns: the same file under
+    // another name (a link) is refused like a log that cannot be created.
+    if (datafile_.sameas("bp2.log")) {
+        window_.writeline("Could not open BP2.LOG: it is the data file XOR.DAT");
         exitcode_ = 1;
         return false;
     }
@@ -54,6 +62,15 @@ bool trainer::intake()
     if (patterncount == 0) {
         // Training divides by the pattern count: refuse the file instead.
         window_.writeline("XOR.DAT holds no pattern lines: nothing to train on.");
+        closefiles();
+        exitcode_ = 1;
+        return false;
+    }
+    if (patterncount > maxpatternlines) {
+        // The matrices stop at maxpatternlines rows; training past them would
+        // use rows that do not exist.
+        window_.writeline("XOR.DAT holds more than " + format_int(maxpatternlines, 0) +
+                          " pattern lines: too many to train on.");
         closefiles();
         exitcode_ = 1;
         return false;
@@ -98,4 +115,7 @@ void trainer::closefiles()
 {
     datafile_.close();
     logfile_.close();
+    // The log's last text is written out only now: a failure here is a failed
+    // log write like any other, never a quiet success.
+    io_check();
 }

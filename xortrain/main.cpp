@@ -8,6 +8,7 @@
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
 #include "core/startup.hpp"
+#include "stream/writesignals.hpp"
 #include "textfiles/runerror.hpp"
 #include "textwindow.hpp"
 #include "trainer.hpp"
@@ -59,6 +60,7 @@ int main()
     initvectors();
     initcore();
     initbackprop();
+    ignore_write_signals();
 
     textwindow w;
     window = &w;

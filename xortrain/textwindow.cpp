@@ -51,8 +51,12 @@ textwindow::textwindow()
     screen_ = isatty(STDOUT_FILENO) != 0;
     keyboard_ = isatty(STDIN_FILENO) != 0;
     std::signal(SIGINT, on_interrupt);
-    std::signal(SIGTERM, on_terminate);
-    std::signal(SIGHUP, on_terminate);
+    // Every other signal that ends the program by default gives the terminal
+    // back first. Faults (SIGSEGV and the like) are left to their default and
+    // to the sanitizers, which report them.
+    for (const int signo : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                            SIGVTALRM, SIGPROF})
+        std::signal(signo, on_terminate);
     if (keyboard_ && tcgetattr(STDIN_FILENO, &saved_terminal) == 0) {
         termios raw = saved_terminal;
         // Keys arrive one at a time and unechoed; Ctrl+C still raises SIGINT.

@@ -129,8 +129,11 @@ TEST_F(networkfilereadtest, FilesThatCannotBeOpenedOrReadAreRefused)
         {dir / "missing" / "net.ann", "the file does not exist"},
         {dir / "plain" / "net.ann", "the file does not exist"},
         {dir, "the file is a folder"},
+        {dir / "pipe.ann", "the file is not a regular file"}, // no writer: must not wait
+        {"/dev/zero", "the file is not a regular file"},
         {"", "no file name given"},
     };
+    ASSERT_EQ(::mkfifo((dir / "pipe.ann").c_str(), 0600), 0);
     for (const auto& c : cases) {
         const networkfile_read r = readnetworkfile(c.path);
         EXPECT_EQ(r.network, nullptr) << c.path;
@@ -268,6 +271,30 @@ TEST_F(networkfilewritetest, SaveThroughALinkReplacesTheFileItNames)
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ann"));
     EXPECT_EQ(readfile(dir / "real" / "net.ann"), recordof(net));
     EXPECT_EQ(folderentries(dir / "real"), std::vector<std::string>{"net.ann"});
+}
+
+TEST_F(networkfilewritetest, SaveThroughADanglingChainOfLinksCreatesTheFileItNames)
+{
+    const backpropnet net(1, 1, 1, 0.5, 0.9);
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_symlink("real/second.ann", dir / "first.ann");
+    std::filesystem::create_symlink("net.ann", dir / "real" / "second.ann");
+    EXPECT_TRUE(writenetworkfile(dir / "first.ann", net).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "first.ann"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "real" / "second.ann"));
+    EXPECT_EQ(readfile(dir / "real" / "net.ann"), recordof(net));
+}
+
+TEST_F(networkfilewritetest, LinksThatLeadNowhereAreReported)
+{
+    const backpropnet net(1, 1, 1, 0.5, 0.9);
+    std::filesystem::create_symlink("missing/net.ann", dir / "lost.ann");
+    std::filesystem::create_symlink("loop.ann", dir / "back.ann");
+    std::filesystem::create_symlink("back.ann", dir / "loop.ann");
+    EXPECT_EQ(writenetworkfile(dir / "lost.ann", net).reason, "the folder does not exist");
+    EXPECT_EQ(writenetworkfile(dir / "loop.ann", net).reason,
+              "the link cannot be followed (a loop of links)");
+    EXPECT_EQ(folderentries(dir), (std::vector<std::string>{"back.ann", "loop.ann", "lost.ann"}));
 }
 
 TEST_F(networkfilewritetest, FailedSavesLeaveThePreviousFileAsItWas)

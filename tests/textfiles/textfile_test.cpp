@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -203,6 +205,45 @@ TEST_F(textfiletest, OpeningFailuresGiveTheirCodes)
     EXPECT_EQ(openrewrite(f, plain + "/x.log"), 2);
     EXPECT_EQ(f.mode(), filemode::closed);
     EXPECT_EQ(ioresult(), 0);
+}
+
+TEST_F(textfiletest, OnlyRegularFilesAreOpenedForReadingAndNeverBlock)
+{
+    const std::string fifo = path("pipe.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string tozero = path("zero.dat");
+    std::filesystem::create_symlink("/dev/zero", tozero);
+    const std::string toplain = path("link.dat");
+    std::filesystem::create_symlink(put("plain.dat", "1 2\r\n"), toplain);
+    textfile f;
+    EXPECT_EQ(openread(f, fifo), 1); // a writer never comes: the open must not wait
+    EXPECT_EQ(openread(f, tozero), 1);
+    EXPECT_EQ(openread(f, "/dev/null"), 1);
+    EXPECT_EQ(openread(f, toplain), 0);
+    EXPECT_EQ(f.read_int(), 1);
+    // Reads go on blocking as usual once open: nothing was left non-blocking.
+    EXPECT_EQ(f.read_int(), 2);
+    f.close();
+    EXPECT_EQ(openrewrite(f, "/dev/null"), 0); // devices may still be written
+    f.close();
+    EXPECT_EQ(ioresult(), 0);
+}
+
+TEST_F(textfiletest, SameasKnowsAFileUnderEveryName)
+{
+    const std::string data = put("xor.dat", "x");
+    std::filesystem::create_hard_link(data, path("hard.log"));
+    std::filesystem::create_symlink("xor.dat", path("soft.log"));
+    put("other.log", "x");
+    textfile f;
+    EXPECT_FALSE(f.sameas(data)); // closed
+    ASSERT_EQ(openread(f, data), 0);
+    EXPECT_TRUE(f.sameas(data));
+    EXPECT_TRUE(f.sameas(path("hard.log")));
+    EXPECT_TRUE(f.sameas(path("soft.log")));
+    EXPECT_FALSE(f.sameas(path("other.log")));
+    EXPECT_FALSE(f.sameas(path("missing.log")));
+    f.close();
 }
 
 TEST_F(textfiletest, LongNamesAreUsedWhole)

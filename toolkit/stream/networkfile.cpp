@@ -22,6 +22,9 @@ std::string describe(int err)
     return text ? std::string(text) : "error " + std::to_string(err);
 }
 
+// Links followed in a row before a chain counts as a loop (the system's own limit).
+constexpr int maxlinkdepth = 40;
+
 networkfile_read refused(std::string reason) { return {nullptr, std::move(reason)}; }
 
 // Why a read stopped, from the stream's status.
@@ -139,8 +142,24 @@ networkfile_read readnetwork(objstream& s)
 networkfile_read readnetworkfile(const std::string& path)
 {
     if (path.empty()) return refused("no file name given");
+    // Without blocking, so that a FIFO without a writer cannot hold the open
+    // for ever; then nothing but a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return refused("the file does not exist");
+        if (err == EACCES || err == EPERM) return refused("the file may not be read");
+        return refused("the file cannot be opened (" + describe(err) + ")");
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return refused(folder ? "the file is a folder" : "the file is not a regular file");
+    }
     try {
-        filestream s(path, streammode::read);
+        filestream s(fd);
         return readnetwork(s);
     } catch (const std::bad_alloc&) {
         // The stream's own buffer.
@@ -154,12 +173,16 @@ networkfile_result writenetworkfile(const std::string& path, const backpropnet& 
     if (path.empty()) return {false, "no file name given"};
 
     // A link is followed, as opening the target for writing would follow it:
-    // the file it names is replaced, and the link stays.
+    // the file it names is replaced (or created, when the link dangles), and
+    // the link stays. Renaming over the link itself would replace it.
     fs::path target = path;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        const fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
+    for (int depth = 0;; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
+        if (depth == maxlinkdepth) return {false, "the link cannot be followed (a loop of links)"};
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) return {false, "the link cannot be followed (" + describe(ec.value()) + ")"};
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
 
     // Replacing anything but a regular file (a folder, /dev/full, a pipe)

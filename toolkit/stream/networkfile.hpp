@@ -30,13 +30,15 @@ struct networkfile_read {
 // it to the device and renames it over the target; an existing target keeps
 // its permission bits, a new one gets 0666 less the umask. On any failure the
 // temporary file is removed and the target is left as it was. A target that is
-// a folder or a device is refused; a symbolic link is followed and the file it
-// names is replaced.
+// a folder or a device is refused; a symbolic link is followed (a chain of
+// them too) and the file it names is replaced, or created when it does not
+// exist yet; a loop of links is refused.
 networkfile_result writenetworkfile(const std::string& path, const backpropnet& net);
 
 // Reads the file as one network record. The network comes back only when the
 // record was read without a stream failure or damage, has the standard shape
-// (backpropnet::hasstandardshape) and is the whole file. Running out of
+// (backpropnet::hasstandardshape) and is the whole file. Only a regular file
+// is read, and opening never waits (a FIFO is refused). Running out of
 // memory refuses the file too; when the fieldlist could not be allocated
 // neterror is 12.
 networkfile_read readnetworkfile(const std::string& path);

@@ -3,12 +3,18 @@
 #include <cstdint>
 
 #include "textfiles/textfile.hpp"
+#include "vectors/collection.hpp"
 #include "vectors/dynamat.hpp"
 #include "vectors/dynavec.hpp"
 
 // Reading pattern lines: blank-separated reals, one line per vector.
 // An input/output failure other than a bad number goes to the run-time error
 // report; if its hook returns, the function returns at once.
+
+// The most pattern lines a program can train on: one matrix row each, and a
+// matrix holds no more rows than a collection holds items. A file with more
+// must be refused before any matrix is built (countlines reports up to 32767).
+inline constexpr std::int16_t maxpatternlines = maxcollectionsize;
 
 // The number of lines from the current position on that hold a
 // non-separator character (at most 32767); then the file is reopened at its

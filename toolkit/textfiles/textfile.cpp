@@ -30,7 +30,9 @@ void textfile::assign(std::string_view name)
     name_.assign(name);
 }
 
-bool textfile::reset() { return open_file(O_RDONLY, filemode::reading); }
+// Without blocking: a FIFO without a writer would otherwise hold the open for
+// ever. Only regular files are read (open_file refuses the rest).
+bool textfile::reset() { return open_file(O_RDONLY | O_NONBLOCK, filemode::reading); }
 
 bool textfile::rewrite() { return open_file(O_WRONLY | O_CREAT | O_TRUNC, filemode::writing); }
 
@@ -43,8 +45,15 @@ bool textfile::open_file(int flags, filemode mode)
     if (name_.empty() || name_.find('\0') != std::string::npos) return false;
     const int fd = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);
     if (fd < 0) return false;
+    // A folder never; for reading, nothing but a regular file: a FIFO can
+    // block a rewind for ever and a device such as /dev/zero never ends.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    bool usable = ::fstat(fd, &info) == 0 &&
+                  (mode == filemode::reading ? S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode));
+    // Reads of a regular file never wait; the flag only kept the open from blocking.
+    if (usable && (flags & O_NONBLOCK) != 0)
+        usable = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
+    if (!usable) {
         ::close(fd);
         return false;
     }
@@ -54,6 +63,16 @@ bool textfile::open_file(int flags, filemode mode)
     end_ = 0;
     atend_ = false;
     return true;
+}
+
+bool textfile::sameas(std::string_view name) const
+{
+    if (mode_ == filemode::closed) return false;
+    const std::string other(name);
+    struct stat mine {
+    }, theirs{};
+    return ::fstat(fd_, &mine) == 0 && ::stat(other.c_str(), &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 void textfile::close()

@@ -38,10 +38,16 @@ public:
     // reading at the first line (also how a file is rewound), rewrite to
     // create or empty it for writing, append to write at the end of an
     // existing file. False when the file cannot be opened; the handle is then
-    // closed. A folder cannot be opened.
+    // closed. A folder cannot be opened, and only a regular file can be
+    // opened for reading (never waiting on a FIFO); devices can be written.
     bool reset();
     bool rewrite();
     bool append();
+
+    // Whether the open file is the file that name names (the same device
+    // and inode, whatever the path: links included). False when closed or
+    // when name names nothing. Lets a program refuse to empty its own input.
+    bool sameas(std::string_view name) const;
 
     // Writes the buffered text and closes; the handle keeps its name. A write
     // failure records 101, a closed handle 103.
