@@ -35,6 +35,7 @@
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
 #include "core/startup.hpp"
+#include "core/transfer.hpp"
 #include "stream/networkfile.hpp"
 #include "vectors/dynavec.hpp"
 #include "vectors/startup.hpp"
@@ -50,8 +51,6 @@ double seconds_since(clock_type::time_point start)
 
 constexpr double learning_rate = 1.0 / 1024.0; // 2^-10, exact in FANN's float too
 constexpr double learning_momentum = 0.5;
-constexpr std::uint8_t logistic_signal = 5; // sigmoid
-constexpr std::uint8_t identity_signal = 0; // linear
 
 struct shape {
     int nin, nhid, nout;
@@ -109,8 +108,8 @@ std::unique_ptr<backpropnet> makeours(const shape& s)
         static_cast<std::int16_t>(s.nin), static_cast<std::int16_t>(s.nhid),
         static_cast<std::int16_t>(s.nout), learning_rate, learning_momentum);
     if (neterror != 0) return nullptr;
-    net->setfieldsignal(net->hiddenfield, logistic_signal);
-    net->setfieldsignal(net->outfield, identity_signal);
+    net->setfieldsignal(net->hiddenfield, sigmoid_signal);
+    net->setfieldsignal(net->outfield, linear_signal);
 
     std::mt19937_64 gen(7);
     const int n = net->count();
@@ -411,7 +410,7 @@ bool benchfiles()
         // Each write makes a new file, as a first save does.
         std::filesystem::remove(netfile, ec);
         auto start = clock_type::now();
-        const networkfile_result written = writenetworkfile(netfile, *net);
+        const networkfile_result written = write_network_file(netfile, *net);
         save.push_back(seconds_since(start));
         if (!written.ok) {
             std::fprintf(stderr, "netbench: saving failed: %s\n", written.reason.c_str());
@@ -419,7 +418,7 @@ bool benchfiles()
         }
 
         start = clock_type::now();
-        networkfile_read back = readnetworkfile(netfile);
+        networkfile_read back = read_network_file(netfile);
         load.push_back(seconds_since(start));
         if (!back.network) {
             std::fprintf(stderr, "netbench: loading failed: %s\n", back.reason.c_str());
@@ -464,9 +463,9 @@ bool benchfiles()
         std::unique_ptr<backpropnet> net = trainedbiggest();
         if (folder.ok() && net) {
             const std::string file = folder.file("net.stm");
-            const networkfile_result written = writenetworkfile(file, *net);
+            const networkfile_result written = write_network_file(file, *net);
             net.reset();
-            if (written.ok && readnetworkfile(file).network) code = 0;
+            if (written.ok && read_network_file(file).network) code = 0;
         }
     }
     std::_Exit(code);
@@ -494,9 +493,9 @@ double peakmemory()
 
 int main()
 {
-    initvectors();
-    initcore();
-    initbackprop();
+    init_vectors();
+    init_core();
+    init_backprop();
 
     // First, while this process is still small.
     const double peak = peakmemory();

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the network file reader, the way readnetworkfile
+// Feeds arbitrary bytes to the network file reader, the way read_network_file
 // reads a file, and checks what it accepts: a network that writes back to the
 // same number of bytes, reads back from them to the same bytes again, and can
 // be run and trained. A crash, a sanitizer report or a trap here is a fault.
@@ -33,9 +33,9 @@ std::vector<std::uint8_t> recordof(const backpropnet& net)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    initvectors();
-    initcore();
-    initbackprop();
+    init_vectors();
+    init_core();
+    init_backprop();
     seed_random(1);
     return 0;
 }
@@ -43,21 +43,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     memstream s(std::vector<std::uint8_t>(data, data + size));
-    const networkfile_read r = readnetwork(s);
+    const networkfile_read r = read_network(s);
     if (r.network == nullptr) {
         check(!r.reason.empty());
         return 0;
     }
     check(r.reason.empty());
     backpropnet& net = *r.network;
-    check(net.hasstandardshape());
+    check(net.has_standard_shape());
 
     // The same layout, byte for byte except for a stored limit above the
     // collection cap, which reads as the cap; from then on nothing changes.
     const std::vector<std::uint8_t> first = recordof(net);
     check(first.size() == size);
     memstream again(first);
-    const networkfile_read back = readnetwork(again);
+    const networkfile_read back = read_network(again);
     check(back.network != nullptr);
     check(recordof(*back.network) == first);
 

@@ -50,10 +50,10 @@ bool trainer::intake()
     // The same items in the log and the window, the window breaking the line
     // before Maxerr.
     writetitle(logfile_, " ");
-    logfile_.write(parametertext(""));
+    logfile_.write(parameter_text(""));
     logfile_.writeln();
     writetitle(logfile_, " ");
-    window_.writeline(parametertext("\r\n"));
+    window_.writeline(parameter_text("\r\n"));
 
     window_.writeline("Examining data...");
     patterncount = countlines(datafile_);
@@ -62,7 +62,7 @@ bool trainer::intake()
     if (patterncount == 0) {
         // Training divides by the pattern count: refuse the file instead.
         window_.writeline("XOR.DAT holds no pattern lines: nothing to train on.");
-        closefiles();
+        close_files();
         exitcode_ = 1;
         return false;
     }
@@ -71,7 +71,7 @@ bool trainer::intake()
         // use rows that do not exist.
         window_.writeline("XOR.DAT holds more than " + format_int(maxpatternlines, 0) +
                           " pattern lines: too many to train on.");
-        closefiles();
+        close_files();
         exitcode_ = 1;
         return false;
     }
@@ -83,7 +83,7 @@ bool trainer::intake()
     return true;
 }
 
-std::string trainer::parametertext(std::string_view beforemaxerr) const
+std::string trainer::parameter_text(std::string_view beforemaxerr) const
 {
     return format_int(patterncount, 8) + " lines  of IO data. " + "\r\n" +
            "Lcoeff= " + format_real(Lcoeff, 8, 2) + " Momentum= " + format_real(Momentum, 8, 2) +
@@ -111,7 +111,7 @@ void trainer::buildandlogmatrices()
     writematrix(logfile_, *iomatrix);
 }
 
-void trainer::closefiles()
+void trainer::close_files()
 {
     datafile_.close();
     logfile_.close();

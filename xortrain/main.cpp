@@ -45,7 +45,7 @@ void show_error_box(std::string_view caption, std::string_view text)
 // terminal back, report, and end with the error's number.
 [[noreturn]] void report_run_error(int code)
 {
-    if (active) active->flushlog();
+    if (active) active->flush_log();
     if (window) window->flush();
     textwindow::restore();
     const std::string text = run_error_text(code);
@@ -57,15 +57,15 @@ void show_error_box(std::string_view caption, std::string_view text)
 
 int main()
 {
-    initvectors();
-    initcore();
-    initbackprop();
+    init_vectors();
+    init_core();
+    init_backprop();
     ignore_write_signals();
 
     textwindow w;
     window = &w;
-    setvecerroroutput(write_to_window);
-    setneterrorhook(show_error_box);
+    set_vecerror_hook(write_to_window);
+    set_neterror_hook(show_error_box);
     set_run_error_hook([](int code) { report_run_error(code); });
 
     trainer t(w);

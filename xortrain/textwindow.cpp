@@ -111,7 +111,7 @@ void textwindow::write(std::string_view text)
 
 void textwindow::flush() { std::fflush(stdout); }
 
-void textwindow::takekeys(bool wait)
+void textwindow::take_keys(bool wait)
 {
     while (!inputended_) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -130,7 +130,7 @@ void textwindow::takekeys(bool wait)
     }
 }
 
-bool textwindow::fillinput()
+bool textwindow::fill_input()
 {
     if (inpos_ < inend_) return true;
     if (inputended_) return false;
@@ -147,21 +147,21 @@ bool textwindow::fillinput()
 
 bool textwindow::keypressed()
 {
-    if (!keyboard_) return fillinput();
+    if (!keyboard_) return fill_input();
     if (nkeys_ > 0) return true;
     const clock::time_point now = clock::now();
     if (now - lastlook_ < refresh) return false;
     lastlook_ = now;
     flush();
-    takekeys(false);
+    take_keys(false);
     return nkeys_ > 0;
 }
 
 char textwindow::readkey()
 {
-    if (!keyboard_) return fillinput() ? inbuf_[inpos_++] : 0;
+    if (!keyboard_) return fill_input() ? inbuf_[inpos_++] : 0;
     flush();
-    if (nkeys_ == 0) takekeys(true);
+    if (nkeys_ == 0) take_keys(true);
     if (nkeys_ == 0) return 0;
     const char c = keys_[firstkey_];
     firstkey_ = (firstkey_ + 1) % typeahead;
@@ -174,7 +174,7 @@ std::string textwindow::readline()
     flush();
     std::string line;
     for (;;) {
-        if (!keyboard_ && !fillinput()) break;
+        if (!keyboard_ && !fill_input()) break;
         const char c = readkey();
         if (keyboard_ && c == 0 && inputended_) break;
         if (c == '\r' || c == '\n') break;

@@ -56,9 +56,9 @@ private:
 
     // Terminal: moves the keys waiting on standard input into the type-ahead
     // buffer; with wait, blocks until there is one.
-    void takekeys(bool wait);
+    void take_keys(bool wait);
     // Elsewhere: the next bytes of standard input into inbuf_; false at its end.
-    bool fillinput();
+    bool fill_input();
 
     bool screen_ = false;   // standard output is a terminal
     bool keyboard_ = false; // standard input is a terminal

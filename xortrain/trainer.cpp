@@ -1,18 +1,18 @@
 #include "trainer.hpp"
 
 #include "core/random.hpp"
-#include "freeheap.hpp"
+#include "free_heap.hpp"
 
 int trainer::run()
 {
     seed_random_from_clock();
     window_.clear();
-    startmem = freeheap();
+    startmem = free_heap();
     if (!intake()) return exitcode_;
-    if (!buildnetwork()) return exitcode_;
+    if (!build_network()) return exitcode_;
     buildandlogmatrices();
     train();
     report();
-    memoryreport();
+    memory_report();
     return 0;
 }

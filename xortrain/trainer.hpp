@@ -22,26 +22,26 @@ public:
 
     // Writes out what the log holds so far; used by the run-time error report,
     // which ends the program without unwinding.
-    void flushlog() { logfile_.flush(); }
+    void flush_log() { logfile_.flush(); }
 
 private:
     // Start-up and data intake; false (with the exit code set) when the run
     // cannot go on.
     bool intake();
     // The parameter lines, with beforemaxerr between Kmod and " Maxerr= ".
-    std::string parametertext(std::string_view beforemaxerr) const;
+    std::string parameter_text(std::string_view beforemaxerr) const;
     void buildandlogmatrices();
-    void closefiles();
+    void close_files();
 
     // Training run and report.
-    bool buildnetwork();
+    bool build_network();
     void train();
     // Acts on one key; false when the key ends training.
     bool obey(char key);
-    void savenetwork();
-    void reloadnetwork();
+    void save_network();
+    void reload_network();
     void report();
-    void memoryreport();
+    void memory_report();
 
     textwindow& window_;
     textfile datafile_; // "xor.dat", open for reading

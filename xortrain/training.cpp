@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "core/neterror.hpp"
-#include "freeheap.hpp"
+#include "core/transfer.hpp"
+#include "free_heap.hpp"
 #include "stream/networkfile.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::int16_t ninputs = 2, nhiddens = 2, noutputs = 1;
 constexpr double startshake = 0.5;
-constexpr std::uint8_t sigmoid = 5, linear = 0;
 constexpr std::int32_t epochsperprogressline = 5;
 constexpr int statuscolumn = 1, statusrow = 9;
 constexpr double smallshake = 1.0, bigshake = 3.0;
@@ -24,7 +24,7 @@ constexpr const char* networkfile = "net.stm";
 
 } // namespace
 
-bool trainer::buildnetwork()
+bool trainer::build_network()
 {
     try {
         network = std::make_unique<backpropnet>(ninputs, nhiddens, noutputs, Lcoeff, Momentum);
@@ -38,8 +38,8 @@ bool trainer::buildnetwork()
         return false;
     }
     network->shake(startshake);
-    network->setfieldsignal(network->hiddenfield, sigmoid);
-    network->setfieldsignal(network->outfield, linear);
+    network->setfieldsignal(network->hiddenfield, sigmoid_signal);
+    network->setfieldsignal(network->outfield, linear_signal);
     writematrix(logfile_, *network->weights);
     showvecerror();
     showneterror();
@@ -91,8 +91,8 @@ void trainer::train()
 bool trainer::obey(char key)
 {
     switch (key) {
-    case 'w': savenetwork(); break;
-    case 'r': reloadnetwork(); break;
+    case 'w': save_network(); break;
+    case 'r': reload_network(); break;
     case 's': network->shake(smallshake); break;
     case 'S': network->shake(bigshake); break;
     case 'l': network->learnrate *= slower; break;
@@ -104,17 +104,17 @@ bool trainer::obey(char key)
     return true;
 }
 
-void trainer::savenetwork()
+void trainer::save_network()
 {
     // Through a temporary file: a failed save leaves the previous net.stm whole.
-    const networkfile_result saved = writenetworkfile(networkfile, *network);
+    const networkfile_result saved = write_network_file(networkfile, *network);
     if (!saved.ok) window_.writeline("Could not save NET.STM: " + saved.reason);
 }
 
-void trainer::reloadnetwork()
+void trainer::reload_network()
 {
     // A file that cannot be read leaves the current network training.
-    networkfile_read read = readnetworkfile(networkfile);
+    networkfile_read read = read_network_file(networkfile);
     if (!read.network) {
         window_.writeline("Could not read NET.STM (" + read.reason + "); training goes on.");
         return;
@@ -141,16 +141,16 @@ void trainer::report()
             logfile_.write(format_real(o->output, 8, 3));
     }
     window_.endline();
-    closefiles();
+    close_files();
 }
 
-void trainer::memoryreport()
+void trainer::memory_report()
 {
-    window_.write(format_int(freeheap(), 0));
+    window_.write(format_int(free_heap(), 0));
     window_.write(" after initialized");
     window_.endline();
     window_.endline();
-    window_.write(format_int(std::int64_t{startmem} - freeheap(), 0));
+    window_.write(format_int(std::int64_t{startmem} - free_heap(), 0));
     window_.write(" USED");
     window_.endline();
     window_.writeline("Cleaning up...");
@@ -159,7 +159,7 @@ void trainer::memoryreport()
     desiredmatrix.reset();
     iomatrix.reset();
     window_.endline();
-    const std::int32_t free = freeheap();
+    const std::int32_t free = free_heap();
     window_.write(format_int(free, 0));
     window_.write(" after cleanup ");
     window_.write(format_real(static_cast<double>(std::int64_t{startmem} - free), 8, 0));

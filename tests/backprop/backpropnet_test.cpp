@@ -92,7 +92,7 @@ TEST_F(BackpropNet, ConstructorBuildsFieldsInOrderWithTheirNeurons)
             EXPECT_EQ(net.lastchange->get(i, j), 0.0);
             EXPECT_EQ(net.weights->get(i, j), allowed(3, 5, 2, i, j) ? 0.01 : 0.0) << i << "," << j;
         }
-    EXPECT_TRUE(net.hasstandardshape());
+    EXPECT_TRUE(net.has_standard_shape());
 }
 
 // The connection patterns written out: row = sending neuron.
@@ -122,7 +122,7 @@ TEST_F(BackpropNet, OneOneOneHasOneWeightPerGroup)
         0, x, x, 0, // offset 4 -> hidden 2, output 3
     };
     EXPECT_EQ(weightsof(net), expected);
-    EXPECT_TRUE(net.hasstandardshape());
+    EXPECT_TRUE(net.has_standard_shape());
 }
 
 TEST_F(BackpropNet, MaskweightsClearsEverythingOutsideThePatternOnly)
@@ -223,7 +223,7 @@ TEST_P(BackpropNetBadCounts, GiveCode4AndAnEmptyNetwork)
     EXPECT_EQ(net.count(), 0);
     EXPECT_EQ(net.weights, nullptr);
     EXPECT_EQ(net.lastchange, nullptr);
-    EXPECT_FALSE(net.hasstandardshape());
+    EXPECT_FALSE(net.has_standard_shape());
 
     neterror = 0;
     dynavec v(1);
@@ -257,13 +257,13 @@ TEST_F(BackpropNet, ConstructionOutOfMemoryRecordsTheCodeAndLeavesAnUnusableNetw
             net.emplace(2, 2, 1, 0.5, 0.5);
         }
         if (neterror == 0) {
-            EXPECT_TRUE(net->hasstandardshape());
+            EXPECT_TRUE(net->has_standard_shape());
             break;
         }
         ++failures;
         codes.insert(neterror);
         EXPECT_TRUE(neterror == 12 || neterror == 13) << allowed << ": " << neterror;
-        EXPECT_FALSE(net->hasstandardshape()) << allowed;
+        EXPECT_FALSE(net->has_standard_shape()) << allowed;
         dynavec input(2);
         dynavec errors(1);
         net->run(input);
@@ -282,7 +282,7 @@ TEST_F(BackpropNet, UnfilledNetworkHasTheStandardShapeOnceFilled)
     backpropnet net(unfilled_network{}, 6, 1);
     EXPECT_EQ(net.count(), 0);
     EXPECT_EQ(net.limit(), 6);
-    EXPECT_FALSE(net.hasstandardshape());
+    EXPECT_FALSE(net.has_standard_shape());
 
     for (std::uint8_t s : {0, 0, 5, 5, 5, 7})
         net.append(std::make_unique<neuron>(s));
@@ -295,9 +295,9 @@ TEST_F(BackpropNet, UnfilledNetworkHasTheStandardShapeOnceFilled)
     net.addfield(3, 4, net.hiddenfield);
     net.addfield(5, 5, net.outfield);
     net.addfield(6, 6, net.offsetfield);
-    EXPECT_FALSE(net.hasstandardshape()); // no lastchange yet
+    EXPECT_FALSE(net.has_standard_shape()); // no lastchange yet
     net.lastchange = std::make_unique<dynamat>(6, 6);
-    EXPECT_TRUE(net.hasstandardshape());
+    EXPECT_TRUE(net.has_standard_shape());
     EXPECT_EQ(neterror, 0);
 
     // It runs like a constructed one.
@@ -333,11 +333,11 @@ TEST_F(BackpropNet, HasstandardshapeRefusesEveryOtherShape)
          }},
         {"fields swapped",
          [](backpropnet& n) {
-             auto first = n.fieldlist->removeat(0);
+             auto first = n.fieldlist->remove_at(0);
              n.fieldlist->insert(1, std::move(first));
          }},
         {"neuron twice in a field", [](backpropnet& n) { n.infield->at(1) = n.infield->at(0); }},
-        {"field one short", [](backpropnet& n) { n.outfield->removeat(1); }},
+        {"field one short", [](backpropnet& n) { n.outfield->remove_at(1); }},
         {"counts disagree", [](backpropnet& n) { n.nhidden = 3; }},
         {"zero count",
          [](backpropnet& n) {
@@ -354,9 +354,9 @@ TEST_F(BackpropNet, HasstandardshapeRefusesEveryOtherShape)
     };
     for (const auto& c : cases) {
         backpropnet net(2, 4, 2, 0.5, 0.5);
-        ASSERT_TRUE(net.hasstandardshape());
+        ASSERT_TRUE(net.has_standard_shape());
         c.change(net);
-        EXPECT_FALSE(net.hasstandardshape()) << c.what;
+        EXPECT_FALSE(net.has_standard_shape()) << c.what;
     }
 }
 

@@ -253,8 +253,8 @@ TEST_P(FastAgainstLiteral, EveryValueMatchesToTheBit)
         dynavec fasterrors = errorsof(fast, desired);
         dynavec plainerrors = errorsof(plain, desired);
         if (step % 40 == 0) { // one element short
-            fasterrors.removeat(static_cast<std::int16_t>(c.noutput - 1));
-            plainerrors.removeat(static_cast<std::int16_t>(c.noutput - 1));
+            fasterrors.remove_at(static_cast<std::int16_t>(c.noutput - 1));
+            plainerrors.remove_at(static_cast<std::int16_t>(c.noutput - 1));
         }
         vecerror = 0;
         fast.learn(fasterrors);

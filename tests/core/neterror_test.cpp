@@ -26,11 +26,11 @@ protected:
         neterror = 0;
         vecerror = 0;
         shown.clear();
-        setneterrorhook(record);
+        set_neterror_hook(record);
     }
     void TearDown() override
     {
-        setneterrorhook(nullptr);
+        set_neterror_hook(nullptr);
         neterror = 0;
         vecerror = 0;
     }
@@ -38,18 +38,18 @@ protected:
 
 TEST_F(NetError, MessagesAreTheSystemsTexts)
 {
-    EXPECT_EQ(neterrormessage(1), "<<- Index zero or negative in addneuron >>>");
-    EXPECT_EQ(neterrormessage(2), "<<- Index out of range in getneuron >>>");
-    EXPECT_EQ(neterrormessage(7), "<<- Neuron has no inputs above threshold >>>");
-    EXPECT_EQ(neterrormessage(8), "<<- Datalength doesn't match neuronfield >>>");
-    EXPECT_EQ(neterrormessage(10), "<<- Field not in fieldlist in connectbetween >>>");
-    EXPECT_EQ(neterrormessage(12), "<<- Could not allocate space - net is empty  >>>");
-    EXPECT_EQ(neterrormessage(13), "<<- Could not make field  >>>");
-    EXPECT_EQ(neterrormessage(0), "");
-    EXPECT_EQ(neterrormessage(14), "");
-    EXPECT_EQ(neterrormessage(-1), "");
+    EXPECT_EQ(neterror_message(1), "<<- Index zero or negative in addneuron >>>");
+    EXPECT_EQ(neterror_message(2), "<<- Index out of range in getneuron >>>");
+    EXPECT_EQ(neterror_message(7), "<<- Neuron has no inputs above threshold >>>");
+    EXPECT_EQ(neterror_message(8), "<<- Datalength doesn't match neuronfield >>>");
+    EXPECT_EQ(neterror_message(10), "<<- Field not in fieldlist in connectbetween >>>");
+    EXPECT_EQ(neterror_message(12), "<<- Could not allocate space - net is empty  >>>");
+    EXPECT_EQ(neterror_message(13), "<<- Could not make field  >>>");
+    EXPECT_EQ(neterror_message(0), "");
+    EXPECT_EQ(neterror_message(14), "");
+    EXPECT_EQ(neterror_message(-1), "");
     for (int code = 1; code <= 13; ++code) {
-        const std::string_view text = neterrormessage(code);
+        const std::string_view text = neterror_message(code);
         EXPECT_TRUE(text.starts_with("<<- ") && text.ends_with(" >>>")) << code;
         EXPECT_LE(text.size(), 80u) << code;
     }
@@ -78,7 +78,7 @@ TEST_F(NetError, ShowWithoutAPendingCodeShowsNothing)
 
 TEST_F(NetError, DefaultHookWritesCaptionAndTextToStandardError)
 {
-    setneterrorhook(nullptr);
+    set_neterror_hook(nullptr);
     neterror = 13;
     ::testing::internal::CaptureStderr();
     showneterror();

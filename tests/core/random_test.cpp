@@ -51,7 +51,7 @@ TEST(InitCore, ClearsNeterrorAndReseedsFromTheClock)
     const std::vector<int> fixed = draws(20);
     neterror = 7;
     seed_random(1);
-    initcore();
+    init_core();
     EXPECT_EQ(neterror, 0);
     EXPECT_NE(draws(20), fixed);
 }

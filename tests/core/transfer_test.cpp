@@ -105,18 +105,4 @@ TEST(SignalFunction, NumbersAboveEightGiveNoFunction)
     }
 }
 
-TEST(TransferNames, ListTheVocabularyInNumberOrder)
-{
-    const std::string_view names[9] = {"linear",  "arctangent", "tanh", "halfsine", "step",
-                                       "sigmoid", "gaussian",   "one",  "zero"};
-    for (std::size_t n = 0; n < 9; ++n)
-        EXPECT_EQ(transfer_names[n], names[n]);
-    const std::string_view partners[5] = {"darctangent", "dtanhfast", "dhalfsine", "dsigmoidfast",
-                                          "dgaussian"};
-    for (std::size_t k = 0; k < 5; ++k)
-        EXPECT_EQ(derivative_names[k], partners[k]);
-    for (std::string_view name : transfer_names)
-        EXPECT_LE(name.size(), 20u);
-}
-
 } // namespace

@@ -99,14 +99,14 @@ TEST_F(backpropnetrecordtest, WriteReadWriteGivesTheSameBytes)
     for (const auto& net : variednets()) {
         const auto first = dir / "first.ann";
         const auto second = dir / "second.ann";
-        ASSERT_TRUE(writenetworkfile(first, *net).ok);
+        ASSERT_TRUE(write_network_file(first, *net).ok);
         EXPECT_EQ(readfile(first), recordof(*net));
 
-        networkfile_read back = readnetworkfile(first);
+        networkfile_read back = read_network_file(first);
         ASSERT_NE(back.network, nullptr) << back.reason;
         EXPECT_EQ(back.reason, "");
         EXPECT_TRUE(samestate(*back.network, *net));
-        ASSERT_TRUE(writenetworkfile(second, *back.network).ok);
+        ASSERT_TRUE(write_network_file(second, *back.network).ok);
         EXPECT_EQ(readfile(second), readfile(first));
     }
 }
@@ -123,7 +123,7 @@ TEST_F(backpropnetrecordtest, StoredLimitsAndDeltasComeBackAsTheyWere)
     bytes[row2 + 6] = 5;
 
     memstream s(bytes);
-    networkfile_read back = readnetwork(s);
+    networkfile_read back = read_network(s);
     ASSERT_NE(back.network, nullptr) << back.reason;
     EXPECT_EQ(back.network->limit(), 9);
     EXPECT_EQ(back.network->delta(), 3);
@@ -135,7 +135,7 @@ TEST_F(backpropnetrecordtest, StoredLimitsAndDeltasComeBackAsTheyWere)
     bytes[4] = 0xFF;
     bytes[5] = 0x7F;
     memstream big(bytes);
-    back = readnetwork(big);
+    back = read_network(big);
     ASSERT_NE(back.network, nullptr) << back.reason;
     EXPECT_EQ(back.network->limit(), 16380);
 }
@@ -147,8 +147,8 @@ TEST_F(backpropnetrecordtest, NetworkReadBackRunsAndLearnsExactlyLikeTheOriginal
     } shapes[] = {{2, 2, 1}, {3, 5, 2}, {7, 9, 4}};
     for (const auto& c : shapes) {
         auto net = trainednet(c.ni, c.nh, c.no);
-        ASSERT_TRUE(writenetworkfile(dir / "net.ann", *net).ok);
-        networkfile_read back = readnetworkfile(dir / "net.ann");
+        ASSERT_TRUE(write_network_file(dir / "net.ann", *net).ok);
+        networkfile_read back = read_network_file(dir / "net.ann");
         ASSERT_NE(back.network, nullptr) << back.reason;
         backpropnet& copy = *back.network;
         ASSERT_TRUE(samestate(copy, *net));
@@ -172,10 +172,10 @@ TEST_F(backpropnetrecordtest, ReadNetworkIsWiredToItsOwnNeuronsAndFields)
 {
     const auto net = trainednet(2, 3, 1);
     memstream s(recordof(*net));
-    networkfile_read back = readnetwork(s);
+    networkfile_read back = read_network(s);
     ASSERT_NE(back.network, nullptr);
     const backpropnet& b = *back.network;
-    EXPECT_TRUE(b.hasstandardshape());
+    EXPECT_TRUE(b.has_standard_shape());
     EXPECT_EQ(b.infield, b.fieldlist->at(0).get());
     EXPECT_EQ(b.hiddenfield, b.fieldlist->at(1).get());
     EXPECT_EQ(b.outfield, b.fieldlist->at(2).get());

@@ -40,7 +40,7 @@ TEST_F(filestreamtest, OpenFailuresGiveMinusTwoWithTheSystemError)
     };
     for (const auto& c : cases) {
         filestream s(c.path, c.mode);
-        EXPECT_FALSE(s.isopen()) << c.path;
+        EXPECT_FALSE(s.is_open()) << c.path;
         EXPECT_EQ(s.status(), stream_openerror) << c.path;
         EXPECT_EQ(s.info(), c.err) << c.path;
         EXPECT_EQ(s.get_i16(), 0);
@@ -52,7 +52,7 @@ TEST_F(filestreamtest, OpenFailuresGiveMinusTwoWithTheSystemError)
 TEST_F(filestreamtest, ReadingAFolderGivesMinusOne)
 {
     filestream s(dir, streammode::read);
-    ASSERT_TRUE(s.isopen());
+    ASSERT_TRUE(s.is_open());
     EXPECT_EQ(s.readobject(), nullptr);
     EXPECT_EQ(s.status(), stream_syserror);
     EXPECT_EQ(s.info(), EISDIR);
@@ -128,7 +128,7 @@ TEST_F(filestreamtest, DestructionWritesWhatIsBuffered)
 TEST_F(filestreamtest, FullDeviceFailsWithMinusFourAtFlush)
 {
     filestream s("/dev/full", streammode::create);
-    ASSERT_TRUE(s.isopen());
+    ASSERT_TRUE(s.is_open());
     s.put_i16(1);
     EXPECT_EQ(s.status(), stream_ok); // still in the buffer
     s.flush();

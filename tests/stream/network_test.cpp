@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         streamtest::SetUp();
-        initcore();
+        init_core();
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(networktest, NeuronWithoutTransferFunctionIsDamage)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->transfer, nullptr);
         EXPECT_EQ(back->derivative, nullptr);
-        EXPECT_EQ(s.damagereason(), "neuron with transfer number " + std::to_string(n));
+        EXPECT_EQ(s.damage_reason(), "neuron with transfer number " + std::to_string(n));
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(networktest, WriteReadWriteGivesTheSameBytes)
         const bytevector first = recordof(net.get());
         const auto [s, back] = readnet(first);
         ASSERT_NE(back, nullptr);
-        EXPECT_TRUE(s->sound()) << s->damagereason();
+        EXPECT_TRUE(s->sound()) << s->damage_reason();
         EXPECT_EQ(s->remaining(), 0u);
         EXPECT_EQ(recordof(back.get()), first);
     }
@@ -226,7 +226,7 @@ TEST_P(damagednetworktest, IsRefusedWithItsReason)
     const auto [s, back] = readnet(bytes);
     EXPECT_FALSE(s->sound());
     EXPECT_EQ(s->status(), c.status);
-    EXPECT_EQ(s->damagereason(), c.reason);
+    EXPECT_EQ(s->damage_reason(), c.reason);
 }
 
 const netdamagecase netdamagecases[] = {
@@ -269,7 +269,7 @@ TEST_F(networktest, WeightsOfTheWrongShapeOrMissingAreDamage)
     for (const auto& c : cases) {
         const auto [s, back] = readnet(recordof(c.net));
         EXPECT_EQ(s->status(), stream_ok);
-        EXPECT_EQ(s->damagereason(), c.reason);
+        EXPECT_EQ(s->damage_reason(), c.reason);
     }
 }
 
@@ -283,7 +283,7 @@ TEST_F(networktest, MemberOutsideTheNetworkIsWrittenAsMinusOneAndRefused)
     const bytevector bytes = recordof(net.get());
     EXPECT_EQ(bytevector(bytes.end() - 8, bytes.end()), hexbytes("0100 FFFF 0000 0100"));
     const auto [s, back] = readnet(bytes);
-    EXPECT_EQ(s->damagereason(), "field 3 refers to neuron position -1 of 3");
+    EXPECT_EQ(s->damage_reason(), "field 3 refers to neuron position -1 of 3");
 }
 
 TEST_F(networktest, EveryCutOfANetworkRecordIsRefused)

@@ -18,7 +18,7 @@ bytevector freshbytes() { return recordof(backpropnet(2, 2, 1, 0.5, 0.9)); }
 networkfile_read readbytes(const bytevector& bytes)
 {
     memstream s(bytes);
-    return readnetwork(s);
+    return read_network(s);
 }
 
 // A 2-2-1 network file with bytes changed at one place. Offsets as in the
@@ -112,7 +112,7 @@ TEST_F(networkfilereadtest, FilesThatHoldNoNetworkAreRefused)
     };
     for (const auto& c : cases) {
         writefile(dir / "net.ann", c.bytes);
-        const networkfile_read r = readnetworkfile(dir / "net.ann");
+        const networkfile_read r = read_network_file(dir / "net.ann");
         EXPECT_EQ(r.network, nullptr) << c.name;
         EXPECT_EQ(r.reason, c.reason) << c.name;
     }
@@ -135,7 +135,7 @@ TEST_F(networkfilereadtest, FilesThatCannotBeOpenedOrReadAreRefused)
     };
     ASSERT_EQ(::mkfifo((dir / "pipe.ann").c_str(), 0600), 0);
     for (const auto& c : cases) {
-        const networkfile_read r = readnetworkfile(c.path);
+        const networkfile_read r = read_network_file(c.path);
         EXPECT_EQ(r.network, nullptr) << c.path;
         EXPECT_EQ(r.reason, c.reason) << c.path;
     }
@@ -152,7 +152,7 @@ TEST_F(networkfilereadtest, EveryCutOfANetworkFileEndsEarly)
     }
     // The same through a file, cut in the middle of the weights.
     writefile(dir / "cut.ann", bytevector(bytes.begin(), bytes.begin() + 500));
-    EXPECT_EQ(readnetworkfile(dir / "cut.ann").reason, "the file ends early");
+    EXPECT_EQ(read_network_file(dir / "cut.ann").reason, "the file ends early");
 }
 
 // Any change of a single byte is either refused or read as a network that
@@ -195,7 +195,7 @@ TEST_F(networkfilereadtest, RunningOutOfMemoryAnywhereRefusesTheFile)
         bool happened = false;
         {
             allocation_failure failure(n);
-            r = readnetwork(s);
+            r = read_network(s);
             happened = failure.happened();
         }
         if (!happened) {
@@ -237,7 +237,7 @@ TEST_F(networkfilewritetest, SaveReplacesTheFileAndLeavesNothingElse)
 {
     const backpropnet net(2, 2, 1, 0.5, 0.9);
     writefile(dir / "net.ann", hexbytes("0102 0304"));
-    const networkfile_result r = writenetworkfile(dir / "net.ann", net);
+    const networkfile_result r = write_network_file(dir / "net.ann", net);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.reason, "");
     EXPECT_EQ(readfile(dir / "net.ann"), recordof(net));
@@ -248,16 +248,16 @@ TEST_F(networkfilewritetest, NewFileGetsTheUsualPermissionsAndAnOldFileKeepsItsO
 {
     const backpropnet net(1, 1, 1, 0.5, 0.9);
     const mode_t oldmask = ::umask(022);
-    EXPECT_TRUE(writenetworkfile(dir / "new.ann", net).ok);
+    EXPECT_TRUE(write_network_file(dir / "new.ann", net).ok);
     ::umask(077);
-    EXPECT_TRUE(writenetworkfile(dir / "private.ann", net).ok);
+    EXPECT_TRUE(write_network_file(dir / "private.ann", net).ok);
     ::umask(oldmask);
     EXPECT_EQ(permissions(dir / "new.ann"), 0644u);
     EXPECT_EQ(permissions(dir / "private.ann"), 0600u);
 
     writefile(dir / "shared.ann", {});
     std::filesystem::permissions(dir / "shared.ann", std::filesystem::perms(0664));
-    EXPECT_TRUE(writenetworkfile(dir / "shared.ann", net).ok);
+    EXPECT_TRUE(write_network_file(dir / "shared.ann", net).ok);
     EXPECT_EQ(permissions(dir / "shared.ann"), 0664u);
 }
 
@@ -267,7 +267,7 @@ TEST_F(networkfilewritetest, SaveThroughALinkReplacesTheFileItNames)
     std::filesystem::create_directory(dir / "real");
     writefile(dir / "real" / "net.ann", hexbytes("00"));
     std::filesystem::create_symlink("real/net.ann", dir / "link.ann");
-    EXPECT_TRUE(writenetworkfile(dir / "link.ann", net).ok);
+    EXPECT_TRUE(write_network_file(dir / "link.ann", net).ok);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ann"));
     EXPECT_EQ(readfile(dir / "real" / "net.ann"), recordof(net));
     EXPECT_EQ(folderentries(dir / "real"), std::vector<std::string>{"net.ann"});
@@ -279,7 +279,7 @@ TEST_F(networkfilewritetest, SaveThroughADanglingChainOfLinksCreatesTheFileItNam
     std::filesystem::create_directory(dir / "real");
     std::filesystem::create_symlink("real/second.ann", dir / "first.ann");
     std::filesystem::create_symlink("net.ann", dir / "real" / "second.ann");
-    EXPECT_TRUE(writenetworkfile(dir / "first.ann", net).ok);
+    EXPECT_TRUE(write_network_file(dir / "first.ann", net).ok);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "first.ann"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "real" / "second.ann"));
     EXPECT_EQ(readfile(dir / "real" / "net.ann"), recordof(net));
@@ -291,8 +291,8 @@ TEST_F(networkfilewritetest, LinksThatLeadNowhereAreReported)
     std::filesystem::create_symlink("missing/net.ann", dir / "lost.ann");
     std::filesystem::create_symlink("loop.ann", dir / "back.ann");
     std::filesystem::create_symlink("back.ann", dir / "loop.ann");
-    EXPECT_EQ(writenetworkfile(dir / "lost.ann", net).reason, "the folder does not exist");
-    EXPECT_EQ(writenetworkfile(dir / "loop.ann", net).reason,
+    EXPECT_EQ(write_network_file(dir / "lost.ann", net).reason, "the folder does not exist");
+    EXPECT_EQ(write_network_file(dir / "loop.ann", net).reason,
               "the link cannot be followed (a loop of links)");
     EXPECT_EQ(folderentries(dir), (std::vector<std::string>{"back.ann", "loop.ann", "lost.ann"}));
 }
@@ -317,7 +317,7 @@ TEST_F(networkfilewritetest, FailedSavesLeaveThePreviousFileAsItWas)
         {"", "no file name given"},
     };
     for (const auto& c : cases) {
-        const networkfile_result r = writenetworkfile(c.target, net);
+        const networkfile_result r = write_network_file(c.target, net);
         EXPECT_FALSE(r.ok) << c.target;
         EXPECT_EQ(r.reason, c.reason) << c.target;
     }
@@ -348,7 +348,7 @@ TEST_F(networkfilewritetest, SaveThatRunsOutOfRoomLeavesThePreviousFileAsItWas)
         struct rlimit limited = old;
         limited.rlim_cur = room;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const networkfile_result r = writenetworkfile(dir / "net.ann", *net);
+        const networkfile_result r = write_network_file(dir / "net.ann", *net);
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldhandler);
 
@@ -362,12 +362,12 @@ TEST_F(networkfilewritetest, SaveThatRunsOutOfRoomLeavesThePreviousFileAsItWas)
 TEST_F(networkfilewritetest, NetworkWithoutAStreamNumberIsNotSaved)
 {
     const bytevector bytes = freshbytes();
-    resetregistry();
-    initvectors();
-    initcore();
+    reset_registry();
+    init_vectors();
+    init_core();
     const backpropnet net(1, 1, 1, 0.5, 0.9);
     writefile(dir / "net.ann", hexbytes("00"));
-    const networkfile_result r = writenetworkfile(dir / "net.ann", net);
+    const networkfile_result r = write_network_file(dir / "net.ann", net);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, "the network cannot be written: its class has no stream type number");
     EXPECT_EQ(readfile(dir / "net.ann"), hexbytes("00"));

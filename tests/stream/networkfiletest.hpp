@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         filestreamtest::SetUp();
-        initcore();
-        initbackprop();
+        init_core();
+        init_backprop();
         seed_random(20240601);
         neterror = 0;
         vecerror = 0;

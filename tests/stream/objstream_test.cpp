@@ -103,7 +103,7 @@ TEST_F(objstreamtest, MissingObjectIsTypeNumberZero)
 TEST_F(objstreamtest, WritesAfterAFailureAreDropped)
 {
     memstream s;
-    s.setcapacity(3);
+    s.set_capacity(3);
     s.put_i16(1);
     s.put_i16(2); // only one byte fits
     EXPECT_EQ(s.status(), stream_shortwrite);
@@ -120,8 +120,8 @@ TEST_F(objstreamtest, UnregisteredClassGivesMinusSixAndWritesNothing)
     unregistered u;
     s.writeobject(&u);
     EXPECT_EQ(s.status(), stream_unknownclass);
-    ASSERT_NE(s.infoclass(), nullptr);
-    EXPECT_EQ(*s.infoclass(), typeid(unregistered));
+    ASSERT_NE(s.info_class(), nullptr);
+    EXPECT_EQ(*s.info_class(), typeid(unregistered));
     s.put_i16(7);
     EXPECT_TRUE(s.bytes().empty());
 }
@@ -132,14 +132,14 @@ TEST_F(objstreamtest, DerivedClassNeedsItsOwnNumber)
     derivedvec v;
     s.writeobject(&v);
     EXPECT_EQ(s.status(), stream_unknownclass);
-    EXPECT_EQ(*s.infoclass(), typeid(derivedvec));
+    EXPECT_EQ(*s.info_class(), typeid(derivedvec));
     EXPECT_TRUE(s.bytes().empty());
 }
 
 TEST_F(objstreamtest, OnlyMinusSixReplacesAnEarlierStatus)
 {
     memstream w;
-    w.setcapacity(0);
+    w.set_capacity(0);
     w.put_u8(1);
     ASSERT_EQ(w.status(), stream_shortwrite);
     unregistered u;
@@ -173,17 +173,17 @@ TEST_F(objstreamtest, DeepNestingIsRefusedAsDamage)
     memstream s(bytes);
     EXPECT_NE(s.readobject(), nullptr);
     EXPECT_TRUE(s.damaged());
-    EXPECT_EQ(s.damagereason(), "objects nested too deeply");
+    EXPECT_EQ(s.damage_reason(), "objects nested too deeply");
 }
 
 TEST_F(objstreamtest, FirstDamageReasonSticks)
 {
     memstream s;
     EXPECT_FALSE(s.damaged());
-    s.markdamaged("first");
-    s.markdamaged("second");
+    s.mark_damaged("first");
+    s.mark_damaged("second");
     EXPECT_TRUE(s.damaged());
-    EXPECT_EQ(s.damagereason(), "first");
+    EXPECT_EQ(s.damage_reason(), "first");
     EXPECT_EQ(s.status(), stream_ok);
 }
 
@@ -191,7 +191,7 @@ TEST_F(objstreamtest, NoDamageIsMarkedAfterAFailure)
 {
     memstream s(hexbytes("01"));
     EXPECT_EQ(s.get_i16(), 0);
-    s.markdamaged("what the zeros look like");
+    s.mark_damaged("what the zeros look like");
     EXPECT_FALSE(s.damaged());
     EXPECT_EQ(s.status(), stream_endoffile);
 }

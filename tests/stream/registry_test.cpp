@@ -20,8 +20,8 @@ public:
 
 TEST_F(registrytest, VectorUnitRegistersItsFourTypesInOrder)
 {
-    initvectors(); // a second start-up changes nothing
-    const auto types = registeredtypes();
+    init_vectors(); // a second start-up changes nothing
+    const auto types = registered_types();
     ASSERT_EQ(types.size(), 4u);
     const struct {
         std::int16_t number;
@@ -37,21 +37,21 @@ TEST_F(registrytest, VectorUnitRegistersItsFourTypesInOrder)
         EXPECT_EQ(types[k].number, expected[k].number);
         EXPECT_EQ(types[k].cls, expected[k].cls);
         EXPECT_EQ(types[k].store != nullptr, expected[k].writable);
-        EXPECT_EQ(findtype(expected[k].number), &types[k]);
-        EXPECT_EQ(findtype(expected[k].cls), &types[k]);
+        EXPECT_EQ(find_type(expected[k].number), &types[k]);
+        EXPECT_EQ(find_type(expected[k].cls), &types[k]);
     }
 }
 
 TEST_F(registrytest, RefusesNumberZeroAndEveryClash)
 {
-    EXPECT_FALSE(registertype<another>(0));
-    EXPECT_FALSE(registertype<another>(11500)); // number of realitem
-    EXPECT_FALSE(registertype<dynavec>(11600)); // dynavec has 11501
-    EXPECT_TRUE(registertype<dynavec>(11501));
-    EXPECT_TRUE(registertype<another>(11600));
-    EXPECT_EQ(findtype(std::int16_t{11600})->cls, std::type_index(typeid(another)));
-    EXPECT_EQ(registeredtypes().size(), 5u);
-    EXPECT_EQ(findtype(std::int16_t{0}), nullptr);
+    EXPECT_FALSE(register_type<another>(0));
+    EXPECT_FALSE(register_type<another>(11500)); // number of realitem
+    EXPECT_FALSE(register_type<dynavec>(11600)); // dynavec has 11501
+    EXPECT_TRUE(register_type<dynavec>(11501));
+    EXPECT_TRUE(register_type<another>(11600));
+    EXPECT_EQ(find_type(std::int16_t{11600})->cls, std::type_index(typeid(another)));
+    EXPECT_EQ(registered_types().size(), 5u);
+    EXPECT_EQ(find_type(std::int16_t{0}), nullptr);
 }
 
 } // namespace

@@ -40,10 +40,10 @@ class streamtest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetregistry();
-        initvectors();
+        reset_registry();
+        init_vectors();
     }
-    void TearDown() override { resetregistry(); }
+    void TearDown() override { reset_registry(); }
 };
 
 // streamtest with a fresh temporary folder, removed afterwards.

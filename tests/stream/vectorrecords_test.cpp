@@ -111,7 +111,7 @@ TEST_F(vectorrecordtest, WriteReadWriteGivesTheSameBytes)
         const std::unique_ptr<object> back = r.readobject();
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(r.status(), stream_ok);
-        EXPECT_FALSE(r.damaged()) << r.damagereason();
+        EXPECT_FALSE(r.damaged()) << r.damage_reason();
         EXPECT_EQ(r.remaining(), 0u);
         EXPECT_EQ(recordof(back.get()), first);
     }
@@ -164,7 +164,7 @@ TEST_F(vectorrecordtest, PlainCollectionIsReadButNeverWritten)
     memstream w;
     w.writeobject(c.get());
     EXPECT_EQ(w.status(), stream_unknownclass);
-    EXPECT_EQ(*w.infoclass(), typeid(collection));
+    EXPECT_EQ(*w.info_class(), typeid(collection));
     EXPECT_TRUE(w.bytes().empty());
 }
 
@@ -185,7 +185,7 @@ TEST_P(damagedrecordtest, IsMarkedDamagedWithItsReason)
     const std::unique_ptr<object> obj = s.readobject();
     EXPECT_EQ(s.status(), stream_ok);
     EXPECT_TRUE(s.damaged());
-    EXPECT_EQ(s.damagereason(), GetParam().reason);
+    EXPECT_EQ(s.damage_reason(), GetParam().reason);
     // Whatever was made keeps its invariants and can be written and destroyed.
     if (const auto* m = dynamic_cast<const dynamat*>(obj.get())) {
         for (std::int16_t i = 1; i <= m->nrows(); ++i)

@@ -103,7 +103,7 @@ TEST_F(logtest, BadNumberOnAnotherFileStopsTheNextSection)
     EXPECT_EQ(data.read_real(), 0.0); // unchecked reads go on, giving 0
     writetitle(log_, " ");
     EXPECT_EQ(reported(), std::vector<int>{106});
-    EXPECT_EQ(iopending(), 0);
+    EXPECT_EQ(io_pending(), 0);
     EXPECT_EQ(written(), "");
 }
 

@@ -94,7 +94,7 @@ TEST_F(textfiletest, BadTokenLeavesErrorPendingAndBlocksReads)
     const std::string longtoken(65, '1');
     ASSERT_EQ(openread(f, put("n.dat", "x 5 " + longtoken + " 6 70000 8\r\n")), 0);
     EXPECT_EQ(f.read_real(), 0.0);
-    EXPECT_EQ(iopending(), 106);
+    EXPECT_EQ(io_pending(), 106);
     EXPECT_EQ(f.read_real(), 0.0); // blocked: the 5 stays unread
     EXPECT_EQ(f.read_line(), "");
     EXPECT_TRUE(f.eof());
@@ -175,7 +175,7 @@ TEST_F(textfiletest, FullDiskFailsAtFlushAndClose)
     textfile f;
     ASSERT_EQ(openrewrite(f, "/dev/full"), 0);
     f.write("small");
-    EXPECT_EQ(iopending(), 0); // still in the buffer
+    EXPECT_EQ(io_pending(), 0); // still in the buffer
     f.flush();
     EXPECT_EQ(ioresult(), 101);
 

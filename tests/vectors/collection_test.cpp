@@ -66,7 +66,7 @@ TEST(Collection, IndexofRemoveAndInsertKeepOrder)
     c.append(&a);
     EXPECT_EQ(c.indexof(&a), 0);
     EXPECT_EQ(c.indexof(&d), -1);
-    EXPECT_EQ(c.removeat(0), &a);
+    EXPECT_EQ(c.remove_at(0), &a);
     EXPECT_EQ(c.indexof(&a), 1);
     c.insert(0, &d);
     EXPECT_EQ(c.at(0), &d);
@@ -87,9 +87,9 @@ TEST(Collection, OwningCollectionDisposesItsItems)
         c.append(std::make_unique<counted>(alive));
         c.append(std::make_unique<counted>(alive));
         EXPECT_EQ(alive, 2);
-        c.freeat(0);
+        c.free_at(0);
         EXPECT_EQ(alive, 1);
-        std::unique_ptr<object> kept = c.removeat(0);
+        std::unique_ptr<object> kept = c.remove_at(0);
         EXPECT_EQ(c.count(), 0);
         EXPECT_EQ(alive, 1);
     }

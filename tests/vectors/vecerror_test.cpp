@@ -15,11 +15,11 @@ protected:
     void SetUp() override
     {
         lines.clear();
-        setvecerroroutput(record);
+        set_vecerror_hook(record);
     }
     void TearDown() override
     {
-        setvecerroroutput(nullptr);
+        set_vecerror_hook(nullptr);
         vecerror = 0;
     }
 };

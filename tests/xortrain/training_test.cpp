@@ -207,13 +207,13 @@ INSTANTIATE_TEST_SUITE_P(Files, XortrainBadReload,
 
 TEST(XortrainTraining, ReloadedNetworkOfAnotherShapeTrainsOnAndReportsEveryOutput)
 {
-    initvectors();
-    initcore();
-    initbackprop();
+    init_vectors();
+    init_core();
+    init_backprop();
     folder dir;
     writefile(dir / "xor.dat", datafile("4 0.5 0.9 1 0 30000"));
     backpropnet other(3, 4, 2, 0.5, 0.9);
-    ASSERT_TRUE(writenetworkfile((dir / "net.stm").string(), other).ok);
+    ASSERT_TRUE(write_network_file((dir / "net.stm").string(), other).ok);
     // Wrong input lengths and a second output only set error codes.
     const result r = dir.run("rxq");
     ASSERT_EQ(r.exitcode, 0) << r.err;

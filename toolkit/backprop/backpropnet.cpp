@@ -293,7 +293,7 @@ backpropnet::backpropnet(std::int16_t ninput, std::int16_t nhidden, std::int16_t
     const std::int16_t n = network_size(ninput, nhidden, noutput);
     if (n == 0) {
         // The fields of such counts would be empty or beyond the network.
-        neterror = 4;
+        neterror = neterror_addfield_range;
         return;
     }
     // A neuralnet part that ran out of memory is empty and has recorded 12.
@@ -310,9 +310,9 @@ backpropnet::backpropnet(std::int16_t ninput, std::int16_t nhidden, std::int16_t
     addfield(n, n, offsetfield);
     if (!offsetfield) return;
 
-    setfieldsignal(hiddenfield, 5); // sigmoid
-    setfieldsignal(outfield, 5);    // sigmoid
-    setfieldsignal(offsetfield, 7); // one
+    setfieldsignal(hiddenfield, sigmoid_signal);
+    setfieldsignal(outfield, sigmoid_signal);
+    setfieldsignal(offsetfield, one_signal);
     maskweights();
     // Published by the first update of the first run; nothing recomputes it.
     offsetfield->at(0)->newoutput = 1.0;
@@ -320,7 +320,7 @@ backpropnet::backpropnet(std::int16_t ninput, std::int16_t nhidden, std::int16_t
     try {
         lastchange = std::make_unique<dynamat>(n, n);
     } catch (const std::bad_alloc&) {
-        neterror = 12;
+        neterror = neterror_no_space;
         return;
     }
     // Without its working storage the network is as unusable as without
@@ -335,7 +335,7 @@ backpropnet::backpropnet(unfilled_network, std::int16_t limit, std::int16_t delt
 
 backpropnet::~backpropnet()
 {
-    disposeparts();
+    dispose_parts();
     offsetfield = nullptr;
     hiddenfield = nullptr;
     lastchange.reset();
@@ -343,7 +343,7 @@ backpropnet::~backpropnet()
 
 std::unique_ptr<backpropnet> backpropnet::load(objstream& s)
 {
-    const collectionblock block = readcollectionblock(s, "neuron collection");
+    const collectionblock block = read_collection_block(s, "neuron collection");
     auto net = std::make_unique<backpropnet>(unfilled_network{}, block.limit, block.delta);
     if (!net->loadnetwork(s, block.count)) return net;
     const std::int16_t size = net->count();
@@ -356,12 +356,12 @@ std::unique_ptr<backpropnet> backpropnet::load(objstream& s)
     const auto* matrix = dynamic_cast<const dynamat*>(change.get());
     if (change != nullptr &&
         (matrix == nullptr || matrix->nrows() != size || matrix->ncols() != size)) {
-        s.markdamaged("lastchange of a network of " + std::to_string(size) +
-                      " neurons is not a square matrix of that size");
+        s.mark_damaged("lastchange of a network of " + std::to_string(size) +
+                       " neurons is not a square matrix of that size");
         return net;
     }
     if (change == nullptr && size > 0) {
-        s.markdamaged("network of " + std::to_string(size) + " neurons without lastchange");
+        s.mark_damaged("network of " + std::to_string(size) + " neurons without lastchange");
         return net;
     }
     net->lastchange.reset(static_cast<dynamat*>(change.release()));
@@ -377,7 +377,7 @@ std::unique_ptr<backpropnet> backpropnet::load(objstream& s)
     const std::int16_t f = net->fieldlist->count();
     for (std::int16_t pos : {offset, hidden}) {
         if (pos >= f) {
-            s.markdamaged("field position " + std::to_string(pos) + " of " + std::to_string(f));
+            s.mark_damaged("field position " + std::to_string(pos) + " of " + std::to_string(f));
             return net;
         }
     }
@@ -449,7 +449,7 @@ inline bool backpropnet::has_parts() const
            weights->ncols() == n && lastchange->nrows() == n && lastchange->ncols() == n;
 }
 
-bool backpropnet::hasstandardshape() const
+bool backpropnet::has_standard_shape() const
 {
     if (ninput < 1 || nhidden < 1 || noutput < 1) return false;
     const int n = ninput + nhidden + noutput + 1;
@@ -498,7 +498,7 @@ bool backpropnet::prepare_scratch()
     try {
         scratch_.assign(scratch_size(), 0.0);
     } catch (const std::bad_alloc&) {
-        neterror = 12;
+        neterror = neterror_no_space;
         return false;
     }
     return true;
@@ -594,7 +594,7 @@ void backpropnet::run(const dynavec& input)
     // pass that publishes each layer before the next one reads it ends in the
     // same state: the recomputed values are the same values.
     if (infield->count() != input.count()) {
-        neterror = 8; // the inputs keep their values; the passes still run
+        neterror = neterror_data_length; // the inputs keep their values; the passes still run
     } else {
         const double* x = input.data();
         for (std::int16_t k = 0; k < infield->count(); ++k)

@@ -21,7 +21,7 @@
 // Only four groups of weights may be non-zero: input -> hidden, hidden ->
 // output, offset -> hidden and offset -> output; maskweights clears the rest.
 //
-// run and learn are written for this standard shape (hasstandardshape) and
+// run and learn are written for this standard shape (has_standard_shape) and
 // rely on it: they index neurons and matrix rows by number, unchecked. The
 // constructor builds it; a network reader must refuse a stored network
 // without it. On a network without its fields or matrices (a failed
@@ -41,7 +41,7 @@ public:
     // For a network reader: no neurons (the neuron collection has the given
     // limit and delta), no weights, fieldlist, fields or lastchange, counts 0.
     // The reader appends the neurons, sets the parts and the counts, and
-    // checks hasstandardshape before anyone uses the network.
+    // checks has_standard_shape before anyone uses the network.
     backpropnet(unfilled_network, std::int16_t limit, std::int16_t delta);
 
     // The network's parts first (weights, fields, fieldlist, neurons), then
@@ -87,7 +87,7 @@ public:
     // offset holding exactly their neuron ranges, infield, hiddenfield,
     // outfield and offsetfield pointing at them, weights and lastchange N x N,
     // and every neuron's signal 0 .. 8 with the functions of that signal.
-    bool hasstandardshape() const;
+    bool has_standard_shape() const;
 
     // Payload: the network payload, then f64 learnrate, f64 momentum, the
     // lastchange record (type 11502), the positions of offsetfield and
@@ -98,7 +98,7 @@ public:
     // neuralnet::load), for a lastchange that is not an N x N matrix, and for a
     // field position past fieldlist; it stops there. It does not check the
     // shape: whoever uses a network read from a stream checks
-    // hasstandardshape first.
+    // has_standard_shape first.
     static std::unique_ptr<backpropnet> load(objstream& s);
     void store(objstream& s) const;
 

@@ -1,5 +1,5 @@
 #pragma once
 
-// Start-up of the backpropagation unit, called after initcore at the top of
+// Start-up of the backpropagation unit, called after init_core at the top of
 // each program's main.
-void initbackprop();
+void init_backprop();

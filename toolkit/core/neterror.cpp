@@ -36,16 +36,16 @@ neterror_hook current_hook = writetostderr;
 
 } // namespace
 
-std::string_view neterrormessage(int code)
+std::string_view neterror_message(int code)
 {
     if (code < 1 || code >= static_cast<int>(messages.size())) return {};
     return messages[static_cast<std::size_t>(code)];
 }
 
-void setneterrorhook(neterror_hook hook) { current_hook = hook ? hook : writetostderr; }
+void set_neterror_hook(neterror_hook hook) { current_hook = hook ? hook : writetostderr; }
 
 void showneterror()
 {
     if (neterror < 1 || neterror > 13) return;
-    current_hook(neterror_caption, neterrormessage(neterror));
+    current_hook(neterror_caption, neterror_message(neterror));
 }

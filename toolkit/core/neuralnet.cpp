@@ -21,7 +21,7 @@ neuralnet::neuralnet(std::int16_t n) : basic_collection(n, 1)
             append(std::make_unique<neuron>(0, 0.0, 0.0));
     } catch (const std::bad_alloc&) {
         clear();
-        neterror = 12;
+        neterror = neterror_no_space;
         return;
     }
     const std::int16_t size = count();
@@ -38,7 +38,7 @@ neuralnet::neuralnet(std::int16_t n) : basic_collection(n, 1)
         // An empty network keeps no weights either: weights stay N x N.
         weights.reset();
         clear();
-        neterror = 12;
+        neterror = neterror_no_space;
     }
 }
 
@@ -47,9 +47,9 @@ neuralnet::neuralnet(unfilled_network, std::int16_t limit, std::int16_t delta)
 {
 }
 
-neuralnet::~neuralnet() { disposeparts(); }
+neuralnet::~neuralnet() { dispose_parts(); }
 
-void neuralnet::disposeparts()
+void neuralnet::dispose_parts()
 {
     weights.reset();
     if (fieldlist) {
@@ -87,7 +87,7 @@ bool neuralnet::has_field(const neuronfield* field) const
 void neuralnet::getneuron(std::int16_t i, neuron*& result)
 {
     if (i < 1 || i > count()) {
-        neterror = 2;
+        neterror = neterror_getneuron_range;
         result = nullptr;
         return;
     }
@@ -97,7 +97,7 @@ void neuralnet::getneuron(std::int16_t i, neuron*& result)
 void neuralnet::addfield(std::int16_t first, std::int16_t last, neuronfield*& result)
 {
     if (first < 1 || first > last || last > count()) {
-        neterror = 4;
+        neterror = neterror_addfield_range;
         return;
     }
     try {
@@ -107,7 +107,7 @@ void neuralnet::addfield(std::int16_t first, std::int16_t last, neuronfield*& re
         if (adopt_field(std::move(field), result)) return;
     } catch (const std::bad_alloc&) {
     }
-    neterror = 13;
+    neterror = neterror_no_field;
     result = nullptr;
 }
 
@@ -122,7 +122,7 @@ bool neuralnet::adopt_field(std::unique_ptr<neuronfield> field, neuronfield*& re
 void neuralnet::setfieldsignal(const neuronfield* field, std::uint8_t n)
 {
     if (!has_field(field)) {
-        neterror = 11;
+        neterror = neterror_setfieldsignal_field;
         return;
     }
     for (neuron* m : *field)
@@ -132,7 +132,7 @@ void neuralnet::setfieldsignal(const neuronfield* field, std::uint8_t n)
 void neuralnet::setfielddata(const neuronfield* field, const dynavec& data)
 {
     if (!field || field->count() != data.count()) {
-        neterror = 8;
+        neterror = neterror_data_length;
         return;
     }
     const std::int16_t n = field->count();
@@ -167,7 +167,7 @@ void neuralnet::write_weights(const neuronfield& from, const neuronfield& to, do
 void neuralnet::connect(const neuronfield* field, double x)
 {
     if (!has_field(field)) {
-        neterror = 9;
+        neterror = neterror_connect_field;
         return;
     }
     write_weights(*field, *field, x);
@@ -178,7 +178,7 @@ void neuralnet::disconnect(const neuronfield* field) { connect(field, 0.0); }
 void neuralnet::connectbetween(const neuronfield* from, const neuronfield* to, double x)
 {
     if (!has_field(from) || !has_field(to)) {
-        neterror = 10;
+        neterror = neterror_connectbetween_field;
         return;
     }
     write_weights(*from, *to, x);
@@ -239,13 +239,13 @@ void neuralnet::makeinputfield(neuron* target, double threshold, neuronfield*& r
             for (std::int16_t k = 1; k <= count(); ++k)
                 if (std::fabs(weights->get(k, t)) >= threshold) field->append(&neuron_at(k));
         if (field->count() == 0) {
-            neterror = 7;
+            neterror = neterror_no_inputs_above_threshold;
             return;
         }
         if (adopt_field(std::move(field), result)) return;
     } catch (const std::bad_alloc&) {
     }
-    neterror = 13;
+    neterror = neterror_no_field;
 }
 
 void neuralnet::update()
@@ -256,7 +256,7 @@ void neuralnet::update()
 
 std::unique_ptr<neuralnet> neuralnet::load(objstream& s)
 {
-    const collectionblock block = readcollectionblock(s, "neuron collection");
+    const collectionblock block = read_collection_block(s, "neuron collection");
     auto net = std::make_unique<neuralnet>(unfilled_network{}, block.limit, block.delta);
     net->loadnetwork(s, block.count);
     return net;
@@ -266,7 +266,7 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
 {
     if (!s.sound()) return false;
     // Every item must be a neuron record of 51 bytes.
-    reserve(static_cast<std::int16_t>(reservecount(s, n, 51)));
+    reserve(static_cast<std::int16_t>(reserve_count(s, n, 51)));
     for (std::int16_t k = 1; k <= n; ++k) {
         // The type number is checked before anything is read, so that a file
         // cannot make us build other objects (nested collections, say) where
@@ -274,15 +274,15 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
         // (An unregistered number still fails the stream with its number.)
         const std::int16_t number = s.get_i16();
         if (!s.sound()) return false;
-        if (number != neuronnumber && findtype(number) != nullptr) {
-            s.markdamaged("network item " + std::to_string(k) + " is not a neuron");
+        if (number != neuronnumber && find_type(number) != nullptr) {
+            s.mark_damaged("network item " + std::to_string(k) + " is not a neuron");
             return false;
         }
-        std::unique_ptr<object> item = s.readpayload(number);
+        std::unique_ptr<object> item = s.read_payload(number);
         if (!s.sound()) return false;
         if (dynamic_cast<neuron*>(item.get()) == nullptr) {
-            s.markdamaged("network item " + std::to_string(k) +
-                          (item ? " is not a neuron" : " is missing"));
+            s.mark_damaged("network item " + std::to_string(k) +
+                           (item ? " is not a neuron" : " is missing"));
             return false;
         }
         append(std::unique_ptr<neuron>(static_cast<neuron*>(item.release())));
@@ -293,12 +293,12 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
     if (!s.sound()) return false;
     const auto* matrix = dynamic_cast<const dynamat*>(w.get());
     if (w != nullptr && (matrix == nullptr || matrix->nrows() != size || matrix->ncols() != size)) {
-        s.markdamaged("weights of a network of " + std::to_string(size) +
-                      " neurons are not a square matrix of that size");
+        s.mark_damaged("weights of a network of " + std::to_string(size) +
+                       " neurons are not a square matrix of that size");
         return false;
     }
     if (w == nullptr && size > 0) {
-        s.markdamaged("network of " + std::to_string(size) + " neurons without weights");
+        s.mark_damaged("network of " + std::to_string(size) + " neurons without weights");
         return false;
     }
     weights.reset(static_cast<dynamat*>(w.release()));
@@ -306,22 +306,22 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
     const std::int16_t f = s.get_i16();
     if (!s.sound()) return false;
     if (f < 0 || f > maxcollectionsize) {
-        s.markdamaged("network of " + std::to_string(f) + " fields");
+        s.mark_damaged("network of " + std::to_string(f) + " fields");
         return false;
     }
     try {
         fieldlist = std::make_unique<::fieldlist>(f, 1);
     } catch (const std::bad_alloc&) {
-        neterror = 12;
-        s.markdamaged("no memory for the fieldlist");
+        neterror = neterror_no_space;
+        s.mark_damaged("no memory for the fieldlist");
         return false;
     }
     for (std::int16_t k = 1; k <= f; ++k) {
         const std::int16_t members = s.get_i16();
         if (!s.sound()) return false;
         if (members < 0 || members > maxcollectionsize) {
-            s.markdamaged("field " + std::to_string(k) + " of " + std::to_string(members) +
-                          " neurons");
+            s.mark_damaged("field " + std::to_string(k) + " of " + std::to_string(members) +
+                           " neurons");
             return false;
         }
         auto field = std::make_unique<neuronfield>(members, 1);
@@ -329,8 +329,8 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
             const std::int16_t pos = s.get_i16();
             if (!s.sound()) return false;
             if (pos < 0 || pos >= size) {
-                s.markdamaged("field " + std::to_string(k) + " refers to neuron position " +
-                              std::to_string(pos) + " of " + std::to_string(size));
+                s.mark_damaged("field " + std::to_string(k) + " refers to neuron position " +
+                               std::to_string(pos) + " of " + std::to_string(size));
                 return false;
             }
             field->append(at(pos).get());
@@ -343,7 +343,7 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
     if (!s.sound()) return false;
     for (std::int16_t pos : {in, out}) {
         if (pos >= f) {
-            s.markdamaged("field position " + std::to_string(pos) + " of " + std::to_string(f));
+            s.mark_damaged("field position " + std::to_string(pos) + " of " + std::to_string(f));
             return false;
         }
     }
@@ -354,7 +354,7 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
 
 void neuralnet::store(objstream& s) const
 {
-    writecollectionblock(s, {count(), limit(), delta()});
+    write_collection_block(s, {count(), limit(), delta()});
     for (const std::unique_ptr<neuron>& m : *this)
         s.writeobject(m.get());
     s.writeobject(weights.get());
@@ -372,11 +372,11 @@ void neuralnet::store(objstream& s) const
             s.put_i16(static_cast<std::int16_t>(i - 1));
         }
     }
-    s.put_i16(fieldposition(infield));
-    s.put_i16(fieldposition(outfield));
+    s.put_i16(field_position(infield));
+    s.put_i16(field_position(outfield));
 }
 
-std::int16_t neuralnet::fieldposition(const neuronfield* field) const
+std::int16_t neuralnet::field_position(const neuronfield* field) const
 {
     return field && fieldlist ? fieldlist->indexof(field) : std::int16_t{-1};
 }

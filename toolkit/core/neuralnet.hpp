@@ -138,7 +138,7 @@ protected:
     // neurons) and the fieldlist, then the neurons. A derived network that owns
     // more calls this first in its own destructor, so that its own parts go
     // after the network's. Calling it again does nothing.
-    void disposeparts();
+    void dispose_parts();
 
 private:
     // neuron_index, trying position `guess` (0-based: the number of the
@@ -146,7 +146,7 @@ private:
     std::int16_t neuron_index(const neuron* m, std::int16_t guess) const;
 
     // Position of field in fieldlist (0-based), -1 when it is not there.
-    std::int16_t fieldposition(const neuronfield* field) const;
+    std::int16_t field_position(const neuronfield* field) const;
 
     // Appends a new field to fieldlist and makes result refer to it; false
     // (the field gone, result unchanged) when the list cannot take it.

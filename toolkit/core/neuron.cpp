@@ -32,7 +32,7 @@ std::unique_ptr<neuron> neuron::load(objstream& s)
     m->output = s.get_f64();
     m->delta = s.get_f64();
     m->prevdelta = s.get_f64();
-    if (m->transfer == nullptr) s.markdamaged("neuron with transfer number " + std::to_string(n));
+    if (m->transfer == nullptr) s.mark_damaged("neuron with transfer number " + std::to_string(n));
     return m;
 }
 

@@ -7,10 +7,10 @@
 #include "stream/registry.hpp"
 #include "stream/typenumbers.hpp"
 
-void initcore()
+void init_core()
 {
     neterror = 0;
     seed_random_from_clock();
-    registertype<neuron>(neuronnumber);
-    registertype<neuralnet>(neuralnetnumber);
+    register_type<neuron>(neuronnumber);
+    register_type<neuralnet>(neuralnetnumber);
 }

@@ -33,6 +33,17 @@ double dgaussian(double x);    // (-2 * x) * gaussian(x)
 
 } // namespace transfer
 
+// The transfer numbers (a neuron's `signal`), as stored in network files.
+inline constexpr std::uint8_t linear_signal = 0;
+inline constexpr std::uint8_t arctangent_signal = 1;
+inline constexpr std::uint8_t tanh_signal = 2;
+inline constexpr std::uint8_t halfsine_signal = 3;
+inline constexpr std::uint8_t step_signal = 4;
+inline constexpr std::uint8_t sigmoid_signal = 5;
+inline constexpr std::uint8_t gaussian_signal = 6;
+inline constexpr std::uint8_t one_signal = 7;
+inline constexpr std::uint8_t zero_signal = 8;
+
 // One row per transfer number (a neuron's `signal`, 0 .. 8).
 struct transfer_entry {
     std::string_view name;
@@ -51,17 +62,6 @@ inline constexpr std::array<transfer_entry, 9> transfer_table = {{
     {"one", transfer::one, transfer::zero},
     {"zero", transfer::zero, transfer::zero},
 }};
-
-// The nine transfer names in number order, and the five partner names that
-// are not transfer names as well.
-inline constexpr std::array<std::string_view, 9> transfer_names = [] {
-    std::array<std::string_view, 9> names{};
-    for (std::size_t n = 0; n < names.size(); ++n)
-        names[n] = transfer_table[n].name;
-    return names;
-}();
-inline constexpr std::array<std::string_view, 5> derivative_names = {
-    "darctangent", "dtanhfast", "dhalfsine", "dsigmoidfast", "dgaussian"};
 
 // Transfer function n (derivative false) or its partner (derivative true);
 // null for n outside 0 .. 8.

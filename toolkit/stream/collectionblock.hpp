@@ -16,10 +16,10 @@ struct collectionblock {
 // Reads count, limit and delta. The limit is cut to the collection cap; a
 // count below 0 or above that limit marks the stream damaged (naming `what`)
 // and reads as 0, so no items are read.
-collectionblock readcollectionblock(objstream& s, std::string_view what);
+collectionblock read_collection_block(objstream& s, std::string_view what);
 
-void writecollectionblock(objstream& s, const collectionblock& block);
+void write_collection_block(objstream& s, const collectionblock& block);
 
 // How many items to reserve room for: the count, but no more than the bytes
 // left in the stream could hold when each item takes at least `itembytes`.
-std::size_t reservecount(const objstream& s, std::int16_t count, std::size_t itembytes);
+std::size_t reserve_count(const objstream& s, std::int16_t count, std::size_t itembytes);

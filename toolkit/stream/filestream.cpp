@@ -81,7 +81,7 @@ std::size_t filestream::device_read(std::uint8_t* dst, std::size_t n)
     }
     std::size_t got = 0;
     while (got < n) {
-        if (readahead() == 0) {
+        if (read_ahead() == 0) {
             const ssize_t r = ::read(fd_, buffer_.data(), buffer_.size());
             if (r < 0) {
                 if (errno == EINTR) continue;
@@ -89,10 +89,10 @@ std::size_t filestream::device_read(std::uint8_t* dst, std::size_t n)
                 return got;
             }
             if (r == 0) return got;
-            setreadahead(buffer_.data(), buffer_.data() + r);
+            set_read_ahead(buffer_.data(), buffer_.data() + r);
             filepos_ += static_cast<std::uint64_t>(r);
         }
-        const std::size_t k = std::min(n - got, readahead());
+        const std::size_t k = std::min(n - got, read_ahead());
         std::memcpy(dst + got, readnext_, k);
         readnext_ += k;
         got += k;
@@ -106,16 +106,16 @@ void filestream::device_write(const std::uint8_t* src, std::size_t n)
         fail(stream_syserror, EBADF);
         return;
     }
-    if (readahead() > 0) {
+    if (read_ahead() > 0) {
         // Give back the bytes read ahead so the write lands where reading stopped.
-        const auto back = static_cast<off_t>(readahead());
+        const auto back = static_cast<off_t>(read_ahead());
         if (::lseek(fd_, -back, SEEK_CUR) < 0) {
             fail(stream_syserror, errno);
             return;
         }
         filepos_ -= static_cast<std::uint64_t>(back);
     }
-    forgetreadahead();
+    forget_read_ahead();
     while (n > 0) {
         const std::size_t k = std::min(n, buffer_.size() - wlen_);
         std::memcpy(buffer_.data() + wlen_, src, k);
@@ -188,5 +188,5 @@ void filestream::close()
             fail(stream_syserror, errno);
     }
     fd_ = -1;
-    forgetreadahead();
+    forget_read_ahead();
 }

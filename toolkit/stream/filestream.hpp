@@ -29,7 +29,7 @@ public:
     // so callers that must know call close() first.
     ~filestream() override;
 
-    bool isopen() const { return fd_ >= 0; }
+    bool is_open() const { return fd_ >= 0; }
 
     // Hands buffered bytes to the system. Bytes accepted before a failure are
     // still written; a failure here sets the status (-4 for a full device).
@@ -48,7 +48,7 @@ protected:
 private:
     void adopt(int fd);
     void writebuffer();
-    std::uint64_t position() const { return filepos_ - readahead() + wlen_; }
+    std::uint64_t position() const { return filepos_ - read_ahead() + wlen_; }
 
     int fd_ = -1;
     bool sizeknown_ = false;    // a regular file, whose size bounds remaining()

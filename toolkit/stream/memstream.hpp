@@ -14,13 +14,13 @@ public:
     explicit memstream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) { readall(); }
 
     // Bytes beyond this size are not taken: the write fails as on a full device (-4).
-    void setcapacity(std::size_t bytes) { capacity_ = bytes; }
+    void set_capacity(std::size_t bytes) { capacity_ = bytes; }
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
     std::uint64_t remaining() const override
     {
-        return windowed_ ? readahead() : bytes_.size() - rpos_;
+        return windowed_ ? read_ahead() : bytes_.size() - rpos_;
     }
 
 protected:

@@ -88,17 +88,17 @@ std::unique_ptr<object> readrecord(objstream& s, std::string& why)
     else if (number != backpropnetnumber)
         why = "not a network file";
     else
-        return s.readpayload(number);
+        return s.read_payload(number);
     return nullptr;
 }
 
 } // namespace
 
-networkfile_read readnetwork(objstream& s)
+networkfile_read read_network(objstream& s)
 {
     if (s.status() != stream_ok) return refused(readfailure(s));
     if (s.remaining() == 0) return refused("the file is empty");
-    if (findtype(backpropnetnumber) == nullptr)
+    if (find_type(backpropnetnumber) == nullptr)
         return refused("network files cannot be read before the toolkit is started");
 
     // A failed fieldlist allocation records 12; any other code stays as it was.
@@ -113,18 +113,18 @@ networkfile_read readnetwork(objstream& s)
         // What was read so far has been freed on the way out.
         outofmemory = true;
     }
-    outofmemory = outofmemory || neterror == 12;
+    outofmemory = outofmemory || neterror == neterror_no_space;
     if (neterror == 0) neterror = olderror;
 
     if (outofmemory) return refused("not enough memory to read the network");
     if (!why.empty()) return refused(why);
     // Damage is marked only while the stream is sound, so it came first.
-    if (s.damaged()) return refused("the file holds a damaged network: " + s.damagereason());
+    if (s.damaged()) return refused("the file holds a damaged network: " + s.damage_reason());
     if (s.status() != stream_ok) return refused(readfailure(s));
 
     auto* net = dynamic_cast<backpropnet*>(record.get());
     if (net == nullptr) return refused("not a network file");
-    if (!net->hasstandardshape()) return refused("the file holds an inconsistent network");
+    if (!net->has_standard_shape()) return refused("the file holds an inconsistent network");
 
     // The record must end the file. A stream that knows its size says so at
     // once; any other one is asked for one more byte.
@@ -139,7 +139,7 @@ networkfile_read readnetwork(objstream& s)
     return {std::unique_ptr<backpropnet>(net), {}};
 }
 
-networkfile_read readnetworkfile(const std::string& path)
+networkfile_read read_network_file(const std::string& path)
 {
     if (path.empty()) return refused("no file name given");
     // Without blocking, so that a FIFO without a writer cannot hold the open
@@ -160,14 +160,14 @@ networkfile_read readnetworkfile(const std::string& path)
     }
     try {
         filestream s(fd);
-        return readnetwork(s);
+        return read_network(s);
     } catch (const std::bad_alloc&) {
         // The stream's own buffer.
         return refused("not enough memory to read the network");
     }
 }
 
-networkfile_result writenetworkfile(const std::string& path, const backpropnet& net)
+networkfile_result write_network_file(const std::string& path, const backpropnet& net)
 {
     namespace fs = std::filesystem;
     if (path.empty()) return {false, "no file name given"};

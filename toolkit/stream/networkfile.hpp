@@ -33,17 +33,17 @@ struct networkfile_read {
 // a folder or a device is refused; a symbolic link is followed (a chain of
 // them too) and the file it names is replaced, or created when it does not
 // exist yet; a loop of links is refused.
-networkfile_result writenetworkfile(const std::string& path, const backpropnet& net);
+networkfile_result write_network_file(const std::string& path, const backpropnet& net);
 
 // Reads the file as one network record. The network comes back only when the
 // record was read without a stream failure or damage, has the standard shape
-// (backpropnet::hasstandardshape) and is the whole file. Only a regular file
+// (backpropnet::has_standard_shape) and is the whole file. Only a regular file
 // is read, and opening never waits (a FIFO is refused). Running out of
 // memory refuses the file too; when the fieldlist could not be allocated
 // neterror is 12.
-networkfile_read readnetworkfile(const std::string& path);
+networkfile_read read_network_file(const std::string& path);
 
-// readnetworkfile on a stream that is already open: the record must start at
+// read_network_file on a stream that is already open: the record must start at
 // the stream's position and reach to its end. The stream's status and damage
 // mark show what happened; the reason says it for the user.
-networkfile_read readnetwork(objstream& s);
+networkfile_read read_network(objstream& s);

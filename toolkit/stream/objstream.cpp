@@ -6,7 +6,7 @@
 #include "stream/registry.hpp"
 #include "stream/typenumbers.hpp"
 
-void objstream::markdamaged(std::string_view reason)
+void objstream::mark_damaged(std::string_view reason)
 {
     // After a failure every value reads as 0: what a loader makes of those
     // zeros says nothing about the file.
@@ -22,7 +22,7 @@ void objstream::fail(int status, int info, const std::type_info* cls)
     infoclass_ = cls;
 }
 
-void objstream::readfromdevice(void* dst, std::size_t n)
+void objstream::read_from_device(void* dst, std::size_t n)
 {
     auto* bytes = static_cast<std::uint8_t*>(dst);
     if (status_ != stream_ok) {
@@ -63,7 +63,7 @@ void objstream::writeobject(const object* obj)
         put_i16(noobjectnumber);
         return;
     }
-    const streamtype* type = findtype(std::type_index(typeid(*obj)));
+    const streamtype* type = find_type(std::type_index(typeid(*obj)));
     if (type == nullptr || type->store == nullptr) {
         fail(stream_unknownclass, 0, &typeid(*obj));
         return;
@@ -72,18 +72,18 @@ void objstream::writeobject(const object* obj)
     type->store(*obj, *this);
 }
 
-std::unique_ptr<object> objstream::readobject() { return readpayload(get_i16()); }
+std::unique_ptr<object> objstream::readobject() { return read_payload(get_i16()); }
 
-std::unique_ptr<object> objstream::readpayload(std::int16_t number)
+std::unique_ptr<object> objstream::read_payload(std::int16_t number)
 {
     if (number == noobjectnumber) return nullptr;
-    const streamtype* type = findtype(number);
+    const streamtype* type = find_type(number);
     if (type == nullptr) {
         fail(stream_unknownnumber, number);
         return nullptr;
     }
     if (depth_ >= maxobjectdepth) {
-        markdamaged("objects nested too deeply");
+        mark_damaged("objects nested too deeply");
         return nullptr;
     }
     // Running out of memory unwinds through here: the depth must still drop.

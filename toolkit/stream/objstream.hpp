@@ -14,7 +14,7 @@
 
 // Stream status: 0 while all is well, else the first failure. The info that
 // goes with it: errno for -1 and -2, the type number for -5, the class (as
-// infoclass) for -6, else 0.
+// info_class) for -6, else 0.
 inline constexpr int stream_ok = 0;
 inline constexpr int stream_syserror = -1;      // the system refused a read, write or seek
 inline constexpr int stream_openerror = -2;     // the file could not be opened or created
@@ -82,27 +82,27 @@ public:
     // The detail of the status: errno for -1 and -2, the type number for -5, else 0.
     int info() const { return info_; }
     // The class that caused -6, else null.
-    const std::type_info* infoclass() const { return infoclass_; }
+    const std::type_info* info_class() const { return infoclass_; }
 
     bool damaged() const { return !damage_.empty(); }
     // Neither failed nor marked damaged: what was read so far can be trusted.
     bool sound() const { return status_ == stream_ok && damage_.empty(); }
-    const std::string& damagereason() const { return damage_; }
+    const std::string& damage_reason() const { return damage_; }
     // Keeps the first reason; later ones, and any after a failure, are ignored.
     // A stream that is damaged therefore met the damage before any failure.
-    void markdamaged(std::string_view reason);
+    void mark_damaged(std::string_view reason);
 
     // Raw transfer of n bytes.
     void read(void* dst, std::size_t n)
     {
         // Most fields come straight from the bytes the device has read ahead:
         // a large network is millions of them.
-        if (status_ == stream_ok && n <= readahead()) {
+        if (status_ == stream_ok && n <= read_ahead()) {
             std::memcpy(dst, readnext_, n);
             readnext_ += n;
             return;
         }
-        readfromdevice(dst, n);
+        read_from_device(dst, n);
     }
     void write(const void* src, std::size_t n);
 
@@ -128,10 +128,10 @@ public:
     // For decoding runs of fixed-size records in place: the bytes read ahead
     // and not yet delivered (none once the stream has failed), and how many of
     // them were used.
-    std::span<const std::uint8_t> readahead_bytes() const
+    std::span<const std::uint8_t> read_ahead_bytes() const
     {
         if (status_ != stream_ok) return {};
-        return {readnext_, readahead()};
+        return {readnext_, read_ahead()};
     }
     void consume(std::size_t n) { readnext_ += n; }
     void put_u8(std::uint8_t x);
@@ -148,7 +148,7 @@ public:
     std::unique_ptr<object> readobject();
 
     // The rest of an object record whose number was already read.
-    std::unique_ptr<object> readpayload(std::int16_t number);
+    std::unique_ptr<object> read_payload(std::int16_t number);
 
     // Bytes that reading can still deliver, at most; loaders never reserve
     // room for more items than these bytes could hold.
@@ -169,13 +169,13 @@ protected:
     // [readnext_, readend_): read() takes fields from them without asking the
     // device. The device sets them, and takes back what is left (and then
     // forgets them) before it writes or moves.
-    std::size_t readahead() const { return static_cast<std::size_t>(readend_ - readnext_); }
-    void setreadahead(const std::uint8_t* begin, const std::uint8_t* end)
+    std::size_t read_ahead() const { return static_cast<std::size_t>(readend_ - readnext_); }
+    void set_read_ahead(const std::uint8_t* begin, const std::uint8_t* end)
     {
         readnext_ = begin;
         readend_ = end;
     }
-    void forgetreadahead() { setreadahead(&nothing, &nothing); }
+    void forget_read_ahead() { set_read_ahead(&nothing, &nothing); }
     const std::uint8_t* readnext_ = &nothing;
     const std::uint8_t* readend_ = &nothing;
 
@@ -184,7 +184,7 @@ private:
     // it is well defined.
     static constexpr std::uint8_t nothing = 0;
 
-    void readfromdevice(void* dst, std::size_t n);
+    void read_from_device(void* dst, std::size_t n);
 
     int status_ = stream_ok;
     int info_ = 0;

@@ -9,7 +9,7 @@ namespace {
 std::vector<streamtype> registry;
 } // namespace
 
-bool registertype(const streamtype& type)
+bool register_type(const streamtype& type)
 {
     if (type.number == noobjectnumber || type.load == nullptr) return false;
     for (const streamtype& t : registry) {
@@ -22,20 +22,20 @@ bool registertype(const streamtype& type)
     return true;
 }
 
-const streamtype* findtype(std::int16_t number)
+const streamtype* find_type(std::int16_t number)
 {
     for (const streamtype& t : registry)
         if (t.number == number) return &t;
     return nullptr;
 }
 
-const streamtype* findtype(std::type_index cls)
+const streamtype* find_type(std::type_index cls)
 {
     for (const streamtype& t : registry)
         if (t.cls == cls) return &t;
     return nullptr;
 }
 
-std::span<const streamtype> registeredtypes() { return registry; }
+std::span<const streamtype> registered_types() { return registry; }
 
-void resetregistry() { registry.clear(); }
+void reset_registry() { registry.clear(); }

@@ -26,32 +26,32 @@ struct streamtype {
 // this once per class. Refused (false) for number 0, a number taken by another
 // class, or a class that already has another number. Registering a class
 // again under its own number is accepted and changes nothing.
-bool registertype(const streamtype& type);
+bool register_type(const streamtype& type);
 
 // For a class T with `static std::unique_ptr<T> load(objstream&)` and
 // `void store(objstream&) const`.
-template <class T> bool registertype(std::int16_t number)
+template <class T> bool register_type(std::int16_t number)
 {
-    return registertype(
+    return register_type(
         streamtype{number, std::type_index(typeid(T)),
                    [](objstream& s) -> std::unique_ptr<object> { return T::load(s); },
                    [](const object& obj, objstream& s) { static_cast<const T&>(obj).store(s); }});
 }
 
 // For a class that the stream reads but never writes.
-template <class T> bool registerloadonly(std::int16_t number)
+template <class T> bool register_load_only(std::int16_t number)
 {
-    return registertype(
+    return register_type(
         streamtype{number, std::type_index(typeid(T)),
                    [](objstream& s) -> std::unique_ptr<object> { return T::load(s); }, nullptr});
 }
 
 // The registration of a number or of an exact class, or null.
-const streamtype* findtype(std::int16_t number);
-const streamtype* findtype(std::type_index cls);
+const streamtype* find_type(std::int16_t number);
+const streamtype* find_type(std::type_index cls);
 
 // Every registration, in the order made.
-std::span<const streamtype> registeredtypes();
+std::span<const streamtype> registered_types();
 
 // Forgets every registration; for tests.
-void resetregistry();
+void reset_registry();

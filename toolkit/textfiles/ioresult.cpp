@@ -11,7 +11,7 @@ std::int16_t ioresult()
     return code;
 }
 
-std::int16_t iopending() { return pending; }
+std::int16_t io_pending() { return pending; }
 
 void set_io_error(std::int16_t code)
 {

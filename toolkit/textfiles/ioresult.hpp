@@ -19,7 +19,7 @@ inline constexpr std::int16_t iobadnumber = 106;  // invalid numeric format
 std::int16_t ioresult();
 
 // The pending code, left pending.
-std::int16_t iopending();
+std::int16_t io_pending();
 
 // Records code as pending unless another code is pending already.
 void set_io_error(std::int16_t code);

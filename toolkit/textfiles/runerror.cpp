@@ -37,7 +37,7 @@ void default_run_error(int code)
 
 bool io_check()
 {
-    if (iopending() == 0) return true;
+    if (io_pending() == 0) return true;
     run_error(ioresult());
     return false;
 }

@@ -140,7 +140,7 @@ bool textfile::refill()
 
 bool textfile::readable()
 {
-    if (iopending() != 0) return false;
+    if (io_pending() != 0) return false;
     if (mode_ == filemode::reading) return true;
     set_io_error(mode_ == filemode::closed ? ionotopen : ionotinput);
     return false;
@@ -148,7 +148,7 @@ bool textfile::readable()
 
 bool textfile::writable()
 {
-    if (iopending() != 0) return false;
+    if (io_pending() != 0) return false;
     if (mode_ == filemode::writing) return true;
     set_io_error(mode_ == filemode::closed ? ionotopen : ionotoutput);
     return false;

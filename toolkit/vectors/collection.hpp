@@ -69,7 +69,7 @@ public:
 
     // Takes the item out without disposing it (an owned item goes to the
     // caller); later items move down by one. Unchecked position.
-    Item removeat(std::int16_t pos)
+    Item remove_at(std::int16_t pos)
     {
         Item item = std::move(items_[static_cast<std::size_t>(pos)]);
         items_.erase(items_.begin() + pos);
@@ -77,7 +77,7 @@ public:
     }
 
     // Removes and destroys the item at pos (for non-owning items: removes it).
-    void freeat(std::int16_t pos) { items_.erase(items_.begin() + pos); }
+    void free_at(std::int16_t pos) { items_.erase(items_.begin() + pos); }
 
     // Empties the collection; owned items are destroyed, referenced ones are not.
     // `limit` and `delta` stay.
@@ -93,8 +93,8 @@ protected:
     void reserve(std::int16_t n) { items_.reserve(static_cast<std::size_t>(n > 0 ? n : 0)); }
 
     // Contiguous storage, for hot loops of derived classes.
-    Item* itemdata() { return items_.data(); }
-    const Item* itemdata() const { return items_.data(); }
+    Item* item_data() { return items_.data(); }
+    const Item* item_data() const { return items_.data(); }
 
 private:
     template <class T> static const void* address(const std::unique_ptr<T>& p) { return p.get(); }
@@ -115,9 +115,9 @@ public:
     // as a null item). The toolkit never writes a plain collection.
     static std::unique_ptr<collection> load(objstream& s)
     {
-        const collectionblock block = readcollectionblock(s, "collection");
+        const collectionblock block = read_collection_block(s, "collection");
         auto c = std::make_unique<collection>(block.limit, block.delta);
-        c->reserve(static_cast<std::int16_t>(reservecount(s, block.count, 2)));
+        c->reserve(static_cast<std::int16_t>(reserve_count(s, block.count, 2)));
         for (std::int16_t k = 0; k < block.count; ++k)
             c->append(s.readobject());
         return c;

@@ -22,7 +22,7 @@ dynamat::dynamat(std::int16_t r, std::int16_t c) : ncols_(capped(c))
 double dynamat::get(std::int16_t i, std::int16_t j) const
 {
     if (i < 1 || i > nrows()) {
-        vecerror = 7;
+        vecerror = vecerror_get_row;
         return 0.0;
     }
     return row(i).get(j);
@@ -31,7 +31,7 @@ double dynamat::get(std::int16_t i, std::int16_t j) const
 void dynamat::put(std::int16_t i, std::int16_t j, double x)
 {
     if (i < 1 || i > nrows()) {
-        vecerror = 8;
+        vecerror = vecerror_put_row;
         return;
     }
     row(i).put(j, x);
@@ -40,7 +40,7 @@ void dynamat::put(std::int16_t i, std::int16_t j, double x)
 void dynamat::getrow(std::int16_t i, dynavec*& result)
 {
     if (i < 1 || i > nrows()) {
-        vecerror = 9;
+        vecerror = vecerror_getrow_index;
         return;
     }
     result = &row(i);
@@ -49,12 +49,12 @@ void dynamat::getrow(std::int16_t i, dynavec*& result)
 void dynamat::deletecol(std::int16_t j)
 {
     if (j < 1 || j > ncols_) {
-        vecerror = 5;
+        vecerror = vecerror_deletecol_index;
         return;
     }
     // Each row keeps its `limit`: removing an item never shrinks a collection.
     for (dynavec& r : rows_)
-        r.removeat(static_cast<std::int16_t>(j - 1));
+        r.remove_at(static_cast<std::int16_t>(j - 1));
     --ncols_;
 }
 
@@ -63,12 +63,12 @@ std::unique_ptr<dynamat> dynamat::load(objstream& s)
     const std::int16_t r = s.get_i16();
     const std::int16_t c = s.get_i16();
     if (r < 0 || r > maxcollectionsize || c < 0 || c > maxcollectionsize) {
-        s.markdamaged("matrix of " + std::to_string(r) + " x " + std::to_string(c));
+        s.mark_damaged("matrix of " + std::to_string(r) + " x " + std::to_string(c));
         return std::make_unique<dynamat>(0, 0);
     }
     auto m = std::make_unique<dynamat>(0, c);
     // A row record is at least its type number and collection block.
-    m->rows_.reserve(reservecount(s, r, 8));
+    m->rows_.reserve(reserve_count(s, r, 8));
     for (std::int16_t i = 1; i <= r; ++i) {
         const std::int16_t number = s.get_i16();
         std::string fault;
@@ -81,10 +81,10 @@ std::unique_ptr<dynamat> dynamat::load(objstream& s)
             fault = " holds " + std::to_string(row->count()) + " elements instead of " +
                     std::to_string(c);
         } else {
-            const std::unique_ptr<object> other = s.readpayload(number);
+            const std::unique_ptr<object> other = s.read_payload(number);
             fault = other != nullptr ? " is not a vector" : " is missing";
         }
-        s.markdamaged("matrix row " + std::to_string(i) + fault);
+        s.mark_damaged("matrix row " + std::to_string(i) + fault);
         break;
     }
     return m;

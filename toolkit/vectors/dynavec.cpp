@@ -24,7 +24,7 @@ dynavec::dynavec(std::int16_t n, std::int16_t delta) : basic_collection(n, delta
 void dynavec::put(std::int16_t i, double x)
 {
     if (i < 1 || i > count()) {
-        vecerror = 1;
+        vecerror = vecerror_put_index;
         return;
     }
     at(static_cast<std::int16_t>(i - 1)) = x;
@@ -33,7 +33,7 @@ void dynavec::put(std::int16_t i, double x)
 double dynavec::get(std::int16_t i) const
 {
     if (i < 1 || i > count()) {
-        vecerror = 2;
+        vecerror = vecerror_get_index;
         return 0.0;
     }
     return at(static_cast<std::int16_t>(i - 1));
@@ -41,18 +41,18 @@ double dynavec::get(std::int16_t i) const
 
 std::unique_ptr<dynavec> dynavec::load(objstream& s)
 {
-    const collectionblock block = readcollectionblock(s, "vector");
+    const collectionblock block = read_collection_block(s, "vector");
     // The elements that the rest of the file can hold are made at once and
     // filled in place (a large matrix is millions of them); any further ones,
     // which can only read as missing, are appended.
-    const auto ready = static_cast<std::int16_t>(reservecount(s, block.count, elementrecordbytes));
+    const auto ready = static_cast<std::int16_t>(reserve_count(s, block.count, elementrecordbytes));
     auto v = std::make_unique<dynavec>(ready, block.delta);
     v->setlimit(block.limit);
     double* const filled = v->data();
     std::int16_t k = 0;
     while (k < block.count) {
         // A run of element records decoded straight from the bytes read ahead.
-        const std::span<const std::uint8_t> ahead = s.readahead_bytes();
+        const std::span<const std::uint8_t> ahead = s.read_ahead_bytes();
         const std::size_t room = k < ready ? static_cast<std::size_t>(ready - k) : 0;
         const std::size_t run = std::min(ahead.size() / elementrecordbytes, room);
         const std::uint8_t* p = ahead.data();
@@ -70,14 +70,14 @@ std::unique_ptr<dynavec> dynavec::load(objstream& s)
         if (number == realitemnumber) {
             x = s.get_f64();
         } else {
-            const std::unique_ptr<object> item = s.readpayload(number);
+            const std::unique_ptr<object> item = s.read_payload(number);
             const auto* element = dynamic_cast<const realitem*>(item.get());
             if (element != nullptr)
                 x = element->value;
             else if (item != nullptr)
-                s.markdamaged("vector element " + std::to_string(k + 1) + " is not a real");
+                s.mark_damaged("vector element " + std::to_string(k + 1) + " is not a real");
             else if (s.status() == stream_ok)
-                s.markdamaged("vector element " + std::to_string(k + 1) + " is missing");
+                s.mark_damaged("vector element " + std::to_string(k + 1) + " is missing");
         }
         if (k < ready)
             filled[k] = x;
@@ -90,7 +90,7 @@ std::unique_ptr<dynavec> dynavec::load(objstream& s)
 
 void dynavec::store(objstream& s) const
 {
-    writecollectionblock(s, {count(), limit(), delta()});
+    write_collection_block(s, {count(), limit(), delta()});
     // Element records are encoded in batches: a large matrix is millions of them.
     constexpr std::size_t batch = 512;
     std::uint8_t bytes[batch * elementrecordbytes];

@@ -21,8 +21,8 @@ public:
     double get(std::int16_t i) const;
 
     // The elements, element 1 first; for the toolkit's unchecked hot loops.
-    double* data() { return itemdata(); }
-    const double* data() const { return itemdata(); }
+    double* data() { return item_data(); }
+    const double* data() const { return item_data(); }
 
     // Payload: a collection block (count, limit, delta) of element records
     // (type 11500, f64 value), element 1 first. Elements go straight between

@@ -8,11 +8,11 @@
 #include "vectors/realitem.hpp"
 #include "vectors/vecerror.hpp"
 
-void initvectors()
+void init_vectors()
 {
     vecerror = 0;
-    registertype<realitem>(realitemnumber);
-    registerloadonly<collection>(collectionnumber);
-    registertype<dynavec>(dynavecnumber);
-    registertype<dynamat>(dynamatnumber);
+    register_type<realitem>(realitemnumber);
+    register_load_only<collection>(collectionnumber);
+    register_type<dynavec>(dynavecnumber);
+    register_type<dynamat>(dynamatnumber);
 }

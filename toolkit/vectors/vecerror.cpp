@@ -32,17 +32,17 @@ lineoutput current_output = writetostdout;
 
 } // namespace
 
-std::string_view vecerrormessage(int code)
+std::string_view vecerror_message(int code)
 {
     if (code < 1 || code >= static_cast<int>(messages.size())) return {};
     return messages[static_cast<std::size_t>(code)];
 }
 
-void setvecerroroutput(lineoutput output) { current_output = output ? output : writetostdout; }
+void set_vecerror_hook(lineoutput output) { current_output = output ? output : writetostdout; }
 
 void showvecerror()
 {
     if (vecerror < 1 || vecerror > 10) return;
-    current_output(vecerrormessage(vecerror));
+    current_output(vecerror_message(vecerror));
     vecerror = 0;
 }

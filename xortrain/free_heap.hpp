@@ -12,4 +12,4 @@
 // own statistics (mallinfo2) would not do: they count blocks parked in its
 // per-thread caches after a free as still in use, so a clean run would report
 // a few kilobytes "lost".
-std::int32_t freeheap();
+std::int32_t free_heap();

@@ -1,4 +1,4 @@
-#include "freeheap.hpp"
+#include "free_heap.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,7 +33,7 @@ void operator delete(void* p) noexcept
 
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
-std::int32_t freeheap()
+std::int32_t free_heap()
 {
     constexpr std::int64_t cap = INT32_MAX;
     std::int64_t budget = cap;
