@@ -36,7 +36,7 @@
 #include "core/neterror.hpp"
 #include "core/startup.hpp"
 #include "core/transfer.hpp"
-#include "stream/networkfile.hpp"
+#include "networkfiles/networkfile.hpp"
 #include "vectors/dynavec.hpp"
 #include "vectors/startup.hpp"
 

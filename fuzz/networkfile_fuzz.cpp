@@ -11,7 +11,7 @@
 #include "core/random.hpp"
 #include "core/startup.hpp"
 #include "stream/memstream.hpp"
-#include "stream/networkfile.hpp"
+#include "networkfiles/networkfile.hpp"
 #include "vectors/startup.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/neterror.hpp"
 #include "core/transfer.hpp"
 #include "free_heap.hpp"
-#include "stream/networkfile.hpp"
+#include "networkfiles/networkfile.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
 #include "trainer.hpp"

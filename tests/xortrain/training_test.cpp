@@ -13,7 +13,7 @@
 #include "backprop/backpropnet.hpp"
 #include "backprop/startup.hpp"
 #include "core/startup.hpp"
-#include "stream/networkfile.hpp"
+#include "networkfiles/networkfile.hpp"
 #include "vectors/startup.hpp"
 #include "xortrain/runxortrain.hpp"
 

@@ -264,9 +264,34 @@ std::unique_ptr<neuralnet> neuralnet::load(objstream& s)
 
 bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
 {
+    if (!s.sound() || !read_neurons(s, n)) return false;
+    weights = read_square_matrix(s, count(), "weights");
     if (!s.sound()) return false;
-    // Every item must be a neuron record of 51 bytes.
-    reserve(static_cast<std::int16_t>(reserve_count(s, n, 51)));
+
+    const std::int16_t f = s.get_i16();
+    if (!s.sound()) return false;
+    if (f < 0 || f > maxcollectionsize) {
+        s.mark_damaged("network of " + std::to_string(f) + " fields");
+        return false;
+    }
+    try {
+        fieldlist = std::make_unique<::fieldlist>(f, 1);
+    } catch (const std::bad_alloc&) {
+        neterror = neterror_no_space;
+        s.mark_out_of_memory("no memory for the fieldlist");
+        return false;
+    }
+    for (std::int16_t k = 1; k <= f; ++k)
+        if (!read_field(s, k)) return false;
+
+    const std::int16_t in = s.get_i16();
+    const std::int16_t out = s.get_i16();
+    return s.sound() && resolve_field(s, in, infield) && resolve_field(s, out, outfield);
+}
+
+bool neuralnet::read_neurons(objstream& s, std::int16_t n)
+{
+    reserve(static_cast<std::int16_t>(reserve_count(s, n, neuron_record_bytes)));
     for (std::int16_t k = 1; k <= n; ++k) {
         // The type number is checked before anything is read, so that a file
         // cannot make us build other objects (nested collections, say) where
@@ -287,68 +312,64 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
         }
         append(std::unique_ptr<neuron>(static_cast<neuron*>(item.release())));
     }
+    return true;
+}
+
+bool neuralnet::read_field(objstream& s, std::int16_t k)
+{
+    const std::int16_t members = s.get_i16();
+    if (!s.sound()) return false;
+    if (members < 0 || members > maxcollectionsize) {
+        s.mark_damaged("field " + std::to_string(k) + " of " + std::to_string(members) +
+                       " neurons");
+        return false;
+    }
+    auto field = std::make_unique<neuronfield>(members, 1);
     const std::int16_t size = count();
-
-    std::unique_ptr<object> w = s.readobject();
-    if (!s.sound()) return false;
-    const auto* matrix = dynamic_cast<const dynamat*>(w.get());
-    if (w != nullptr && (matrix == nullptr || matrix->nrows() != size || matrix->ncols() != size)) {
-        s.mark_damaged("weights of a network of " + std::to_string(size) +
-                       " neurons are not a square matrix of that size");
-        return false;
-    }
-    if (w == nullptr && size > 0) {
-        s.mark_damaged("network of " + std::to_string(size) + " neurons without weights");
-        return false;
-    }
-    weights.reset(static_cast<dynamat*>(w.release()));
-
-    const std::int16_t f = s.get_i16();
-    if (!s.sound()) return false;
-    if (f < 0 || f > maxcollectionsize) {
-        s.mark_damaged("network of " + std::to_string(f) + " fields");
-        return false;
-    }
-    try {
-        fieldlist = std::make_unique<::fieldlist>(f, 1);
-    } catch (const std::bad_alloc&) {
-        neterror = neterror_no_space;
-        s.mark_damaged("no memory for the fieldlist");
-        return false;
-    }
-    for (std::int16_t k = 1; k <= f; ++k) {
-        const std::int16_t members = s.get_i16();
+    for (std::int16_t p = 0; p < members; ++p) {
+        const std::int16_t pos = s.get_i16();
         if (!s.sound()) return false;
-        if (members < 0 || members > maxcollectionsize) {
-            s.mark_damaged("field " + std::to_string(k) + " of " + std::to_string(members) +
-                           " neurons");
+        if (pos < 0 || pos >= size) {
+            s.mark_damaged("field " + std::to_string(k) + " refers to neuron position " +
+                           std::to_string(pos) + " of " + std::to_string(size));
             return false;
         }
-        auto field = std::make_unique<neuronfield>(members, 1);
-        for (std::int16_t p = 0; p < members; ++p) {
-            const std::int16_t pos = s.get_i16();
-            if (!s.sound()) return false;
-            if (pos < 0 || pos >= size) {
-                s.mark_damaged("field " + std::to_string(k) + " refers to neuron position " +
-                               std::to_string(pos) + " of " + std::to_string(size));
-                return false;
-            }
-            field->append(at(pos).get());
-        }
-        fieldlist->append(std::move(field));
+        field->append(at(pos).get());
     }
+    fieldlist->append(std::move(field));
+    return true;
+}
 
-    const std::int16_t in = s.get_i16();
-    const std::int16_t out = s.get_i16();
-    if (!s.sound()) return false;
-    for (std::int16_t pos : {in, out}) {
-        if (pos >= f) {
-            s.mark_damaged("field position " + std::to_string(pos) + " of " + std::to_string(f));
-            return false;
-        }
+std::unique_ptr<dynamat> neuralnet::read_square_matrix(objstream& s, std::int16_t size,
+                                                       std::string_view what)
+{
+    std::unique_ptr<object> record = s.readobject();
+    if (!s.sound()) return nullptr;
+    const auto* matrix = dynamic_cast<const dynamat*>(record.get());
+    if (record != nullptr &&
+        (matrix == nullptr || matrix->nrows() != size || matrix->ncols() != size)) {
+        s.mark_damaged(std::string(what) + " of a network of " + std::to_string(size) +
+                       " neurons are not a square matrix of that size");
+        return nullptr;
     }
-    infield = in >= 0 ? fieldlist->at(in).get() : nullptr;
-    outfield = out >= 0 ? fieldlist->at(out).get() : nullptr;
+    if (record == nullptr && size > 0) {
+        s.mark_damaged("network of " + std::to_string(size) + " neurons without " +
+                       std::string(what));
+        return nullptr;
+    }
+    return std::unique_ptr<dynamat>(static_cast<dynamat*>(record.release()));
+}
+
+bool neuralnet::resolve_field(objstream& s, std::int16_t position, neuronfield*& field)
+{
+    // The fieldlist has been read and checked; a network without fields has
+    // an empty one.
+    const std::int16_t f = fieldlist->count();
+    if (position >= f) {
+        s.mark_damaged("field position " + std::to_string(position) + " of " + std::to_string(f));
+        return false;
+    }
+    field = position >= 0 ? fieldlist->at(position).get() : nullptr;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/fieldlist.hpp"
 #include "core/neuron.hpp"
@@ -116,7 +117,8 @@ public:
     // item that is not a neuron, weights that are not N x N, a count or a
     // position outside its list) and stops at the first such place, or where
     // the stream fails; the network read so far can still be destroyed
-    // safely. When the fieldlist cannot be allocated, neterror is 12.
+    // safely. When the fieldlist cannot be allocated, neterror is 12 and the
+    // stream is marked out of memory.
     static std::unique_ptr<neuralnet> load(objstream& s);
     void store(objstream& s) const;
 
@@ -134,6 +136,17 @@ protected:
     // count is the block's count. True when all of it was read soundly.
     bool loadnetwork(objstream& s, std::int16_t count);
 
+    // Readers for the parts of a stored network. Each marks the stream
+    // damaged where the bytes cannot be that part, and gives null or false.
+
+    // A matrix record that must be size x size (`what` names it in the
+    // damage reason); no record at all only when size is 0.
+    static std::unique_ptr<dynamat> read_square_matrix(objstream& s, std::int16_t size,
+                                                       std::string_view what);
+    // field := the field at fieldlist position `position` (0-based, -1 for
+    // none); the fieldlist must have been read.
+    bool resolve_field(objstream& s, std::int16_t position, neuronfield*& field);
+
     // Disposes weights, then each field (emptied first: fields never own
     // neurons) and the fieldlist, then the neurons. A derived network that owns
     // more calls this first in its own destructor, so that its own parts go
@@ -141,6 +154,11 @@ protected:
     void dispose_parts();
 
 private:
+    // The n neuron records of a stored network, appended in order.
+    bool read_neurons(objstream& s, std::int16_t n);
+    // Field k (1-based) of a stored fieldlist: its member count and positions.
+    bool read_field(objstream& s, std::int16_t k);
+
     // neuron_index, trying position `guess` (0-based: the number of the
     // neuron before) first.
     std::int16_t neuron_index(const neuron* m, std::int16_t guess) const;

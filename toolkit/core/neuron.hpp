@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "core/transfer.hpp"
+#include "stream/object.hpp"
 #include "stream/objstream.hpp"
-#include "vectors/object.hpp"
+
+// A stored neuron: its type number, then signal (u8) and the six reals
+// gain, activation, newoutput, output, delta, prevdelta (f64 each).
+inline constexpr std::size_t neuron_record_bytes = 2 + 1 + 6 * 8;
 
 // One processing unit. `fire` computes `newoutput` from a net input; `publish`
 // later makes it the `output` that the rest of the network reads, so that every

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "stream/objstream.hpp"
-#include "vectors/collection.hpp"
 
 collectionblock read_collection_block(objstream& s, std::string_view what)
 {

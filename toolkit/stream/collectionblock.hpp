@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 class objstream;
+
+// No collection ever holds more items than this, in memory or in a file.
+inline constexpr std::int16_t maxcollectionsize = 16380;
+
+// The least a stored item can take: its type number (or the 0 of no object).
+inline constexpr std::size_t min_item_record_bytes = 2;
 
 // The head of a stored collection: `count` items follow; `limit` and `delta`
 // are the collection's capacity and growth step.

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "vectors/object.hpp"
+#include "stream/object.hpp"
 
 // Stream status: 0 while all is well, else the first failure. The info that
 // goes with it: errno for -1 and -2, the type number for -5, the class (as
@@ -91,6 +91,15 @@ public:
     // Keeps the first reason; later ones, and any after a failure, are ignored.
     // A stream that is damaged therefore met the damage before any failure.
     void mark_damaged(std::string_view reason);
+    // A loader that could not get memory for what the stream holds: the
+    // stream is marked damaged with `reason`, and the reader can tell the
+    // user that memory, not the file, was short.
+    void mark_out_of_memory(std::string_view reason)
+    {
+        if (status_ == stream_ok) outofmemory_ = true;
+        mark_damaged(reason);
+    }
+    bool out_of_memory() const { return outofmemory_; }
 
     // Raw transfer of n bytes.
     void read(void* dst, std::size_t n)
@@ -190,5 +199,6 @@ private:
     int info_ = 0;
     const std::type_info* infoclass_ = nullptr;
     std::string damage_;
+    bool outofmemory_ = false;
     int depth_ = 0; // object records being read, outermost included
 };

@@ -5,7 +5,7 @@
 #include <span>
 #include <typeindex>
 
-#include "vectors/object.hpp"
+#include "stream/object.hpp"
 
 class objstream;
 

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "stream/collectionblock.hpp"
+#include "stream/object.hpp"
 #include "stream/objstream.hpp"
-#include "vectors/object.hpp"
-
-// No collection ever holds more items than this.
-inline constexpr std::int16_t maxcollectionsize = 16380;
 
 // An ordered, growable list with the toolkit's capacity bookkeeping: `count`
 // items held, `limit` slots allocated, `delta` the growth step. The network file
@@ -117,7 +114,7 @@ public:
     {
         const collectionblock block = read_collection_block(s, "collection");
         auto c = std::make_unique<collection>(block.limit, block.delta);
-        c->reserve(static_cast<std::int16_t>(reserve_count(s, block.count, 2)));
+        c->reserve(static_cast<std::int16_t>(reserve_count(s, block.count, min_item_record_bytes)));
         for (std::int16_t k = 0; k < block.count; ++k)
             c->append(s.readobject());
         return c;

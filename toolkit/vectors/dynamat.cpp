@@ -58,6 +58,11 @@ void dynamat::deletecol(std::int16_t j)
     --ncols_;
 }
 
+namespace {
+// The least a stored row takes: its type number and its collection block.
+constexpr std::size_t row_record_bytes = 2 + 3 * 2;
+} // namespace
+
 std::unique_ptr<dynamat> dynamat::load(objstream& s)
 {
     const std::int16_t r = s.get_i16();
@@ -67,8 +72,7 @@ std::unique_ptr<dynamat> dynamat::load(objstream& s)
         return std::make_unique<dynamat>(0, 0);
     }
     auto m = std::make_unique<dynamat>(0, c);
-    // A row record is at least its type number and collection block.
-    m->rows_.reserve(reserve_count(s, r, 8));
+    m->rows_.reserve(reserve_count(s, r, row_record_bytes));
     for (std::int16_t i = 1; i <= r; ++i) {
         const std::int16_t number = s.get_i16();
         std::string fault;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "stream/object.hpp"
 #include "stream/objstream.hpp"
 #include "vectors/dynavec.hpp"
-#include "vectors/object.hpp"
 
 // A matrix of reals, indexed from 1, held as `nrows` row vectors of `ncols`
 // elements each. Columns are not stored: column j is element j of every row,

@@ -11,7 +11,7 @@
 
 namespace {
 // Type number and value.
-constexpr std::size_t elementrecordbytes = 10;
+constexpr std::size_t element_record_bytes = 10;
 } // namespace
 
 dynavec::dynavec(std::int16_t n, std::int16_t delta) : basic_collection(n, delta)
@@ -45,7 +45,8 @@ std::unique_ptr<dynavec> dynavec::load(objstream& s)
     // The elements that the rest of the file can hold are made at once and
     // filled in place (a large matrix is millions of them); any further ones,
     // which can only read as missing, are appended.
-    const auto ready = static_cast<std::int16_t>(reserve_count(s, block.count, elementrecordbytes));
+    const auto ready =
+        static_cast<std::int16_t>(reserve_count(s, block.count, element_record_bytes));
     auto v = std::make_unique<dynavec>(ready, block.delta);
     v->setlimit(block.limit);
     double* const filled = v->data();
@@ -54,12 +55,12 @@ std::unique_ptr<dynavec> dynavec::load(objstream& s)
         // A run of element records decoded straight from the bytes read ahead.
         const std::span<const std::uint8_t> ahead = s.read_ahead_bytes();
         const std::size_t room = k < ready ? static_cast<std::size_t>(ready - k) : 0;
-        const std::size_t run = std::min(ahead.size() / elementrecordbytes, room);
+        const std::size_t run = std::min(ahead.size() / element_record_bytes, room);
         const std::uint8_t* p = ahead.data();
         std::size_t j = 0;
-        for (; j < run && decode_i16(p) == realitemnumber; ++j, p += elementrecordbytes)
+        for (; j < run && decode_i16(p) == realitemnumber; ++j, p += element_record_bytes)
             filled[k + j] = decode_f64(p + 2);
-        s.consume(j * elementrecordbytes);
+        s.consume(j * element_record_bytes);
         k = static_cast<std::int16_t>(k + j);
         if (k == block.count) break;
 
@@ -93,12 +94,12 @@ void dynavec::store(objstream& s) const
     write_collection_block(s, {count(), limit(), delta()});
     // Element records are encoded in batches: a large matrix is millions of them.
     constexpr std::size_t batch = 512;
-    std::uint8_t bytes[batch * elementrecordbytes];
+    std::uint8_t bytes[batch * element_record_bytes];
     std::size_t used = 0;
     for (double x : *this) {
         encode_i16(bytes + used, realitemnumber);
         encode_f64(bytes + used + 2, x);
-        used += elementrecordbytes;
+        used += element_record_bytes;
         if (used == sizeof bytes) {
             s.write(bytes, used);
             used = 0;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "stream/object.hpp"
 #include "stream/objstream.hpp"
-#include "vectors/object.hpp"
 
 // One element of a vector as an object of its own. Vectors keep their values
 // contiguously; a realitem is the form an element takes as a record of the

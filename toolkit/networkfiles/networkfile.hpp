@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backprop/backpropnet.hpp"
+#include "stream/replacefile.hpp"
 
 class objstream;
 
@@ -16,31 +17,24 @@ class objstream;
 // "the file ends early", "not a network file", "the file holds a damaged
 // network: matrix row 3 is missing").
 
-struct networkfile_result {
-    bool ok = false;
-    std::string reason; // empty when ok
-};
+// Whether a save succeeded, and why not.
+using networkfile_result = replace_result;
 
 struct networkfile_read {
     std::unique_ptr<backpropnet> network; // null: reason says why
     std::string reason;                   // empty when there is a network
 };
 
-// Writes the network to a new temporary file in the target's folder, flushes
-// it to the device and renames it over the target; an existing target keeps
-// its permission bits, a new one gets 0666 less the umask. On any failure the
-// temporary file is removed and the target is left as it was. A target that is
-// a folder or a device is refused; a symbolic link is followed (a chain of
-// them too) and the file it names is replaced, or created when it does not
-// exist yet; a loop of links is refused.
+// Writes the network as the file's one record through replace_file
+// (stream/replacefile.hpp): a failed save leaves the previous file whole.
 networkfile_result write_network_file(const std::string& path, const backpropnet& net);
 
 // Reads the file as one network record. The network comes back only when the
 // record was read without a stream failure or damage, has the standard shape
 // (backpropnet::has_standard_shape) and is the whole file. Only a regular file
 // is read, and opening never waits (a FIFO is refused). Running out of
-// memory refuses the file too; when the fieldlist could not be allocated
-// neterror is 12.
+// memory refuses the file too (when the fieldlist could not be allocated,
+// neterror is 12 as well).
 networkfile_read read_network_file(const std::string& path);
 
 // read_network_file on a stream that is already open: the record must start at

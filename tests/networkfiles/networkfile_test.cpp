@@ -2,8 +2,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "networkfiletest.hpp"
-#include "stream/networkfile.hpp"
+#include "networkfiles/networkfile.hpp"
+#include "networkfiles/networkfiletest.hpp"
 #include "support/allocation_control.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/random.hpp"
 #include "core/startup.hpp"
 #include "stream/memstream.hpp"
-#include "streamtest.hpp"
+#include "stream/streamtest.hpp"
 #include "vectors/vecerror.hpp"
 
 // A fresh temporary folder and the whole toolkit started, as in a program.

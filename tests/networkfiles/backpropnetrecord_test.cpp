@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "backprop/samestate.hpp"
-#include "networkfiletest.hpp"
-#include "stream/networkfile.hpp"
+#include "networkfiles/networkfile.hpp"
+#include "networkfiles/networkfiletest.hpp"
 
 namespace {
 

@@ -1,0 +1,128 @@
+#include "networkfiles/networkfile.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "stream/filestream.hpp"
+#include "stream/registry.hpp"
+#include "stream/typenumbers.hpp"
+
+namespace {
+
+networkfile_read refused(std::string reason) { return {nullptr, std::move(reason)}; }
+
+// Why a read stopped, from the stream's status.
+std::string read_failure(const objstream& s)
+{
+    const int err = s.info();
+    switch (s.status()) {
+    case stream_openerror:
+        if (err == ENOENT || err == ENOTDIR) return "the file does not exist";
+        if (err == EACCES || err == EPERM) return "the file may not be read";
+        return "the file cannot be opened (" + describe_error(err) + ")";
+    case stream_syserror:
+        if (err == EISDIR) return "the file is a folder";
+        return "the file cannot be read (" + describe_error(err) + ")";
+    case stream_endoffile: return "the file ends early";
+    case stream_unknownnumber:
+        return "the file holds a damaged network: unknown object type " + std::to_string(err);
+    default: return "the file cannot be read";
+    }
+}
+
+// Reads the record when it is a network's; otherwise `why` says what the
+// stream holds instead.
+std::unique_ptr<object> read_record(objstream& s, std::string& why)
+{
+    const std::int16_t number = s.get_i16();
+    if (s.status() != stream_ok)
+        why = read_failure(s);
+    else if (number == noobjectnumber)
+        why = "the file holds no network";
+    else if (number != backpropnetnumber)
+        why = "not a network file";
+    else
+        return s.read_payload(number);
+    return nullptr;
+}
+
+} // namespace
+
+networkfile_read read_network(objstream& s)
+{
+    if (s.status() != stream_ok) return refused(read_failure(s));
+    if (s.remaining() == 0) return refused("the file is empty");
+    if (find_type(backpropnetnumber) == nullptr)
+        return refused("network files cannot be read before the toolkit is started");
+
+    std::string why;
+    std::unique_ptr<object> record;
+    bool outofmemory = false;
+    try {
+        record = read_record(s, why);
+    } catch (const std::bad_alloc&) {
+        // What was read so far has been freed on the way out.
+        outofmemory = true;
+    }
+    // A loader that caught the shortage itself marked the stream instead.
+    outofmemory = outofmemory || s.out_of_memory();
+
+    if (outofmemory) return refused("not enough memory to read the network");
+    if (!why.empty()) return refused(why);
+    // Damage is marked only while the stream is sound, so it came first.
+    if (s.damaged()) return refused("the file holds a damaged network: " + s.damage_reason());
+    if (s.status() != stream_ok) return refused(read_failure(s));
+
+    auto* net = dynamic_cast<backpropnet*>(record.get());
+    if (net == nullptr) return refused("not a network file");
+    if (!net->has_standard_shape()) return refused("the file holds an inconsistent network");
+
+    // The record must end the file. A stream that knows its size says so at
+    // once; any other one is asked for one more byte.
+    if (s.remaining() != 0) {
+        std::uint8_t extra = 0;
+        s.read(&extra, 1);
+        if (s.status() == stream_ok)
+            return refused("the file holds a damaged network: bytes follow the network");
+        if (s.status() != stream_endoffile) return refused(read_failure(s));
+    }
+    record.release();
+    return {std::unique_ptr<backpropnet>(net), {}};
+}
+
+networkfile_read read_network_file(const std::string& path)
+{
+    if (path.empty()) return refused("no file name given");
+    // Without blocking, so that a FIFO without a writer cannot hold the open
+    // for ever; then nothing but a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return refused("the file does not exist");
+        if (err == EACCES || err == EPERM) return refused("the file may not be read");
+        return refused("the file cannot be opened (" + describe_error(err) + ")");
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return refused(folder ? "the file is a folder" : "the file is not a regular file");
+    }
+    try {
+        filestream s(fd);
+        return read_network(s);
+    } catch (const std::bad_alloc&) {
+        // The stream's own buffer.
+        return refused("not enough memory to read the network");
+    }
+}
+
+networkfile_result write_network_file(const std::string& path, const backpropnet& net)
+{
+    return replace_file(path, [&net](filestream& out) { out.writeobject(&net); });
+}
