@@ -14,7 +14,7 @@ constexpr std::int16_t iocolumns = 3;
 constexpr std::int16_t desiredcolumn = 3;
 } // namespace
 
-bool trainer::intake()
+bool trainer::open_files()
 {
     if (openread(datafile_, "xor.dat") != 0) {
         window_.writeline("Could not open XOR.DAT");
@@ -32,7 +32,11 @@ bool trainer::intake()
         exitcode_ = 1;
         return false;
     }
+    return true;
+}
 
+void trainer::read_parameters()
+{
     const std::string titleline = datafile_.read_line();
     logfile_.write(titleline);
     logfile_.writeln();
@@ -54,7 +58,10 @@ bool trainer::intake()
     logfile_.writeln();
     writetitle(logfile_, " ");
     window_.writeline(parameter_text("\r\n"));
+}
 
+bool trainer::count_patterns()
+{
     window_.writeline("Examining data...");
     patterncount = countlines(datafile_);
     datafile_.readln();
@@ -75,12 +82,15 @@ bool trainer::intake()
         exitcode_ = 1;
         return false;
     }
+    return true;
+}
 
+void trainer::make_matrices()
+{
     window_.writeline("Initializing structures...");
     desiredmatrix = std::make_unique<dynamat>(patterncount, 1);
     errorvector = std::make_unique<dynavec>(1, 1);
     iomatrix = std::make_unique<dynamat>(patterncount, iocolumns);
-    return true;
 }
 
 std::string trainer::parameter_text(std::string_view beforemaxerr) const
@@ -91,7 +101,7 @@ std::string trainer::parameter_text(std::string_view beforemaxerr) const
            " Maxerr= " + format_real(Maxerr, 8, 6) + " Maxcount= " + format_int(Maxcount, 5);
 }
 
-void trainer::buildandlogmatrices()
+void trainer::read_and_log_matrices()
 {
     readmatrix(datafile_, *iomatrix); // a bad number leaves its element at 0
 

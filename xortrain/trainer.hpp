@@ -25,23 +25,26 @@ public:
     void flush_log() { logfile_.flush(); }
 
 private:
-    // Start-up and data intake; false (with the exit code set) when the run
-    // cannot go on.
-    bool intake();
+    // The steps of run, in their order. A step that gives false has set the
+    // exit code, and the run ends there.
+    bool open_files();      // xor.dat for reading, bp2.log emptied for writing
+    void read_parameters(); // title and parameter line, to the log and the window
+    bool count_patterns();  // refuses a file with no pattern lines or too many
+    void make_matrices();
+    bool build_network();         // first weights to the log
+    void read_and_log_matrices(); // the IO, desired and input matrices
+    void train();
+    void report();        // final weights and answers to the log; both files closed
+    void memory_report(); // free memory, clean-up, the wait for Enter
+
     // The parameter lines, with beforemaxerr between Kmod and " Maxerr= ".
     std::string parameter_text(std::string_view beforemaxerr) const;
-    void buildandlogmatrices();
     void close_files();
 
-    // Training run and report.
-    bool build_network();
-    void train();
-    // Acts on one key; false when the key ends training.
+    // Acts on one key during training; false when the key ends it.
     bool obey(char key);
     void save_network();
     void reload_network();
-    void report();
-    void memory_report();
 
     textwindow& window_;
     textfile datafile_; // "xor.dat", open for reading

@@ -181,22 +181,30 @@ signalledrun signalwhiletraining(const folder& dir, int signo)
     }
     signalledrun run;
     if (child < 0) return run;
-    // Wait until the status line shows that training runs (and the terminal
-    // is raw), draining the output so the program never blocks on it.
+    // Drain the terminal all along, as a screen would, so that the program
+    // never blocks on its output: first until training runs (and the
+    // terminal is raw), then, after the signal, until the program has ended.
     std::string seen;
+    const auto drain = [&] {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0) return;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (seen.find("Initializing structures") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 100) > 0) {
-            char buffer[4096];
-            const ssize_t n = ::read(master, buffer, sizeof buffer);
-            if (n <= 0) break;
-            seen.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
+           std::chrono::steady_clock::now() < deadline)
+        drain();
     ::kill(child, signo);
-    ::waitpid(child, &run.status, 0);
+    while (::waitpid(child, &run.status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &run.status, 0);
+            break;
+        }
+        drain();
+    }
     termios modes{};
     if (::tcgetattr(master, &modes) == 0) run.lflag = modes.c_lflag;
     ::close(master);
