@@ -112,7 +112,9 @@ QWidget* dialogform::make(const controlspec& spec, QWidget* parent, const editfa
     }
     case controlkind::statictext: {
         auto* l = new QLabel(text, parent);
-        l->setAlignment(centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        // Centred vertically: a label then lines up with the edit beside it,
+        // whatever the font's height.
+        l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         return l;
     }
     case controlkind::frame: {

@@ -39,7 +39,7 @@ constexpr std::array lockeditems = {24340, 110, 105, 155, 140, 145};
 std::pair<std::uint8_t, std::uint8_t> transfernumbers(const transferchoice& choice)
 {
     constexpr std::array<std::uint8_t, 3> numbers = {2, 5, 0}; // tanh, sigmoid, linear
-    std::uint8_t hidden = 5;
+    std::uint8_t hidden = 5; // a group without a check keeps the network's own sigmoid
     for (std::size_t k = 0; k < 3; ++k)
         if (choice[k] == 1) hidden = numbers[k];
     std::uint8_t output = hidden;
