@@ -204,6 +204,7 @@ private slots:
         QCOMPARE(labeltext(*window, 610), QStringLiteral("12"));
         QCOMPARE(labeltext(*window, 615), QStringLiteral("2"));
         QVERIFY(window->control(651)->isVisible());
+        QVERIFY(!window->control<QLabel>(651)->pixmap().isNull()); // the resource is linked in
     }
 
     void dropnetanswers_data()
