@@ -1,0 +1,375 @@
+#include "neuralnetwindow.hpp"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <array>
+
+#include "paramdialogs.hpp"
+#include "textfiles/ioresult.hpp"
+#include "textfiles/numformat.hpp"
+
+namespace {
+
+using handler = void (neuralnetwindow::*)();
+
+struct commandentry {
+    int command;
+    handler run;
+};
+
+QString qtext(const std::string& s) { return QString::fromStdString(s); }
+
+// A real as the parameter displays show it: 6:3, cut to 6 characters.
+QString displayreal(double x) { return QString::fromStdString(format_real(x, 6, 3).substr(0, 6)); }
+
+// Controls and menu items that a training run locks.
+constexpr std::array lockedbuttons = {204, 212, 213, 209, 211}; // hidden
+// New, Open and Exit; Run and the data and log choices too, since changing
+// files or running the net in the middle of an epoch would corrupt the run.
+// (130, greyed by tradition, has no item.)
+constexpr std::array lockeditems = {24340, 110, 105, 155, 140, 145};
+
+} // namespace
+
+std::pair<std::uint8_t, std::uint8_t> transfernumbers(const transferchoice& choice)
+{
+    constexpr std::array<std::uint8_t, 3> numbers = {2, 5, 0}; // tanh, sigmoid, linear
+    std::uint8_t hidden = 5; // a group without a check keeps the network's own sigmoid
+    for (std::size_t k = 0; k < 3; ++k)
+        if (choice[k] == 1) hidden = numbers[k];
+    std::uint8_t output = hidden;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (choice[3 + k] == 1) output = numbers[k];
+    return {hidden, output};
+}
+
+neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p) : prompts_(std::move(p))
+{
+    setWindowTitle(QString::fromUtf8(allin.caption.data(), allin.caption.size()));
+    setWindowIcon(networkicon());
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    form_ = std::make_unique<dialogform>(client, allin);
+    client->setFixedSize(form_->size());
+    createmenu();
+    connectbuttons();
+    updatecontrols();
+}
+
+neuralnetwindow::~neuralnetwindow()
+{
+    net.reset();
+    if (dataopen) datafile.close();
+    if (logopen) logfile.close();
+    ioresult(); // nobody is left to tell
+}
+
+QAction* neuralnetwindow::menuitem(int command) const
+{
+    const auto it = menuitems_.find(command);
+    return it == menuitems_.end() ? nullptr : it->second;
+}
+
+void neuralnetwindow::createmenu()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* popup = nullptr;
+    for (const menuentry& entry : themenu) {
+        const QString text = QString::fromUtf8(entry.text.data(), entry.text.size());
+        switch (entry.kind) {
+        case menukind::popup:
+            if (entry.rightaligned) {
+                // Help sits at the right end of the bar.
+                auto* corner = new QMenuBar(bar);
+                popup = corner->addMenu(text);
+                bar->setCornerWidget(corner, Qt::TopRightCorner);
+            } else {
+                popup = bar->addMenu(text);
+            }
+            break;
+        case menukind::popupend: popup = nullptr; break;
+        case menukind::separator:
+            if (popup) popup->addSeparator();
+            break;
+        case menukind::item: {
+            QAction* action = popup ? popup->addAction(text) : bar->addAction(text);
+            const int id = entry.command;
+            connect(action, &QAction::triggered, this, [this, id] { command(id); });
+            menuitems_[id] = action;
+            break;
+        }
+        }
+    }
+}
+
+void neuralnetwindow::connectbuttons()
+{
+    for (const controlspec& spec : allin.controls) {
+        if (spec.kind != controlkind::button && spec.kind != controlkind::bitmapbutton &&
+            spec.kind != controlkind::checkbox)
+            continue;
+        auto* button = control<QAbstractButton>(spec.id);
+        const int id = spec.id;
+        if (button && id != 215) // Append is read, not obeyed
+            connect(button, &QAbstractButton::clicked, this, [this, id] { command(id); });
+    }
+}
+
+void neuralnetwindow::command(int id)
+{
+    // Commands still to be written answer like 160 until they are.
+    static constexpr auto commands = std::to_array<commandentry>({
+        {105, &neuralnetwindow::notimplemented},   // New
+        {110, &neuralnetwindow::notimplemented},   // Open
+        {204, &neuralnetwindow::notimplemented},   // Read Net = Open
+        {115, &neuralnetwindow::notimplemented},   // Save
+        {203, &neuralnetwindow::notimplemented},   // Save Net = Save
+        {120, &neuralnetwindow::saveas},           // Save As
+        {24340, &neuralnetwindow::exitcommand},    // Exit
+        {132, &neuralnetwindow::trainparameters},  // Training parameters
+        {214, &neuralnetwindow::trainparameters},  // Parameters...
+        {133, &neuralnetwindow::settransfer},      // Set transfer function
+        {216, &neuralnetwindow::settransfer},      // Set Transfer
+        {140, &neuralnetwindow::notimplemented},   // Input file
+        {212, &neuralnetwindow::notimplemented},   // data Open = Input file
+        {145, &neuralnetwindow::notimplemented},   // Output file
+        {209, &neuralnetwindow::notimplemented},   // log Open = Output file
+        {150, &neuralnetwindow::notimplemented},   // Train
+        {207, &neuralnetwindow::notimplemented},   // Train... = Train
+        {155, &neuralnetwindow::notimplemented},   // Run
+        {101, &neuralnetwindow::notimplemented},   // About
+        {102, &neuralnetwindow::notimplemented},   // Gnat Help
+        {160, &neuralnetwindow::notimplemented},   // no item issues it
+        {201, &neuralnetwindow::notimplemented},   // Reset...
+        {202, &neuralnetwindow::notimplemented},   // Shake
+        {205, &neuralnetwindow::stop},             // Stop
+        {211, &neuralnetwindow::closelogcommand},  // log Close
+        {213, &neuralnetwindow::closedatacommand}, // data Close
+        {217, &neuralnetwindow::randomcommand},    // Random
+        {218, &neuralnetwindow::notimplemented},   // data Edit
+        {219, &neuralnetwindow::notimplemented},   // log Edit
+        {2, &neuralnetwindow::closebutton},        // the bitmap close button
+    });
+    for (const commandentry& c : commands)
+        if (c.command == id) {
+            (this->*c.run)();
+            break;
+        }
+    updatecontrols();
+}
+
+void neuralnetwindow::updatecontrols()
+{
+    const bool locked = trainrunning_;
+    for (int id : lockedbuttons)
+        control(id)->setVisible(!locked);
+    control(2)->setEnabled(!locked);
+    for (int id : lockeditems)
+        menuitem(id)->setEnabled(!locked);
+    control(651)->setVisible(neticonshown_);
+    control<QCheckBox>(217)->setChecked(randomorder);
+}
+
+void neuralnetwindow::showstatus(const QString& text) { control<QLabel>(210)->setText(text); }
+
+void neuralnetwindow::showneticon(bool show)
+{
+    neticonshown_ = show;
+    updatecontrols();
+}
+
+void neuralnetwindow::showlayercounts()
+{
+    if (!net) return;
+    const std::array<std::pair<int, const neuronfield*>, 3> counts = {
+        {{600, net->infield}, {610, net->hiddenfield}, {615, net->outfield}}};
+    for (const auto& [id, field] : counts) {
+        const long long n = field ? field->count() : 0;
+        control<QLabel>(id)->setText(QString::fromStdString(format_int(n, 0)));
+    }
+}
+
+void neuralnetwindow::showparameters()
+{
+    if (!net) return;
+    control<QLineEdit>(300)->setText(displayreal(net->learnrate));
+    control<QLineEdit>(409)->setText(displayreal(net->learnrate));
+    control<QLineEdit>(301)->setText(displayreal(net->momentum));
+    control<QLineEdit>(404)->setText(displayreal(net->momentum));
+    control<QLineEdit>(302)->setText(QStringLiteral("None"));
+    control<QLineEdit>(303)->setText(displayreal(trainparams.maxerror));
+    control<QLineEdit>(304)->setText(
+        QString::fromStdString(format_int(trainparams.maxiterations, 0)));
+}
+
+void neuralnetwindow::applytransfer()
+{
+    if (!net) return;
+    const auto [hidden, output] = transfernumbers(transferchoice);
+    net->setfieldsignal(net->hiddenfield, hidden);
+    net->setfieldsignal(net->outfield, output);
+}
+
+bool neuralnetwindow::dropnet()
+{
+    if (!net) return true;
+    if (netchanged) {
+        const boxanswer a = prompts_->message(this, QStringLiteral("This net has changed"),
+                                              QStringLiteral("Do you want to save it ?"),
+                                              boxicon::stop, boxbuttons::yesnocancel);
+        if (a == boxanswer::cancel) return false;
+        if (a == boxanswer::yes) saveas(); // whatever it achieves, the user has decided
+    }
+    net.reset();
+    showneticon(false);
+    return true;
+}
+
+void neuralnetwindow::closedatafile()
+{
+    if (dataopen) datafile.close();
+    ioresult(); // a file read from has nothing to lose on closing
+    dataopen = false;
+    dataspecified = false;
+    control<QLineEdit>(401)->clear();
+}
+
+void neuralnetwindow::closelogfile()
+{
+    bool failed = false;
+    if (logopen) {
+        logfile.close();
+        failed = ioresult() != 0;
+    }
+    logopen = false;
+    logspecified = false;
+    control<QLineEdit>(402)->clear();
+    lastlogname = logfilename;
+    // The log's last lines are written here: a failure must not pass unseen.
+    if (failed) reporterror(QStringLiteral("Could not write the log file ") + qtext(logfilename));
+}
+
+void neuralnetwindow::reporterror(const QString& text)
+{
+    prompts_->message(nullptr, QString(), text, boxicon::none, boxbuttons::ok);
+}
+
+void neuralnetwindow::pumpmessage()
+{
+    // The event loop costs more than a small network's epoch: let it run only
+    // every few milliseconds.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastpump_ < std::chrono::milliseconds(5)) return;
+    lastpump_ = now;
+    QCoreApplication::processEvents();
+}
+
+void neuralnetwindow::begintrainlockout()
+{
+    trainrunning_ = true;
+    updatecontrols();
+}
+
+void neuralnetwindow::endtrainlockout()
+{
+    trainrunning_ = false;
+    updatecontrols();
+}
+
+void neuralnetwindow::closeEvent(QCloseEvent* event)
+{
+    if (canclose())
+        event->accept();
+    else
+        event->ignore();
+    updatecontrols();
+}
+
+bool neuralnetwindow::canclose()
+{
+    // A run in progress still uses the network, even after Stop: stop it and
+    // stay open until it has returned.
+    if (training || trainrunning_) {
+        stop();
+        return false;
+    }
+    if (net && netchanged) {
+        const boxanswer a = prompts_->message(this, QStringLiteral("Net has changed..."),
+                                              QStringLiteral("Lose your changes ?"),
+                                              boxicon::question, boxbuttons::yesno);
+        if (a != boxanswer::yes) return false;
+        net.reset();
+        showneticon(false);
+    }
+    return true;
+}
+
+void neuralnetwindow::saveas() { notimplemented(); }
+
+void neuralnetwindow::exitcommand()
+{
+    if (training) return;
+    close();
+}
+
+void neuralnetwindow::trainparameters()
+{
+    std::unique_ptr<paramdialog> dialog;
+    int result = 0;
+    try {
+        dialog = maketrainparamdialog(this, *prompts_, trainparams);
+        result = prompts_->rundialog(*dialog);
+    } catch (const std::bad_alloc&) {
+        result = 0;
+    }
+    if (result <= 0) {
+        reporterror(QStringLiteral("Insufficient memory"));
+        return;
+    }
+    if (result != idok || !net) return;
+    net->learnrate = trainparams.learnrate;
+    net->momentum = trainparams.momentum;
+    showparameters();
+}
+
+void neuralnetwindow::settransfer()
+{
+    if (!net) return;
+    std::unique_ptr<recorddialog> dialog;
+    try {
+        dialog = maketransferdialog(this, *prompts_, transferchoice);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    const int result = prompts_->rundialog(*dialog);
+    if (result <= 0) {
+        reporterror(QStringLiteral("Could not open dialog"));
+        return;
+    }
+    if (result == idok) applytransfer();
+}
+
+void neuralnetwindow::stop()
+{
+    if (!training) return;
+    training = false;
+    stoprequested = true;
+}
+
+void neuralnetwindow::closedatacommand() { closedatafile(); }
+void neuralnetwindow::closelogcommand() { closelogfile(); }
+
+void neuralnetwindow::randomcommand() { randomorder = control<QCheckBox>(217)->isChecked(); }
+
+void neuralnetwindow::closebutton() { close(); }
+
+void neuralnetwindow::notimplemented()
+{
+    prompts_->message(this, QStringLiteral("Bad Luck"), QStringLiteral("Not implemented"),
+                      boxicon::none, boxbuttons::ok);
+}

@@ -1,0 +1,96 @@
+#include "prompts.hpp"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon qticon(boxicon icon)
+{
+    switch (icon) {
+    case boxicon::stop: return QMessageBox::Critical;
+    case boxicon::question: return QMessageBox::Question;
+    case boxicon::exclamation: return QMessageBox::Warning;
+    case boxicon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qtbuttons(boxbuttons buttons)
+{
+    switch (buttons) {
+    case boxbuttons::yesno: return QMessageBox::Yes | QMessageBox::No;
+    case boxbuttons::yesnocancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case boxbuttons::ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+// The extension of a pattern such as "*.ann" (".ann"), or empty.
+QString patternextension(const QString& pattern)
+{
+    const QString last = QFileInfo(pattern).fileName();
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return {};
+    const QString ext = last.mid(dot);
+    return ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ? QString() : ext;
+}
+
+bool iswildcard(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
+} // namespace
+
+boxanswer widgetprompts::message(QWidget* owner, const QString& caption, const QString& text,
+                                 boxicon icon, boxbuttons buttons)
+{
+    QMessageBox box(qticon(icon), caption, text, qtbuttons(buttons), owner);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return boxanswer::yes;
+    case QMessageBox::No: return boxanswer::no;
+    case QMessageBox::Cancel: return boxanswer::cancel;
+    default: break;
+    }
+    // An OK box closed with Escape was still seen.
+    return buttons == boxbuttons::ok ? boxanswer::ok : boxanswer::cancel;
+}
+
+bool widgetprompts::choosefile(QWidget* owner, filedialogkind kind, std::string& name)
+{
+    const QString start = QString::fromStdString(name);
+    const QFileInfo startinfo(start);
+    const QString pattern = iswildcard(startinfo.fileName())
+                                ? startinfo.fileName()
+                                : QStringLiteral("*") + patternextension(start);
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(kind == filedialogkind::open ? QFileDialog::AcceptOpen
+                                                      : QFileDialog::AcceptSave);
+    dialog.setFileMode(kind == filedialogkind::open ? QFileDialog::ExistingFile
+                                                    : QFileDialog::AnyFile);
+    dialog.setNameFilter(pattern);
+    if (startinfo.path() != QStringLiteral(".")) dialog.setDirectory(startinfo.absolutePath());
+    if (!iswildcard(startinfo.fileName())) dialog.selectFile(startinfo.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    name = completefilename(pattern.toStdString(), dialog.selectedFiles().constFirst());
+    return true;
+}
+
+int widgetprompts::rundialog(QDialog& dialog) { return dialog.exec(); }
+
+void widgetprompts::beep() { QApplication::beep(); }
+
+std::string completefilename(const std::string& pattern, const QString& chosen)
+{
+    QFileInfo info(chosen);
+    QString path = info.absoluteFilePath();
+    if (!info.fileName().contains(QLatin1Char('.')))
+        path += patternextension(QString::fromStdString(pattern));
+    return path.toStdString();
+}

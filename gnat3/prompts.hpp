@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+class QDialog;
+class QWidget;
+
+enum class boxicon { none, stop, question, exclamation };
+enum class boxbuttons { ok, yesno, yesnocancel };
+enum class boxanswer { ok, yes, no, cancel };
+
+enum class filedialogkind { open, save };
+
+// Results of a modal dialog run, as the dialogs' callers test them: OK, Cancel,
+// and 0 or less when the dialog could not be run.
+inline constexpr int idok = 1;
+inline constexpr int idcancel = 2;
+
+// Everything that waits for the user: message boxes, file dialogs, modal
+// dialog runs and the beep. The main window holds one; tests install a
+// scripted one that answers from a queue.
+class prompts {
+public:
+    virtual ~prompts() = default;
+
+    // A message box; owner null makes it ownerless.
+    virtual boxanswer message(QWidget* owner, const QString& caption, const QString& text,
+                              boxicon icon, boxbuttons buttons) = 0;
+
+    // A file dialog starting from name (a pattern such as "*.ann", or a path).
+    // On OK, name holds the chosen file's absolute path, its case kept, with
+    // the pattern's extension added to a name typed without one.
+    virtual bool choosefile(QWidget* owner, filedialogkind kind, std::string& name) = 0;
+
+    // Runs a dialog modally; idok, idcancel, or 0 or less when it could not run.
+    virtual int rundialog(QDialog& dialog) = 0;
+
+    virtual void beep() = 0;
+};
+
+// The real thing: QMessageBox, QFileDialog, QDialog::exec and
+// QApplication::beep.
+class widgetprompts : public prompts {
+public:
+    boxanswer message(QWidget* owner, const QString& caption, const QString& text, boxicon icon,
+                      boxbuttons buttons) override;
+    bool choosefile(QWidget* owner, filedialogkind kind, std::string& name) override;
+    int rundialog(QDialog& dialog) override;
+    void beep() override;
+};
+
+// The file name a file dialog gives back: absolute, and with the pattern's
+// extension when the chosen name has none ("*.ann" and "/a/b" give "/a/b.ann").
+std::string completefilename(const std::string& pattern, const QString& chosen);

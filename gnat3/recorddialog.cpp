@@ -1,0 +1,71 @@
+#include "recorddialog.hpp"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstring>
+
+#include "prompts.hpp"
+
+recorddialog::recorddialog(QWidget* owner, const dialogtemplate& form, prompts& p,
+                           std::span<std::byte> record, const dialogform::editfactory& makeedit)
+    : QDialog(owner), prompts_(p), record_(record), form_(this, form, makeedit)
+{
+    setWindowTitle(
+        QString::fromUtf8(form.caption.data(), static_cast<qsizetype>(form.caption.size())));
+    setFixedSize(form_.size());
+    if (auto* ok = control<QAbstractButton>(idok))
+        connect(ok, &QAbstractButton::clicked, this, &recorddialog::pressok);
+    if (auto* cancel = control<QAbstractButton>(idcancel))
+        connect(cancel, &QAbstractButton::clicked, this, &recorddialog::reject);
+}
+
+void recorddialog::addcheck(int id)
+{
+    checks_.push_back(std::make_unique<checktransfer>(control<QAbstractButton>(id)));
+    addfield(*checks_.back());
+}
+
+void recorddialog::setupfields()
+{
+    std::size_t offset = 0;
+    for (transferring* f : fields_) {
+        const auto width =
+            static_cast<std::size_t>(f->transferfield(nullptr, transferdirection::size));
+        if (offset + width > record_.size()) break; // more fields than record: never past its end
+        f->transferfield(record_.data() + offset, transferdirection::set);
+        offset += width;
+    }
+}
+
+void recorddialog::pressok()
+{
+    for (transferring* f : fields_)
+        if (!f->validate(prompts_)) return;
+    // Read into a copy first, so the record changes in one step.
+    std::vector<std::byte> copy(record_.begin(), record_.end());
+    std::size_t offset = 0;
+    for (transferring* f : fields_) {
+        const auto width =
+            static_cast<std::size_t>(f->transferfield(nullptr, transferdirection::size));
+        if (offset + width > copy.size()) break;
+        f->transferfield(copy.data() + offset, transferdirection::get);
+        offset += width;
+    }
+    std::memcpy(record_.data(), copy.data(), copy.size());
+    done(idok);
+}
+
+paramdialog::paramdialog(QWidget* owner, const dialogtemplate& form, prompts& p,
+                         std::span<std::byte> record, const dialogform::editfactory& makeedit)
+    : recorddialog(owner, form, p, record, makeedit)
+{
+    if (auto* clearbutton = control<QAbstractButton>(205))
+        connect(clearbutton, &QAbstractButton::clicked, this, &paramdialog::clear);
+}
+
+void paramdialog::clear()
+{
+    for (int id : {201, 202, 203})
+        if (auto* edit = control<QLineEdit>(id)) edit->setText(QStringLiteral("0"));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The transfer records of the parameter dialogs. A dialog's fields read and
+// write their slots in field order, each slot as wide as its field says, so
+// the member order and widths below are part of the dialogs' contract.
+
+struct netspec {
+    std::int32_t incount = 2;
+    std::int32_t outcount = 1;
+    std::int32_t hiddencount = 2;
+};
+
+struct trainparams {
+    double learnrate = 0.5;
+    double momentum = 0.8;
+    double epochsize = 0.0; // edited and kept, used nowhere
+    double maxerror = 0.1;
+    std::int32_t maxiterations = 20000;
+};
+
+// Check states (1 checked, 0 not): hidden tanh, sigmoid, linear, then output
+// tanh, sigmoid, linear. Hidden sigmoid and output linear at start.
+using transferchoice = std::array<std::int16_t, 6>;
+inline constexpr transferchoice initialtransferchoice = {0, 1, 0, 0, 0, 1};
+
+static_assert(offsetof(netspec, hiddencount) == 8 && sizeof(netspec) == 12);
+static_assert(offsetof(trainparams, maxiterations) == 32);
+static_assert(sizeof(transferchoice) == 12);
