@@ -6,6 +6,7 @@
 #include "core/neterror.hpp"
 #include "core/startup.hpp"
 #include "neuralnetwindow.hpp"
+#include "stream/writesignals.hpp"
 #include "vectors/startup.hpp"
 
 namespace {
@@ -25,9 +26,10 @@ void show_error_box(std::string_view caption, std::string_view text)
 
 int main(int argc, char* argv[])
 {
-    initvectors();
-    initcore();
-    initbackprop();
+    init_vectors();
+    init_core();
+    init_backprop();
+    ignore_write_signals();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gnat Program 2"));
@@ -36,10 +38,10 @@ int main(int argc, char* argv[])
     {
         neuralnetwindow window;
         errorprompts = &window.userprompts();
-        setneterrorhook(show_error_box);
+        set_neterror_hook(show_error_box);
         window.show();
         code = QApplication::exec();
-        setneterrorhook(nullptr);
+        set_neterror_hook(nullptr);
         errorprompts = nullptr;
     }
     return code;

@@ -1,5 +1,7 @@
 #include "neuralnetwindow.hpp"
 
+#include "core/transfer.hpp"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,6 +11,7 @@
 #include <QMenuBar>
 #include <array>
 
+#include "core/transfer.hpp"
 #include "paramdialogs.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/numformat.hpp"
@@ -38,8 +41,9 @@ constexpr std::array lockeditems = {24340, 110, 105, 155, 140, 145};
 
 std::pair<std::uint8_t, std::uint8_t> transfernumbers(const transferchoice& choice)
 {
-    constexpr std::array<std::uint8_t, 3> numbers = {2, 5, 0}; // tanh, sigmoid, linear
-    std::uint8_t hidden = 5; // a group without a check keeps the network's own sigmoid
+    // The radio buttons of each group, in order.
+    constexpr std::array<std::uint8_t, 3> numbers = {tanh_signal, sigmoid_signal, linear_signal};
+    std::uint8_t hidden = sigmoid_signal; // a group without a check keeps the network's own
     for (std::size_t k = 0; k < 3; ++k)
         if (choice[k] == 1) hidden = numbers[k];
     std::uint8_t output = hidden;

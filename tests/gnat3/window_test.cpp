@@ -65,9 +65,9 @@ class windowtest : public QObject {
 private slots:
     void initTestCase()
     {
-        initvectors();
-        initcore();
-        initbackprop();
+        init_vectors();
+        init_core();
+        init_backprop();
     }
 
     void init()
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(script->messages[0].caption, QString());
         QCOMPARE(script->messages[0].text,
                  QStringLiteral("Could not write the log file /dev/full"));
-        QCOMPARE(iopending(), 0);
+        QCOMPARE(io_pending(), 0);
     }
 
     void trainparametersreachthenetwork_data()
