@@ -1,7 +1,5 @@
 #include "neuralnetwindow.hpp"
 
-#include "core/transfer.hpp"
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
