@@ -10,8 +10,8 @@
 #include "backprop/startup.hpp"
 #include "core/random.hpp"
 #include "core/startup.hpp"
-#include "stream/memstream.hpp"
 #include "networkfiles/networkfile.hpp"
+#include "stream/memstream.hpp"
 #include "vectors/startup.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 
 namespace {
 // The pattern columns are fixed: two inputs, then the desired output.
-constexpr std::int16_t iocolumns = 3;
-constexpr std::int16_t desiredcolumn = 3;
+constexpr std::int16_t io_columns = 3;
+constexpr std::int16_t desired_column = 3;
 } // namespace
 
 bool trainer::open_files()
@@ -73,10 +73,10 @@ bool trainer::count_patterns()
         exitcode_ = 1;
         return false;
     }
-    if (patterncount > maxpatternlines) {
-        // The matrices stop at maxpatternlines rows; training past them would
+    if (patterncount > max_pattern_lines) {
+        // The matrices stop at max_pattern_lines rows; training past them would
         // use rows that do not exist.
-        window_.writeline("XOR.DAT holds more than " + format_int(maxpatternlines, 0) +
+        window_.writeline("XOR.DAT holds more than " + format_int(max_pattern_lines, 0) +
                           " pattern lines: too many to train on.");
         close_files();
         exitcode_ = 1;
@@ -90,7 +90,7 @@ void trainer::make_matrices()
     window_.writeline("Initializing structures...");
     desiredmatrix = std::make_unique<dynamat>(patterncount, 1);
     errorvector = std::make_unique<dynavec>(1, 1);
-    iomatrix = std::make_unique<dynamat>(patterncount, iocolumns);
+    iomatrix = std::make_unique<dynamat>(patterncount, io_columns);
 }
 
 std::string trainer::parameter_text(std::string_view beforemaxerr) const
@@ -110,12 +110,12 @@ void trainer::read_and_log_matrices()
     writematrix(logfile_, *iomatrix);
 
     for (std::int16_t i = 1; i <= patterncount; ++i)
-        desiredmatrix->put(i, 1, iomatrix->get(i, desiredcolumn));
+        desiredmatrix->put(i, 1, iomatrix->get(i, desired_column));
     logfile_.write("DESIRED MATRIX");
     logfile_.writeln();
     writematrix(logfile_, *desiredmatrix);
 
-    iomatrix->deletecol(desiredcolumn);
+    iomatrix->deletecol(desired_column);
     logfile_.write("INPUT MATRIX");
     logfile_.writeln();
     writematrix(logfile_, *iomatrix);

@@ -14,12 +14,12 @@
 namespace {
 
 constexpr std::int16_t ninputs = 2, nhiddens = 2, noutputs = 1;
-constexpr double startshake = 0.5;
-constexpr std::int32_t epochsperprogressline = 5;
-constexpr int statuscolumn = 1, statusrow = 9;
-constexpr double smallshake = 1.0, bigshake = 3.0;
+constexpr double start_shake = 0.5;
+constexpr std::int32_t epochs_per_progress_line = 5;
+constexpr int status_column = 1, status_row = 9;
+constexpr double small_shake = 1.0, big_shake = 3.0;
 constexpr double slower = 0.7, faster = 1.3;
-constexpr std::int16_t logwidth = 80;
+constexpr std::int16_t log_width = 80;
 constexpr const char* networkfile = "net.stm";
 
 } // namespace
@@ -37,7 +37,7 @@ bool trainer::build_network()
         exitcode_ = 1;
         return false;
     }
-    network->shake(startshake);
+    network->shake(start_shake);
     network->setfieldsignal(network->hiddenfield, sigmoid_signal);
     network->setfieldsignal(network->outfield, linear_signal);
     writematrix(logfile_, *network->weights);
@@ -51,7 +51,7 @@ void trainer::train()
     std::int32_t eventcount = 0; // 32-bit: a large Maxcount cannot wrap it
     double errsum = 0.0;
     double lasterr = 0.0;
-    const std::int32_t progressinterval = std::int32_t{patterncount} * epochsperprogressline;
+    const std::int32_t progressinterval = std::int32_t{patterncount} * epochs_per_progress_line;
     do {
         errsum = 0.0;
         for (std::int16_t k = 1; k <= patterncount; ++k) {
@@ -75,7 +75,7 @@ void trainer::train()
             logfile_.write(format_real(errsum, 12, 6));
             logfile_.writeln();
         }
-        window_.gotoxy(statuscolumn, statusrow);
+        window_.gotoxy(status_column, status_row);
         window_.write(format_int(eventcount, 10));
         window_.write(format_real(errsum, 20, 14));
         window_.write(format_real(network->learnrate, 20, 10));
@@ -93,8 +93,8 @@ bool trainer::obey(char key)
     switch (key) {
     case 'w': save_network(); break;
     case 'r': reload_network(); break;
-    case 's': network->shake(smallshake); break;
-    case 'S': network->shake(bigshake); break;
+    case 's': network->shake(small_shake); break;
+    case 'S': network->shake(big_shake); break;
     case 'l': network->learnrate *= slower; break;
     case 'L': network->learnrate *= faster; break;
     case 'q':
@@ -135,7 +135,7 @@ void trainer::report()
         network->run(*inputrow);
         logfile_.writeln();
         logfile_.write(" inputvec  :");
-        writevector(logfile_, logwidth, *inputrow);
+        writevector(logfile_, log_width, *inputrow);
         logfile_.write(" response : ");
         for (const neuron* o : *network->outfield)
             logfile_.write(format_real(o->output, 8, 3));

@@ -14,7 +14,7 @@
 
 namespace literal {
 
-inline neuron& neuronnumber(backpropnet& net, int i)
+inline neuron& neuron_number(backpropnet& net, int i)
 {
     neuron* m = nullptr;
     net.getneuron(static_cast<std::int16_t>(i), m);
@@ -30,11 +30,11 @@ inline void layerstep(backpropnet& net, int from, int to, int first, int last)
     for (int d = first; d <= last; ++d) {
         double s = 0.0;
         for (int i = from; i <= to; ++i)
-            s = s + neuronnumber(net, i).output * net.weights->get(static_cast<std::int16_t>(i),
-                                                                   static_cast<std::int16_t>(d));
-        s = s + neuronnumber(net, n).output *
+            s = s + neuron_number(net, i).output * net.weights->get(static_cast<std::int16_t>(i),
+                                                                    static_cast<std::int16_t>(d));
+        s = s + neuron_number(net, n).output *
                     net.weights->get(static_cast<std::int16_t>(n), static_cast<std::int16_t>(d));
-        neuronnumber(net, d).fire(s);
+        neuron_number(net, d).fire(s);
     }
 }
 
@@ -66,8 +66,8 @@ inline void stepweight(backpropnet& net, int i, int j)
 {
     const auto ii = static_cast<std::int16_t>(i);
     const auto jj = static_cast<std::int16_t>(j);
-    const neuron& from = neuronnumber(net, i);
-    const neuron& to = neuronnumber(net, j);
+    const neuron& from = neuron_number(net, i);
+    const neuron& to = neuron_number(net, j);
     const double change =
         net.learnrate * to.delta * from.output + net.momentum * net.lastchange->get(ii, jj);
     net.lastchange->put(ii, jj, change);
@@ -91,8 +91,8 @@ inline void learn(backpropnet& net, const dynavec& errorvector)
         double s = 0.0;
         for (int o = fo; o <= n - 1; ++o)
             s = s + net.weights->get(static_cast<std::int16_t>(h), static_cast<std::int16_t>(o)) *
-                        neuronnumber(net, o).delta;
-        neuron& m = neuronnumber(net, h);
+                        neuron_number(net, o).delta;
+        neuron& m = neuron_number(net, h);
         m.prevdelta = m.delta;
         m.delta = m.derivative(m.output) * s;
     }

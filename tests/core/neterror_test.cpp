@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/neuralnet.hpp"
+#include "support/clean_error_codes.hpp"
 #include "vectors/dynamat.hpp"
 #include "vectors/dynavec.hpp"
 #include "vectors/vecerror.hpp"
@@ -19,20 +20,18 @@ void record(std::string_view caption, std::string_view text)
     shown.push_back(std::string(caption) + "|" + std::string(text));
 }
 
-class NetError : public ::testing::Test {
+class NetError : public clean_error_codes {
 protected:
     void SetUp() override
     {
-        neterror = 0;
-        vecerror = 0;
+        clean_error_codes::SetUp();
         shown.clear();
         set_neterror_hook(record);
     }
     void TearDown() override
     {
         set_neterror_hook(nullptr);
-        neterror = 0;
-        vecerror = 0;
+        clean_error_codes::TearDown();
     }
 };
 

@@ -78,22 +78,31 @@ TEST_P(TransferValue, GivesTheExactDouble)
 
 INSTANTIATE_TEST_SUITE_P(Table, TransferValue, ::testing::ValuesIn(value_cases));
 
-TEST(SignalFunction, MapsEachNumberToItsFunctionAndPartner)
+// Each number's pair, told apart by what they give at 0.5 (the fast partners
+// take 0.5 as the transfer function's output).
+TEST(SignalFunction, EachNumberGivesItsFunctionAndPartner)
 {
-    struct pair_case {
-        transfer_function transfer;
-        transfer_function derivative;
+    const double pi = std::acos(-1.0);
+    const struct {
+        std::uint8_t n;
+        double transfer;
+        double derivative;
+    } cases[] = {
+        {linear_signal, 0.5, 1.0},
+        {arctangent_signal, std::atan(0.5) * 2.0 / pi, 0.8},
+        {tanh_signal, std::tanh(0.5), 0.75},
+        {halfsine_signal, std::sin(0.5), std::cos(0.5)},
+        {step_signal, 1.0, 0.0},
+        {sigmoid_signal, 1.0 / (std::exp(-0.5) + 1.0), 0.25},
+        {gaussian_signal, std::exp(-0.25), -std::exp(-0.25)},
+        {one_signal, 1.0, 0.0},
+        {zero_signal, 0.0, 0.0},
     };
-    const pair_case expected[9] = {
-        {transfer::linear, transfer::one},         {transfer::arctangent, transfer::darctangent},
-        {transfer::tanh, transfer::dtanhfast},     {transfer::halfsine, transfer::dhalfsine},
-        {transfer::step, transfer::zero},          {transfer::sigmoid, transfer::dsigmoidfast},
-        {transfer::gaussian, transfer::dgaussian}, {transfer::one, transfer::zero},
-        {transfer::zero, transfer::zero},
-    };
-    for (std::uint8_t n = 0; n < 9; ++n) {
-        EXPECT_EQ(signalfunction(false, n), expected[n].transfer) << int(n);
-        EXPECT_EQ(signalfunction(true, n), expected[n].derivative) << int(n);
+    for (const auto& c : cases) {
+        ASSERT_NE(signalfunction(false, c.n), nullptr) << int(c.n);
+        ASSERT_NE(signalfunction(true, c.n), nullptr) << int(c.n);
+        EXPECT_NEAR(signalfunction(false, c.n)(0.5), c.transfer, 1e-15) << int(c.n);
+        EXPECT_NEAR(signalfunction(true, c.n)(0.5), c.derivative, 1e-15) << int(c.n);
     }
 }
 

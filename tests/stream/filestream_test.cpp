@@ -41,10 +41,10 @@ TEST_F(filestreamtest, OpenFailuresGiveMinusTwoWithTheSystemError)
     for (const auto& c : cases) {
         filestream s(c.path, c.mode);
         EXPECT_FALSE(s.is_open()) << c.path;
-        EXPECT_EQ(s.status(), stream_openerror) << c.path;
+        EXPECT_EQ(s.status(), stream_open_error) << c.path;
         EXPECT_EQ(s.info(), c.err) << c.path;
         EXPECT_EQ(s.get_i16(), 0);
-        EXPECT_EQ(s.status(), stream_openerror);
+        EXPECT_EQ(s.status(), stream_open_error);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "absent.ann"));
 }
@@ -54,7 +54,7 @@ TEST_F(filestreamtest, ReadingAFolderGivesMinusOne)
     filestream s(dir, streammode::read);
     ASSERT_TRUE(s.is_open());
     EXPECT_EQ(s.readobject(), nullptr);
-    EXPECT_EQ(s.status(), stream_syserror);
+    EXPECT_EQ(s.status(), stream_sys_error);
     EXPECT_EQ(s.info(), EISDIR);
 }
 
@@ -62,7 +62,7 @@ TEST_F(filestreamtest, LargeMatrixGoesThroughTheFileUnchanged)
 {
     const auto m = bigmatrix();
     const bytevector expected = recordof(*m);
-    ASSERT_GT(expected.size(), 2 * filestream::buffersize);
+    ASSERT_GT(expected.size(), 2 * filestream::buffer_size);
     {
         writefile(dir / "m.stm", hexbytes("01020304")); // create truncates
         filestream w(dir / "m.stm", streammode::create);
@@ -85,15 +85,15 @@ TEST_F(filestreamtest, LargeMatrixGoesThroughTheFileUnchanged)
 TEST_F(filestreamtest, CutFileGivesMinusThreeAndZeros)
 {
     bytevector bytes = recordof(*bigmatrix());
-    bytes.resize(filestream::buffersize + 5); // inside an element, past the first buffer
+    bytes.resize(filestream::buffer_size + 5); // inside an element, past the first buffer
     writefile(dir / "cut.stm", bytes);
     filestream r(dir / "cut.stm", streammode::read);
     const std::unique_ptr<object> back = r.readobject();
-    EXPECT_EQ(r.status(), stream_endoffile);
+    EXPECT_EQ(r.status(), stream_end_of_file);
     ASSERT_NE(back, nullptr);
     const auto& m = dynamic_cast<const dynamat&>(*back);
     // Rows up to the cut are there, the one cut short holds zeros after it, none follow.
-    const int complete = static_cast<int>((filestream::buffersize + 5 - 6) / (8 + 10 * 80));
+    const int complete = static_cast<int>((filestream::buffer_size + 5 - 6) / (8 + 10 * 80));
     ASSERT_EQ(m.nrows(), complete + 1);
     EXPECT_EQ(m.get(1, 1), 0.5 - 1 / 3.0);
     EXPECT_EQ(m.get(static_cast<std::int16_t>(complete + 1), 80), 0.0);
@@ -132,7 +132,7 @@ TEST_F(filestreamtest, FullDeviceFailsWithMinusFourAtFlush)
     s.put_i16(1);
     EXPECT_EQ(s.status(), stream_ok); // still in the buffer
     s.flush();
-    EXPECT_EQ(s.status(), stream_shortwrite);
+    EXPECT_EQ(s.status(), stream_short_write);
     EXPECT_EQ(s.info(), 0);
 }
 
@@ -140,10 +140,10 @@ TEST_F(filestreamtest, FullDeviceFailsWithMinusFourOnALargeWrite)
 {
     filestream s("/dev/full", streammode::create);
     s.writeobject(bigmatrix().get());
-    EXPECT_EQ(s.status(), stream_shortwrite);
+    EXPECT_EQ(s.status(), stream_short_write);
     s.sync();
     s.close();
-    EXPECT_EQ(s.status(), stream_shortwrite);
+    EXPECT_EQ(s.status(), stream_short_write);
 }
 
 TEST_F(filestreamtest, ClosedStreamRefusesTransfers)
@@ -152,7 +152,7 @@ TEST_F(filestreamtest, ClosedStreamRefusesTransfers)
     s.close();
     EXPECT_EQ(s.status(), stream_ok);
     s.put_i16(1);
-    EXPECT_EQ(s.status(), stream_syserror);
+    EXPECT_EQ(s.status(), stream_sys_error);
     EXPECT_EQ(s.info(), EBADF);
 }
 

@@ -235,7 +235,7 @@ const netdamagecase netdamagecases[] = {
     {"ItemIsAnElement", neuronsat, "EC2C", stream_ok, "network item 1 is not a neuron"},
     {"ItemMissing", neuronsat + 51, "0000", stream_ok, "network item 2 is missing"},
     {"NeuronSignalNine", neuronsat + 2, "09", stream_ok, "neuron with transfer number 9"},
-    {"UnknownItemNumber", neuronsat, "3930", stream_unknownnumber, ""},
+    {"UnknownItemNumber", neuronsat, "3930", stream_unknown_number, ""},
     {"ItemIsACollection", neuronsat, "3200", stream_ok, "network item 1 is not a neuron"},
     {"WeightsRowShort", weightsat + 8, "0200", stream_ok,
      "matrix row 1 holds 2 elements instead of 3"},
@@ -247,7 +247,7 @@ const netdamagecase netdamagecases[] = {
      "field 2 refers to neuron position -1 of 3"},
     {"InfieldPastTheFields", fieldsat + 12, "0200", stream_ok, "field position 2 of 2"},
     {"OutfieldPastTheFields", fieldsat + 14, "FF7F", stream_ok, "field position 32767 of 2"},
-    {"MoreFieldsThanStored", fieldsat, "0300", stream_endoffile, ""},
+    {"MoreFieldsThanStored", fieldsat, "0300", stream_end_of_file, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, damagednetworktest, ::testing::ValuesIn(netdamagecases),
@@ -292,7 +292,7 @@ TEST_F(networktest, EveryCutOfANetworkRecordIsRefused)
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         const auto [s, back] =
             readnet(bytevector(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
-        EXPECT_EQ(s->status(), stream_endoffile) << "cut at " << n;
+        EXPECT_EQ(s->status(), stream_end_of_file) << "cut at " << n;
     }
 }
 

@@ -52,7 +52,7 @@ TEST_F(objstreamtest, MemoryStreamReadsOnWhereItStoppedAcrossWrites)
     EXPECT_EQ(s.remaining(), 0u);
     EXPECT_EQ(s.status(), stream_ok);
     EXPECT_EQ(s.get_u8(), 0);
-    EXPECT_EQ(s.status(), stream_endoffile);
+    EXPECT_EQ(s.status(), stream_end_of_file);
 }
 
 TEST_F(objstreamtest, RealsKeepEveryBit)
@@ -73,18 +73,18 @@ TEST_F(objstreamtest, ReadPastTheEndGivesMinusThreeAndZerosFromThereOn)
     memstream s(hexbytes("0102 03"));
     EXPECT_EQ(s.get_i16(), 0x0201);
     EXPECT_EQ(s.get_i16(), 0); // one byte was there: the failing read is all zeros too
-    EXPECT_EQ(s.status(), stream_endoffile);
+    EXPECT_EQ(s.status(), stream_end_of_file);
     EXPECT_EQ(s.info(), 0);
     EXPECT_EQ(s.get_f64(), 0.0);
     EXPECT_EQ(s.readobject(), nullptr);
-    EXPECT_EQ(s.status(), stream_endoffile);
+    EXPECT_EQ(s.status(), stream_end_of_file);
 }
 
 TEST_F(objstreamtest, UnregisteredNumberGivesMinusFiveAndLaterReadsGiveZeros)
 {
     memstream s(hexbytes("3930 0100 EC2C 000000000000F03F"));
     EXPECT_EQ(s.readobject(), nullptr);
-    EXPECT_EQ(s.status(), stream_unknownnumber);
+    EXPECT_EQ(s.status(), stream_unknown_number);
     EXPECT_EQ(s.info(), 12345);
     EXPECT_EQ(s.get_i16(), 0); // the bytes are there, but the stream has failed
     EXPECT_EQ(s.readobject(), nullptr);
@@ -106,12 +106,12 @@ TEST_F(objstreamtest, WritesAfterAFailureAreDropped)
     s.set_capacity(3);
     s.put_i16(1);
     s.put_i16(2); // only one byte fits
-    EXPECT_EQ(s.status(), stream_shortwrite);
+    EXPECT_EQ(s.status(), stream_short_write);
     s.put_i16(3);
     realitem x(1.0);
     s.writeobject(&x);
     EXPECT_EQ(s.bytes(), hexbytes("0100 02"));
-    EXPECT_EQ(s.status(), stream_shortwrite);
+    EXPECT_EQ(s.status(), stream_short_write);
 }
 
 TEST_F(objstreamtest, UnregisteredClassGivesMinusSixAndWritesNothing)
@@ -119,7 +119,7 @@ TEST_F(objstreamtest, UnregisteredClassGivesMinusSixAndWritesNothing)
     memstream s;
     unregistered u;
     s.writeobject(&u);
-    EXPECT_EQ(s.status(), stream_unknownclass);
+    EXPECT_EQ(s.status(), stream_unknown_class);
     ASSERT_NE(s.info_class(), nullptr);
     EXPECT_EQ(*s.info_class(), typeid(unregistered));
     s.put_i16(7);
@@ -131,7 +131,7 @@ TEST_F(objstreamtest, DerivedClassNeedsItsOwnNumber)
     memstream s;
     derivedvec v;
     s.writeobject(&v);
-    EXPECT_EQ(s.status(), stream_unknownclass);
+    EXPECT_EQ(s.status(), stream_unknown_class);
     EXPECT_EQ(*s.info_class(), typeid(derivedvec));
     EXPECT_TRUE(s.bytes().empty());
 }
@@ -141,22 +141,22 @@ TEST_F(objstreamtest, OnlyMinusSixReplacesAnEarlierStatus)
     memstream w;
     w.set_capacity(0);
     w.put_u8(1);
-    ASSERT_EQ(w.status(), stream_shortwrite);
+    ASSERT_EQ(w.status(), stream_short_write);
     unregistered u;
     w.writeobject(&u);
-    EXPECT_EQ(w.status(), stream_unknownclass);
+    EXPECT_EQ(w.status(), stream_unknown_class);
 
     memstream r(hexbytes("01"));
     r.get_i16();
-    ASSERT_EQ(r.status(), stream_endoffile);
+    ASSERT_EQ(r.status(), stream_end_of_file);
     r.writeobject(&u);
-    EXPECT_EQ(r.status(), stream_unknownclass);
+    EXPECT_EQ(r.status(), stream_unknown_class);
 
     memstream n(hexbytes("3930"));
     n.readobject();
-    ASSERT_EQ(n.status(), stream_unknownnumber);
+    ASSERT_EQ(n.status(), stream_unknown_number);
     n.get_i16();
-    EXPECT_EQ(n.status(), stream_unknownnumber);
+    EXPECT_EQ(n.status(), stream_unknown_number);
     EXPECT_EQ(n.info(), 12345);
 }
 
@@ -193,7 +193,7 @@ TEST_F(objstreamtest, NoDamageIsMarkedAfterAFailure)
     EXPECT_EQ(s.get_i16(), 0);
     s.mark_damaged("what the zeros look like");
     EXPECT_FALSE(s.damaged());
-    EXPECT_EQ(s.status(), stream_endoffile);
+    EXPECT_EQ(s.status(), stream_end_of_file);
 }
 
 } // namespace

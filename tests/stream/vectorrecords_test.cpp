@@ -163,7 +163,7 @@ TEST_F(vectorrecordtest, PlainCollectionIsReadButNeverWritten)
 
     memstream w;
     w.writeobject(c.get());
-    EXPECT_EQ(w.status(), stream_unknownclass);
+    EXPECT_EQ(w.status(), stream_unknown_class);
     EXPECT_EQ(*w.info_class(), typeid(collection));
     EXPECT_TRUE(w.bytes().empty());
 }
@@ -233,7 +233,7 @@ TEST_F(vectorrecordtest, MatrixWithFewerRowsThanItsCountEndsEarly)
                          "ED2C 0100 0100 0100 EC2C 0000000000000040"));
     auto m = readas<dynamat>(s);
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(s.status(), stream_endoffile);
+    EXPECT_EQ(s.status(), stream_end_of_file);
     EXPECT_FALSE(s.damaged());
     ASSERT_EQ(m->nrows(), 2);
     EXPECT_EQ(m->get(2, 1), 2.0);
@@ -244,7 +244,7 @@ TEST_F(vectorrecordtest, CutVectorReadsZerosAfterTheCut)
     memstream s(hexbytes("ED2C 0300 0300 0100 EC2C 000000000000F03F EC2C 0000"));
     auto v = readas<dynavec>(s);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(s.status(), stream_endoffile);
+    EXPECT_EQ(s.status(), stream_end_of_file);
     EXPECT_FALSE(s.damaged()); // the status tells it all
     ASSERT_EQ(v->count(), 3);
     EXPECT_EQ(v->get(1), 1.0);
@@ -258,7 +258,7 @@ TEST_F(vectorrecordtest, HugeMatrixCountsInATinyFileEndQuickly)
     memstream s(hexbytes("EE2C FC3F FC3F"));
     auto m = readas<dynamat>(s);
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(s.status(), stream_endoffile);
+    EXPECT_EQ(s.status(), stream_end_of_file);
     EXPECT_EQ(m->nrows(), 0);
     EXPECT_FALSE(s.damaged());
 }
@@ -268,7 +268,7 @@ TEST_F(vectorrecordtest, UnregisteredElementNumberGivesMinusFive)
     memstream s(hexbytes("ED2C 0100 0100 0100 3930 0000000000000000"));
     auto v = readas<dynavec>(s);
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(s.status(), stream_unknownnumber);
+    EXPECT_EQ(s.status(), stream_unknown_number);
     EXPECT_EQ(s.info(), 12345);
     EXPECT_EQ(v->get(1), 0.0);
 }

@@ -58,10 +58,10 @@ TEST_F(textfiletest, LineEndsAndEndOfFile)
 
 TEST_F(textfiletest, LineEndSplitAcrossTheBufferIsOneLineEnd)
 {
-    const std::string first(textfile::buffersize - 1, 'x');
+    const std::string first(textfile::buffer_size - 1, 'x');
     const lines got = lines_of(first + "\r\ny\r\n");
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0], first.substr(0, textfile::maxline));
+    EXPECT_EQ(got[0], first.substr(0, textfile::max_line));
     EXPECT_EQ(got[1], "y");
 }
 
@@ -185,7 +185,7 @@ TEST_F(textfiletest, FullDiskFailsAtFlushAndClose)
     EXPECT_EQ(f.mode(), filemode::closed);
 
     ASSERT_EQ(openrewrite(f, "/dev/full"), 0);
-    f.write(std::string(textfile::buffersize + 1, 'x')); // fills the buffer twice
+    f.write(std::string(textfile::buffer_size + 1, 'x')); // fills the buffer twice
     EXPECT_EQ(ioresult(), 101);
     f.close();
 }

@@ -31,7 +31,7 @@ std::int16_t network_size(int ninput, int nhidden, int noutput)
 {
     if (ninput < 1 || nhidden < 1 || noutput < 1) return 0;
     const int n = ninput + nhidden + noutput + 1;
-    return n <= maxcollectionsize ? static_cast<std::int16_t>(n) : 0;
+    return n <= max_collection_size ? static_cast<std::int16_t>(n) : 0;
 }
 
 // fire(x), with the two transfer functions of the usual layers written out
@@ -453,7 +453,7 @@ bool backpropnet::has_standard_shape() const
 {
     if (ninput < 1 || nhidden < 1 || noutput < 1) return false;
     const int n = ninput + nhidden + noutput + 1;
-    if (n > maxcollectionsize || count() != n) return false;
+    if (n > max_collection_size || count() != n) return false;
 
     for (std::int16_t i = 0; i < n; ++i) {
         const neuron* m = at(i).get();

@@ -4,4 +4,4 @@
 #include "stream/registry.hpp"
 #include "stream/typenumbers.hpp"
 
-void init_backprop() { register_type<backpropnet>(backpropnetnumber); }
+void init_backprop() { register_type<backpropnet>(backpropnet_number); }

@@ -270,7 +270,7 @@ bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
 
     const std::int16_t f = s.get_i16();
     if (!s.sound()) return false;
-    if (f < 0 || f > maxcollectionsize) {
+    if (f < 0 || f > max_collection_size) {
         s.mark_damaged("network of " + std::to_string(f) + " fields");
         return false;
     }
@@ -299,7 +299,7 @@ bool neuralnet::read_neurons(objstream& s, std::int16_t n)
         // (An unregistered number still fails the stream with its number.)
         const std::int16_t number = s.get_i16();
         if (!s.sound()) return false;
-        if (number != neuronnumber && find_type(number) != nullptr) {
+        if (number != neuron_number && find_type(number) != nullptr) {
             s.mark_damaged("network item " + std::to_string(k) + " is not a neuron");
             return false;
         }
@@ -319,7 +319,7 @@ bool neuralnet::read_field(objstream& s, std::int16_t k)
 {
     const std::int16_t members = s.get_i16();
     if (!s.sound()) return false;
-    if (members < 0 || members > maxcollectionsize) {
+    if (members < 0 || members > max_collection_size) {
         s.mark_damaged("field " + std::to_string(k) + " of " + std::to_string(members) +
                        " neurons");
         return false;

@@ -11,6 +11,6 @@ void init_core()
 {
     neterror = 0;
     seed_random_from_clock();
-    register_type<neuron>(neuronnumber);
-    register_type<neuralnet>(neuralnetnumber);
+    register_type<neuron>(neuron_number);
+    register_type<neuralnet>(neuralnet_number);
 }

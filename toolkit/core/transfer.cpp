@@ -9,8 +9,8 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "the transfer functions need an 80-bit long double");
 
 namespace {
-constexpr long double twooverpi = 0.6366197723675813431L;
-constexpr long double halfpi = 1.5707963267948966193L;
+constexpr long double two_over_pi = 0.6366197723675813431L;
+constexpr long double half_pi = 1.5707963267948966193L;
 } // namespace
 
 namespace transfer {
@@ -20,7 +20,7 @@ double linear(double x) { return x; }
 double arctangent(double x)
 {
     // arctan in double, then one extended product rounded once to double.
-    return static_cast<double>(static_cast<long double>(std::atan(x)) * twooverpi);
+    return static_cast<double>(static_cast<long double>(std::atan(x)) * two_over_pi);
 }
 
 double tanh(double x)
@@ -37,8 +37,8 @@ double tanh(double x)
 double halfsine(double x)
 {
     const long double lx = x;
-    if (lx > halfpi) return 1.0;
-    if (lx < -halfpi) return -1.0;
+    if (lx > half_pi) return 1.0;
+    if (lx < -half_pi) return -1.0;
     return std::sin(x);
 }
 
@@ -59,7 +59,7 @@ double dtanhfast(double y) { return 1.0 - y * y; }
 double dhalfsine(double x)
 {
     const long double lx = x;
-    if (lx > halfpi || lx < -halfpi) return 0.0;
+    if (lx > half_pi || lx < -half_pi) return 0.0;
     return std::cos(x);
 }
 

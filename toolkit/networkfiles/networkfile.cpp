@@ -20,15 +20,15 @@ std::string read_failure(const objstream& s)
 {
     const int err = s.info();
     switch (s.status()) {
-    case stream_openerror:
+    case stream_open_error:
         if (err == ENOENT || err == ENOTDIR) return "the file does not exist";
         if (err == EACCES || err == EPERM) return "the file may not be read";
         return "the file cannot be opened (" + describe_error(err) + ")";
-    case stream_syserror:
+    case stream_sys_error:
         if (err == EISDIR) return "the file is a folder";
         return "the file cannot be read (" + describe_error(err) + ")";
-    case stream_endoffile: return "the file ends early";
-    case stream_unknownnumber:
+    case stream_end_of_file: return "the file ends early";
+    case stream_unknown_number:
         return "the file holds a damaged network: unknown object type " + std::to_string(err);
     default: return "the file cannot be read";
     }
@@ -41,9 +41,9 @@ std::unique_ptr<object> read_record(objstream& s, std::string& why)
     const std::int16_t number = s.get_i16();
     if (s.status() != stream_ok)
         why = read_failure(s);
-    else if (number == noobjectnumber)
+    else if (number == no_object_number)
         why = "the file holds no network";
-    else if (number != backpropnetnumber)
+    else if (number != backpropnet_number)
         why = "not a network file";
     else
         return s.read_payload(number);
@@ -56,7 +56,7 @@ networkfile_read read_network(objstream& s)
 {
     if (s.status() != stream_ok) return refused(read_failure(s));
     if (s.remaining() == 0) return refused("the file is empty");
-    if (find_type(backpropnetnumber) == nullptr)
+    if (find_type(backpropnet_number) == nullptr)
         return refused("network files cannot be read before the toolkit is started");
 
     std::string why;
@@ -88,7 +88,7 @@ networkfile_read read_network(objstream& s)
         s.read(&extra, 1);
         if (s.status() == stream_ok)
             return refused("the file holds a damaged network: bytes follow the network");
-        if (s.status() != stream_endoffile) return refused(read_failure(s));
+        if (s.status() != stream_end_of_file) return refused(read_failure(s));
     }
     record.release();
     return {std::unique_ptr<backpropnet>(net), {}};

@@ -9,7 +9,7 @@ collectionblock read_collection_block(objstream& s, std::string_view what)
 {
     collectionblock block;
     block.count = s.get_i16();
-    block.limit = std::min(s.get_i16(), maxcollectionsize);
+    block.limit = std::min(s.get_i16(), max_collection_size);
     block.delta = s.get_i16();
     if (block.count < 0 || block.count > block.limit) {
         s.mark_damaged(std::string(what) + " holds " + std::to_string(block.count) +

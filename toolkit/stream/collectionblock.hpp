@@ -7,7 +7,7 @@
 class objstream;
 
 // No collection ever holds more items than this, in memory or in a file.
-inline constexpr std::int16_t maxcollectionsize = 16380;
+inline constexpr std::int16_t max_collection_size = 16380;
 
 // The least a stored item can take: its type number (or the 0 of no object).
 inline constexpr std::size_t min_item_record_bytes = 2;

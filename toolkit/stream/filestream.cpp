@@ -28,7 +28,7 @@ filestream::filestream(const std::filesystem::path& path, streammode mode)
 {
     const int fd = ::open(path.c_str(), openflags(mode) | O_CLOEXEC, 0666);
     if (fd < 0) {
-        fail(stream_openerror, errno);
+        fail(stream_open_error, errno);
         return;
     }
     adopt(fd);
@@ -37,7 +37,7 @@ filestream::filestream(const std::filesystem::path& path, streammode mode)
 filestream::filestream(int fd)
 {
     if (fd < 0) {
-        fail(stream_openerror, EBADF);
+        fail(stream_open_error, EBADF);
         return;
     }
     adopt(fd);
@@ -47,7 +47,7 @@ void filestream::adopt(int fd)
 {
     // The file is ours from here on, even when the buffer cannot be had.
     try {
-        buffer_.resize(buffersize);
+        buffer_.resize(buffer_size);
     } catch (...) {
         ::close(fd);
         throw;
@@ -72,7 +72,7 @@ std::uint64_t filestream::remaining() const
 std::size_t filestream::device_read(std::uint8_t* dst, std::size_t n)
 {
     if (fd_ < 0) {
-        fail(stream_syserror, EBADF);
+        fail(stream_sys_error, EBADF);
         return 0;
     }
     if (wlen_ > 0) {
@@ -85,7 +85,7 @@ std::size_t filestream::device_read(std::uint8_t* dst, std::size_t n)
             const ssize_t r = ::read(fd_, buffer_.data(), buffer_.size());
             if (r < 0) {
                 if (errno == EINTR) continue;
-                fail(stream_syserror, errno);
+                fail(stream_sys_error, errno);
                 return got;
             }
             if (r == 0) return got;
@@ -103,14 +103,14 @@ std::size_t filestream::device_read(std::uint8_t* dst, std::size_t n)
 void filestream::device_write(const std::uint8_t* src, std::size_t n)
 {
     if (fd_ < 0) {
-        fail(stream_syserror, EBADF);
+        fail(stream_sys_error, EBADF);
         return;
     }
     if (read_ahead() > 0) {
         // Give back the bytes read ahead so the write lands where reading stopped.
         const auto back = static_cast<off_t>(read_ahead());
         if (::lseek(fd_, -back, SEEK_CUR) < 0) {
-            fail(stream_syserror, errno);
+            fail(stream_sys_error, errno);
             return;
         }
         filepos_ -= static_cast<std::uint64_t>(back);
@@ -138,13 +138,13 @@ void filestream::writebuffer()
         if (r < 0) {
             if (errno == EINTR) continue;
             if (isdevicefull(errno))
-                fail(stream_shortwrite, 0);
+                fail(stream_short_write, 0);
             else
-                fail(stream_syserror, errno);
+                fail(stream_sys_error, errno);
             break;
         }
         if (r == 0) {
-            fail(stream_shortwrite, 0);
+            fail(stream_short_write, 0);
             break;
         }
         done += static_cast<std::size_t>(r);
@@ -154,7 +154,7 @@ void filestream::writebuffer()
     // Start the disk on what is written so far, without waiting for it: a
     // large file then reaches the disk while the rest is still being encoded,
     // and sync has little left to wait for.
-    if (filepos_ >= writeback_ + writebackstep) {
+    if (filepos_ >= writeback_ + writeback_step) {
         ::sync_file_range(fd_, static_cast<off_t>(writeback_),
                           static_cast<off_t>(filepos_ - writeback_), SYNC_FILE_RANGE_WRITE);
         writeback_ = filepos_;
@@ -171,9 +171,9 @@ void filestream::sync()
     flush();
     if (fd_ >= 0 && ::fsync(fd_) != 0) {
         if (isdevicefull(errno))
-            fail(stream_shortwrite, 0);
+            fail(stream_short_write, 0);
         else
-            fail(stream_syserror, errno);
+            fail(stream_sys_error, errno);
     }
 }
 
@@ -183,9 +183,9 @@ void filestream::close()
     flush();
     if (::close(fd_) != 0) {
         if (isdevicefull(errno))
-            fail(stream_shortwrite, 0);
+            fail(stream_short_write, 0);
         else
-            fail(stream_syserror, errno);
+            fail(stream_sys_error, errno);
     }
     fd_ = -1;
     forget_read_ahead();

@@ -17,7 +17,7 @@ enum class streammode {
 // mixed in the read-write modes; both continue at the same position.
 class filestream : public objstream {
 public:
-    static constexpr std::size_t buffersize = 64 * 1024;
+    static constexpr std::size_t buffer_size = 64 * 1024;
 
     // Status -2 with errno as info when the file cannot be opened or created.
     filestream(const std::filesystem::path& path, streammode mode);
@@ -56,7 +56,7 @@ private:
     std::uint64_t filepos_ = 0; // the system's position in the file
     // Bytes before this offset have been handed to the disk (sync_file_range).
     std::uint64_t writeback_ = 0;
-    static constexpr std::uint64_t writebackstep = 8 * 1024 * 1024;
+    static constexpr std::uint64_t writeback_step = 8 * 1024 * 1024;
     // The buffer holds either bytes read ahead (the stream's read-ahead
     // stretch lies in it) or bytes waiting to be written, [0, wlen_); never both.
     std::vector<std::uint8_t> buffer_;

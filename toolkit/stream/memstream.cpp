@@ -32,5 +32,5 @@ void memstream::device_write(const std::uint8_t* src, std::size_t n)
     const std::size_t room = capacity_ > bytes_.size() ? capacity_ - bytes_.size() : 0;
     const std::size_t k = std::min(n, room);
     bytes_.insert(bytes_.end(), src, src + k);
-    if (k < n) fail(stream_shortwrite, 0);
+    if (k < n) fail(stream_short_write, 0);
 }

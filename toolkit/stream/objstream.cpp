@@ -16,7 +16,7 @@ void objstream::mark_damaged(std::string_view reason)
 
 void objstream::fail(int status, int info, const std::type_info* cls)
 {
-    if (status_ != stream_ok && status != stream_unknownclass) return;
+    if (status_ != stream_ok && status != stream_unknown_class) return;
     status_ = status;
     info_ = info;
     infoclass_ = cls;
@@ -31,7 +31,7 @@ void objstream::read_from_device(void* dst, std::size_t n)
     }
     if (device_read(bytes, n) < n) {
         std::memset(bytes, 0, n);
-        fail(stream_endoffile, 0);
+        fail(stream_end_of_file, 0);
     }
 }
 
@@ -60,12 +60,12 @@ void objstream::put_f64(double x)
 void objstream::writeobject(const object* obj)
 {
     if (obj == nullptr) {
-        put_i16(noobjectnumber);
+        put_i16(no_object_number);
         return;
     }
     const streamtype* type = find_type(std::type_index(typeid(*obj)));
     if (type == nullptr || type->store == nullptr) {
-        fail(stream_unknownclass, 0, &typeid(*obj));
+        fail(stream_unknown_class, 0, &typeid(*obj));
         return;
     }
     put_i16(type->number);
@@ -76,13 +76,13 @@ std::unique_ptr<object> objstream::readobject() { return read_payload(get_i16())
 
 std::unique_ptr<object> objstream::read_payload(std::int16_t number)
 {
-    if (number == noobjectnumber) return nullptr;
+    if (number == no_object_number) return nullptr;
     const streamtype* type = find_type(number);
     if (type == nullptr) {
-        fail(stream_unknownnumber, number);
+        fail(stream_unknown_number, number);
         return nullptr;
     }
-    if (depth_ >= maxobjectdepth) {
+    if (depth_ >= max_object_depth) {
         mark_damaged("objects nested too deeply");
         return nullptr;
     }

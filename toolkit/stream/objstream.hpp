@@ -16,12 +16,12 @@
 // goes with it: errno for -1 and -2, the type number for -5, the class (as
 // info_class) for -6, else 0.
 inline constexpr int stream_ok = 0;
-inline constexpr int stream_syserror = -1;      // the system refused a read, write or seek
-inline constexpr int stream_openerror = -2;     // the file could not be opened or created
-inline constexpr int stream_endoffile = -3;     // a read met the end before all requested bytes
-inline constexpr int stream_shortwrite = -4;    // a write could not put all bytes on the device
-inline constexpr int stream_unknownnumber = -5; // readobject met an unregistered type number
-inline constexpr int stream_unknownclass = -6;  // writeobject met an unregistered class
+inline constexpr int stream_sys_error = -1;      // the system refused a read, write or seek
+inline constexpr int stream_open_error = -2;     // the file could not be opened or created
+inline constexpr int stream_end_of_file = -3;    // a read met the end before all requested bytes
+inline constexpr int stream_short_write = -4;    // a write could not put all bytes on the device
+inline constexpr int stream_unknown_number = -5; // readobject met an unregistered type number
+inline constexpr int stream_unknown_class = -6;  // writeobject met an unregistered class
 
 // Little-endian encoding of one field into memory, for writers that assemble
 // many fields before handing them to write().
@@ -55,7 +55,7 @@ inline double decode_f64(const std::uint8_t* p)
     return std::bit_cast<double>(bits);
 }
 
-inline constexpr int maxobjectdepth = 32;
+inline constexpr int max_object_depth = 32;
 
 // The object stream: little-endian fields of explicit width, object records
 // (an int16 type number, then the payload of that class) and the type registry.

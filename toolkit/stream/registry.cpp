@@ -11,7 +11,7 @@ std::vector<streamtype> registry;
 
 bool register_type(const streamtype& type)
 {
-    if (type.number == noobjectnumber || type.load == nullptr) return false;
+    if (type.number == no_object_number || type.load == nullptr) return false;
     for (const streamtype& t : registry) {
         const bool samenumber = t.number == type.number;
         const bool sameclass = t.cls == type.cls;

@@ -11,16 +11,16 @@
 namespace {
 
 // Links followed in a row before a chain counts as a loop (the system's own limit).
-constexpr int maxlinkdepth = 40;
+constexpr int max_link_depth = 40;
 
 // Why a write did not reach the device, from the stream's status.
 std::string write_failure(const objstream& s)
 {
     switch (s.status()) {
-    case stream_shortwrite: return "the device is full";
-    case stream_unknownclass:
+    case stream_short_write: return "the device is full";
+    case stream_unknown_class:
         return "the network cannot be written: its class has no stream type number";
-    case stream_syserror: return "the file cannot be written (" + describe_error(s.info()) + ")";
+    case stream_sys_error: return "the file cannot be written (" + describe_error(s.info()) + ")";
     default: return "the file cannot be written";
     }
 }
@@ -62,7 +62,8 @@ replace_result replace_file(const std::string& path, const std::function<void(fi
     for (int depth = 0;; ++depth) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
-        if (depth == maxlinkdepth) return {false, "the link cannot be followed (a loop of links)"};
+        if (depth == max_link_depth)
+            return {false, "the link cannot be followed (a loop of links)"};
         const fs::path next = fs::read_symlink(target, ec);
         if (ec) return {false, "the link cannot be followed (" + describe_error(ec.value()) + ")"};
         target = next.is_absolute() ? next : target.parent_path() / next;

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 // Input/output error codes of the text files.
-inline constexpr std::int16_t ioreaderror = 100;  // disk read error
-inline constexpr std::int16_t iowriteerror = 101; // disk write error
-inline constexpr std::int16_t ionotopen = 103;    // file not open
-inline constexpr std::int16_t ionotinput = 104;   // file not open for input
-inline constexpr std::int16_t ionotoutput = 105;  // file not open for output
-inline constexpr std::int16_t iobadnumber = 106;  // invalid numeric format
+inline constexpr std::int16_t io_read_error = 100;  // disk read error
+inline constexpr std::int16_t io_write_error = 101; // disk write error
+inline constexpr std::int16_t io_not_open = 103;    // file not open
+inline constexpr std::int16_t io_not_input = 104;   // file not open for input
+inline constexpr std::int16_t io_not_output = 105;  // file not open for output
+inline constexpr std::int16_t io_bad_number = 106;  // invalid numeric format
 
 // The pending input/output error: one for the whole program, not one per
 // file. A failing primitive records its code only when none is pending, so

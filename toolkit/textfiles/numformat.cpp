@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int significantdigits = 18;
-constexpr int maxdecimals = 18;
+constexpr int significant_digits = 18;
+constexpr int max_decimals = 18;
 
 std::string padded(std::string_view text, int w)
 {
@@ -27,17 +27,17 @@ std::string format_real(double x, int w, int d)
     if (std::isnan(x)) return padded("NAN", w);
     if (std::isinf(x)) return padded(x < 0 ? "-INF" : "INF", w);
     if (d < 0) d = 0;
-    if (d > maxdecimals) d = maxdecimals;
+    if (d > max_decimals) d = max_decimals;
 
     // |x| = m * 10^(e - 17), m the 18 significant digits d.ddd... of the
     // scientific form without its point.
     char sci[40];
     const auto converted = std::to_chars(sci, sci + sizeof sci, std::fabs(x),
-                                         std::chars_format::scientific, significantdigits - 1);
-    char m[significantdigits];
+                                         std::chars_format::scientific, significant_digits - 1);
+    char m[significant_digits];
     m[0] = sci[0];
-    std::memcpy(m + 1, sci + 2, significantdigits - 1);
-    const char* mark = sci + 1 + significantdigits; // the 'e'
+    std::memcpy(m + 1, sci + 2, significant_digits - 1);
+    const char* mark = sci + 1 + significant_digits; // the 'e'
     int e = 0;
     std::from_chars(mark + (mark[1] == '+' ? 2 : 1), converted.ptr, e);
 
@@ -45,18 +45,18 @@ std::string format_real(double x, int w, int d)
     // digits of m with (e - 17 + d) zeros added, or cut, rounding up when the
     // first digit cut is 5 or more. One spare digit in front takes a carry,
     // and zeros in front give the integer part at least one digit.
-    constexpr int room = 1 + 309 + significantdigits + maxdecimals + 2;
+    constexpr int room = 1 + 309 + significant_digits + max_decimals + 2;
     char digits[room];
     char* const end = digits + room;
     char* first = end;
-    const int shift = e - (significantdigits - 1) + d;
+    const int shift = e - (significant_digits - 1) + d;
     if (shift >= 0) {
         first -= shift;
         std::memset(first, '0', static_cast<std::size_t>(shift));
-        first -= significantdigits;
-        std::memcpy(first, m, significantdigits);
-    } else if (-shift <= significantdigits) {
-        const int kept = significantdigits + shift;
+        first -= significant_digits;
+        std::memcpy(first, m, significant_digits);
+    } else if (-shift <= significant_digits) {
+        const int kept = significant_digits + shift;
         first -= kept;
         std::memcpy(first, m, static_cast<std::size_t>(kept));
         if (m[kept] >= '5') {

@@ -11,7 +11,7 @@ bool isdigit(char c) { return c >= '0' && c <= '9'; }
 
 bool parse_real_token(std::string_view token, double& value)
 {
-    if (token.empty() || token.size() > maxrealtoken) return false;
+    if (token.empty() || token.size() > max_real_token) return false;
 
     // Check the grammar first: from_chars would take a prefix, "inf" or "nan".
     std::size_t k = 0;
@@ -69,7 +69,7 @@ bool parse_real_token(std::string_view token, double& value)
 
 bool parse_int_token(std::string_view token, std::int16_t& value)
 {
-    if (token.empty() || token.size() > maxinttoken) return false;
+    if (token.empty() || token.size() > max_int_token) return false;
     std::size_t k = token[0] == '+' || token[0] == '-' ? 1 : 0;
     if (k == token.size()) return false;
     for (std::size_t j = k; j < token.size(); ++j)

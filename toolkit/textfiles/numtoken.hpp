@@ -7,8 +7,8 @@
 // Number tokens of the text files: a token is a run of characters above
 // code 32. Pure and locale-free.
 
-inline constexpr std::size_t maxrealtoken = 64; // characters
-inline constexpr std::size_t maxinttoken = 32;  // characters
+inline constexpr std::size_t max_real_token = 64; // characters
+inline constexpr std::size_t max_int_token = 32;  // characters
 
 // A real: optional sign, decimal digits with at most one point (at least one
 // digit), then optionally E or e, an optional sign and digits. A value beyond

@@ -45,7 +45,7 @@ std::int16_t countlines(textfile& f)
         f.readln();
         if (!io_check()) return count;
     }
-    if (!f.reset()) set_io_error(ioreaderror);
+    if (!f.reset()) set_io_error(io_read_error);
     io_check();
     return count;
 }

@@ -14,7 +14,7 @@
 // The most pattern lines a program can train on: one matrix row each, and a
 // matrix holds no more rows than a collection holds items. A file with more
 // must be refused before any matrix is built (countlines reports up to 32767).
-inline constexpr std::int16_t maxpatternlines = maxcollectionsize;
+inline constexpr std::int16_t max_pattern_lines = max_collection_size;
 
 // The number of lines from the current position on that hold a
 // non-separator character (at most 32767); then the file is reopened at its

@@ -17,7 +17,7 @@ constexpr int cr = 13;
 constexpr int lf = 10;
 } // namespace
 
-textfile::textfile() : buffer_(std::make_unique<char[]>(buffersize)) {}
+textfile::textfile() : buffer_(std::make_unique<char[]>(buffer_size)) {}
 
 textfile::~textfile()
 {
@@ -26,7 +26,7 @@ textfile::~textfile()
 
 void textfile::assign(std::string_view name)
 {
-    if (mode_ != filemode::closed && !close_file()) set_io_error(iowriteerror);
+    if (mode_ != filemode::closed && !close_file()) set_io_error(io_write_error);
     name_.assign(name);
 }
 
@@ -40,7 +40,7 @@ bool textfile::append() { return open_file(O_WRONLY | O_APPEND, filemode::writin
 
 bool textfile::open_file(int flags, filemode mode)
 {
-    if (mode_ != filemode::closed && !close_file()) set_io_error(iowriteerror);
+    if (mode_ != filemode::closed && !close_file()) set_io_error(io_write_error);
     // A name holding a NUL would open a shorter name than the one given.
     if (name_.empty() || name_.find('\0') != std::string::npos) return false;
     const int fd = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);
@@ -78,10 +78,10 @@ bool textfile::sameas(std::string_view name) const
 void textfile::close()
 {
     if (mode_ == filemode::closed) {
-        set_io_error(ionotopen);
+        set_io_error(io_not_open);
         return;
     }
-    if (!close_file()) set_io_error(iowriteerror);
+    if (!close_file()) set_io_error(io_write_error);
 }
 
 // Closes whatever the pending error; false when buffered text could not be
@@ -101,7 +101,7 @@ bool textfile::close_file()
 void textfile::flush()
 {
     if (!writable()) return;
-    if (!write_buffer()) set_io_error(iowriteerror);
+    if (!write_buffer()) set_io_error(io_write_error);
 }
 
 // Writes the waiting bytes; they are dropped either way.
@@ -125,7 +125,7 @@ bool textfile::refill()
     if (atend_) return false;
     ssize_t n;
     do {
-        n = ::read(fd_, buffer_.get(), buffersize);
+        n = ::read(fd_, buffer_.get(), buffer_size);
     } while (n < 0 && errno == EINTR);
     pos_ = 0;
     if (n > 0) {
@@ -134,7 +134,7 @@ bool textfile::refill()
     }
     end_ = 0;
     atend_ = true;
-    if (n < 0) set_io_error(ioreaderror);
+    if (n < 0) set_io_error(io_read_error);
     return false;
 }
 
@@ -142,7 +142,7 @@ bool textfile::readable()
 {
     if (io_pending() != 0) return false;
     if (mode_ == filemode::reading) return true;
-    set_io_error(mode_ == filemode::closed ? ionotopen : ionotinput);
+    set_io_error(mode_ == filemode::closed ? io_not_open : io_not_input);
     return false;
 }
 
@@ -150,21 +150,21 @@ bool textfile::writable()
 {
     if (io_pending() != 0) return false;
     if (mode_ == filemode::writing) return true;
-    set_io_error(mode_ == filemode::closed ? ionotopen : ionotoutput);
+    set_io_error(mode_ == filemode::closed ? io_not_open : io_not_output);
     return false;
 }
 
 bool textfile::eof()
 {
     if (!readable()) return true;
-    return peek() == endoffile;
+    return peek() == end_of_file;
 }
 
 bool textfile::eoln()
 {
     if (!readable()) return true;
     const int c = peek();
-    return c == endoffile || c == cr || c == lf;
+    return c == end_of_file || c == cr || c == lf;
 }
 
 // Takes a CR, a CR LF or an LF at the current position.
@@ -182,7 +182,7 @@ void textfile::skip_line_end()
 void textfile::readln()
 {
     if (!readable()) return;
-    for (int c = peek(); c != endoffile && c != cr && c != lf; c = peek())
+    for (int c = peek(); c != end_of_file && c != cr && c != lf; c = peek())
         ++pos_;
     skip_line_end();
 }
@@ -191,8 +191,8 @@ std::string textfile::read_line()
 {
     std::string line;
     if (!readable()) return line;
-    for (int c = peek(); c != endoffile && c != cr && c != lf; c = peek()) {
-        if (line.size() < maxline) line += static_cast<char>(c);
+    for (int c = peek(); c != end_of_file && c != cr && c != lf; c = peek()) {
+        if (line.size() < max_line) line += static_cast<char>(c);
         ++pos_;
     }
     skip_line_end();
@@ -203,7 +203,7 @@ bool textfile::skip_blanks()
 {
     if (!readable()) return false;
     int c = peek();
-    while (c != endoffile && c <= ' ' && c != cr && c != lf) {
+    while (c != end_of_file && c <= ' ' && c != cr && c != lf) {
         ++pos_;
         c = peek();
     }
@@ -214,11 +214,11 @@ bool textfile::skip_separators()
 {
     if (!readable()) return false;
     int c = peek();
-    while (c != endoffile && c <= ' ') {
+    while (c != end_of_file && c <= ' ') {
         ++pos_;
         c = peek();
     }
-    return c != endoffile;
+    return c != end_of_file;
 }
 
 // Takes the whole token at the current position, keeping its first `room`
@@ -237,11 +237,11 @@ std::size_t textfile::read_token(char* kept, std::size_t room)
 std::int16_t textfile::read_int()
 {
     if (!skip_separators()) return 0;
-    char token[maxinttoken];
+    char token[max_int_token];
     const std::size_t length = read_token(token, sizeof token);
     std::int16_t value = 0;
     if (length > sizeof token || !parse_int_token({token, length}, value)) {
-        set_io_error(iobadnumber);
+        set_io_error(io_bad_number);
         return 0;
     }
     return value;
@@ -250,11 +250,11 @@ std::int16_t textfile::read_int()
 double textfile::read_real()
 {
     if (!skip_separators()) return 0.0;
-    char token[maxrealtoken];
+    char token[max_real_token];
     const std::size_t length = read_token(token, sizeof token);
     double value = 0.0;
     if (length > sizeof token || !parse_real_token({token, length}, value)) {
-        set_io_error(iobadnumber);
+        set_io_error(io_bad_number);
         return 0.0;
     }
     return value;
@@ -264,11 +264,11 @@ void textfile::write(std::string_view text)
 {
     if (!writable()) return;
     while (!text.empty()) {
-        if (pos_ == buffersize && !write_buffer()) {
-            set_io_error(iowriteerror);
+        if (pos_ == buffer_size && !write_buffer()) {
+            set_io_error(io_write_error);
             return;
         }
-        const std::size_t n = std::min(buffersize - pos_, text.size());
+        const std::size_t n = std::min(buffer_size - pos_, text.size());
         std::memcpy(buffer_.get() + pos_, text.data(), n);
         pos_ += n;
         text.remove_prefix(n);

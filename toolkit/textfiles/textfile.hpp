@@ -89,19 +89,19 @@ public:
     void write_real(double x, int w, int d);
     void write_int(long long n, int w);
 
-    static constexpr std::size_t buffersize = 4096; // bytes
-    static constexpr std::size_t maxline = 255;     // characters kept by read_line
+    static constexpr std::size_t buffer_size = 4096; // bytes
+    static constexpr std::size_t max_line = 255;     // characters kept by read_line
 
 private:
-    static constexpr int endoffile = -1;
+    static constexpr int end_of_file = -1;
     static constexpr unsigned char ctrlz = 26;
 
-    // The next character without taking it; endoffile at Ctrl-Z or the end.
+    // The next character without taking it; end_of_file at Ctrl-Z or the end.
     int peek()
     {
-        if (pos_ == end_ && !refill()) return endoffile;
+        if (pos_ == end_ && !refill()) return end_of_file;
         const auto c = static_cast<unsigned char>(buffer_[pos_]);
-        return c == ctrlz ? endoffile : c;
+        return c == ctrlz ? end_of_file : c;
     }
     bool refill();
     bool readable();

@@ -31,7 +31,7 @@ public:
     void setlimit(int requested)
     {
         int newlimit = requested < count() ? count() : requested;
-        if (newlimit > maxcollectionsize) newlimit = maxcollectionsize;
+        if (newlimit > max_collection_size) newlimit = max_collection_size;
         if (newlimit < 0) newlimit = 0;
         limit_ = static_cast<std::int16_t>(newlimit);
     }
@@ -43,7 +43,7 @@ public:
     {
         if (pos < 0 || pos > count()) return false;
         if (count() == limit_) {
-            if (delta_ <= 0 || limit_ >= maxcollectionsize) return false;
+            if (delta_ <= 0 || limit_ >= max_collection_size) return false;
             setlimit(limit_ + delta_);
         }
         items_.insert(items_.begin() + pos, std::move(item));

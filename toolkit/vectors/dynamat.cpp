@@ -8,7 +8,7 @@
 #include "vectors/vecerror.hpp"
 
 namespace {
-std::int16_t capped(std::int16_t n) { return std::clamp<std::int16_t>(n, 0, maxcollectionsize); }
+std::int16_t capped(std::int16_t n) { return std::clamp<std::int16_t>(n, 0, max_collection_size); }
 } // namespace
 
 dynamat::dynamat(std::int16_t r, std::int16_t c) : ncols_(capped(c))
@@ -67,7 +67,7 @@ std::unique_ptr<dynamat> dynamat::load(objstream& s)
 {
     const std::int16_t r = s.get_i16();
     const std::int16_t c = s.get_i16();
-    if (r < 0 || r > maxcollectionsize || c < 0 || c > maxcollectionsize) {
+    if (r < 0 || r > max_collection_size || c < 0 || c > max_collection_size) {
         s.mark_damaged("matrix of " + std::to_string(r) + " x " + std::to_string(c));
         return std::make_unique<dynamat>(0, 0);
     }
@@ -76,7 +76,7 @@ std::unique_ptr<dynamat> dynamat::load(objstream& s)
     for (std::int16_t i = 1; i <= r; ++i) {
         const std::int16_t number = s.get_i16();
         std::string fault;
-        if (number == dynavecnumber) {
+        if (number == dynavec_number) {
             std::unique_ptr<dynavec> row = dynavec::load(s);
             if (row->count() == c) {
                 m->rows_.push_back(std::move(*row));

@@ -58,7 +58,7 @@ std::unique_ptr<dynavec> dynavec::load(objstream& s)
         const std::size_t run = std::min(ahead.size() / element_record_bytes, room);
         const std::uint8_t* p = ahead.data();
         std::size_t j = 0;
-        for (; j < run && decode_i16(p) == realitemnumber; ++j, p += element_record_bytes)
+        for (; j < run && decode_i16(p) == realitem_number; ++j, p += element_record_bytes)
             filled[k + j] = decode_f64(p + 2);
         s.consume(j * element_record_bytes);
         k = static_cast<std::int16_t>(k + j);
@@ -68,7 +68,7 @@ std::unique_ptr<dynavec> dynavec::load(objstream& s)
         // a failure, or a record of another type.
         const std::int16_t number = s.get_i16();
         double x = 0.0;
-        if (number == realitemnumber) {
+        if (number == realitem_number) {
             x = s.get_f64();
         } else {
             const std::unique_ptr<object> item = s.read_payload(number);
@@ -97,7 +97,7 @@ void dynavec::store(objstream& s) const
     std::uint8_t bytes[batch * element_record_bytes];
     std::size_t used = 0;
     for (double x : *this) {
-        encode_i16(bytes + used, realitemnumber);
+        encode_i16(bytes + used, realitem_number);
         encode_f64(bytes + used + 2, x);
         used += element_record_bytes;
         if (used == sizeof bytes) {

@@ -11,8 +11,8 @@
 void init_vectors()
 {
     vecerror = 0;
-    register_type<realitem>(realitemnumber);
-    register_load_only<collection>(collectionnumber);
-    register_type<dynavec>(dynavecnumber);
-    register_type<dynamat>(dynamatnumber);
+    register_type<realitem>(realitem_number);
+    register_load_only<collection>(collection_number);
+    register_type<dynavec>(dynavec_number);
+    register_type<dynamat>(dynamat_number);
 }
