@@ -51,47 +51,78 @@ std::string describe_error(int err)
     return text ? std::string(text) : "error " + std::to_string(err);
 }
 
-replace_result replace_file(const std::string& path, const std::function<void(filestream&)>& write)
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file that writing to path would write: a symbolic link is followed, as
+// opening the path for writing would follow it, a chain of links too. Renaming
+// over the link itself would replace the link instead of the file it names.
+// Empty with `why` set when the chain cannot be followed.
+fs::path follow_links(const std::string& path, std::string& why)
 {
-    namespace fs = std::filesystem;
-    if (path.empty()) return {false, "no file name given"};
-    // A link is followed, as opening the target for writing would follow it:
-    // the file it names is replaced (or created, when the link dangles), and
-    // the link stays. Renaming over the link itself would replace it.
     fs::path target = path;
     for (int depth = 0;; ++depth) {
         std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
-        if (depth == max_link_depth)
-            return {false, "the link cannot be followed (a loop of links)"};
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+        if (depth == max_link_depth) {
+            why = "the link cannot be followed (a loop of links)";
+            return {};
+        }
         const fs::path next = fs::read_symlink(target, ec);
-        if (ec) return {false, "the link cannot be followed (" + describe_error(ec.value()) + ")"};
+        if (ec) {
+            why = "the link cannot be followed (" + describe_error(ec.value()) + ")";
+            return {};
+        }
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
+}
 
-    // Replacing anything but a regular file (a folder, /dev/full, a pipe)
-    // would destroy it, not write into it.
-    mode_t mode = 0;
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists) {
-        if (S_ISDIR(old.st_mode)) return {false, "the target is a folder"};
-        if (!S_ISREG(old.st_mode)) return {false, "the target is not a regular file"};
-        mode = old.st_mode & 07777;
-    } else {
-        mode = new_file_mode();
-    }
-
-    // The temporary file sits beside the target so that the rename stays
-    // within one file system.
-    std::string temp = target.string() + ".XXXXXX";
+// A new file beside the target, so that the rename stays within one file
+// system; its name goes to temp. Negative with errno set when none can be made.
+int make_temporary(const fs::path& target, std::string& temp)
+{
+    temp = target.string() + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0 && errno == ENAMETOOLONG) {
         temp = (target.parent_path() / ".network-XXXXXX").string();
         fd = ::mkostemp(temp.data(), O_CLOEXEC);
     }
-    if (fd < 0) return {false, create_failure(errno)};
+    return fd;
+}
 
+// Makes a rename in folder durable. The new file is complete and in place
+// already, so a failure here changes nothing for the caller.
+void sync_folder(const fs::path& target)
+{
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0) {
+        ::fsync(dirfd);
+        ::close(dirfd);
+    }
+}
+
+} // namespace
+
+replace_result replace_file(const std::string& path, const std::function<void(filestream&)>& write)
+{
+    if (path.empty()) return {false, "no file name given"};
+    std::string why;
+    const fs::path target = follow_links(path, why);
+    if (target.empty()) return {false, why};
+
+    // Replacing anything but a regular file (a folder, /dev/full, a pipe)
+    // would destroy it, not write into it.
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return {false, "the target is a folder"};
+    if (exists && !S_ISREG(old.st_mode)) return {false, "the target is not a regular file"};
+    const mode_t mode = exists ? old.st_mode & 07777 : new_file_mode();
+
+    std::string temp;
+    const int fd = make_temporary(target, temp);
+    if (fd < 0) return {false, create_failure(errno)};
     const auto giveup = [&](std::string reason) {
         ::unlink(temp.c_str());
         return replace_result{false, std::move(reason)};
@@ -123,14 +154,6 @@ replace_result replace_file(const std::string& path, const std::function<void(fi
         if (err == EISDIR) return giveup("the target is a folder");
         return giveup("the file cannot be replaced (" + describe_error(err) + ")");
     }
-
-    // Make the rename itself durable. The new file is complete and in place
-    // already, so a failure here changes nothing for the caller.
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd >= 0) {
-        ::fsync(dirfd);
-        ::close(dirfd);
-    }
+    sync_folder(target);
     return {true, {}};
 }
