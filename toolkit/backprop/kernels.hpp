@@ -26,6 +26,17 @@
 
 namespace backprop_kernels {
 
+// The step of one weight, or of four side by side, in place:
+// change := ld * x + mom * lc (ld = learnrate * delta of the receiving
+// neuron, x = output of the sending one), lc := change, w := w + change.
+// Every weight step of learn is this one expression.
+template <class T> GNAT_KERNEL void step_weight(T& w, T& lc, const T& ld, const T& x, const T& mom)
+{
+    const T change = ld * x + mom * lc;
+    lc = change;
+    w = w + change;
+}
+
 // Four doubles; the plain build splits them into pairs. The vectors only
 // ever live inside the cloned functions (every helper is inlined), so the
 // warning that passing them would depend on the build does not apply.
@@ -133,23 +144,19 @@ GNAT_KERNEL void add_terms8(double* s, const double* x, const double* const* w, 
     });
 }
 
-// The weight step of one sending neuron (output x) to n destinations:
-// change := ld[j] * x + mom * lc[j] with ld[j] = learnrate * delta(j),
-// lc[j] := change, w[j] := w[j] + change.
+// The weight steps of one sending neuron (output x) to n destinations, with
+// ld[j] = learnrate * delta(j).
 GNAT_KERNEL void step_weights(double* w, double* lc, const double* ld, double x, double mom, int n)
 {
     const v4d xv = splat4(x), m = splat4(mom);
     int j = 0;
     for (; j + 4 <= n; j += 4) {
-        const v4d change = load4(ld + j) * xv + m * load4(lc + j);
-        store4(lc + j, change);
-        store4(w + j, load4(w + j) + change);
+        v4d c = load4(lc + j), a = load4(w + j);
+        step_weight(a, c, load4(ld + j), xv, m);
+        store4(lc + j, c);
+        store4(w + j, a);
     }
-    tail(j, n, [&](int k) {
-        const double change = ld[k] * x + mom * lc[k];
-        lc[k] = change;
-        w[k] = w[k] + change;
-    });
+    tail(j, n, [&](int k) { step_weight(w[k], lc[k], ld[k], x, mom); });
 }
 
 // Four rows of the hidden -> output block at once (sending neurons with
@@ -177,20 +184,21 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
     for (; o + 4 <= n; o += 4) {
         const v4d dv = load4(d + o);
         const v4d lv = load4(ld + o);
-        const v4d a0 = load4(w0 + o), a1 = load4(w1 + o), a2 = load4(w2 + o), a3 = load4(w3 + o);
+        v4d a0 = load4(w0 + o), a1 = load4(w1 + o), a2 = load4(w2 + o), a3 = load4(w3 + o);
         const v4d p0 = a0 * dv, p1 = a1 * dv, p2 = a2 * dv, p3 = a3 * dv;
-        const v4d k0 = lv * x0 + m * load4(c0 + o);
-        const v4d k1 = lv * x1 + m * load4(c1 + o);
-        const v4d k2 = lv * x2 + m * load4(c2 + o);
-        const v4d k3 = lv * x3 + m * load4(c3 + o);
+        v4d k0 = load4(c0 + o), k1 = load4(c1 + o), k2 = load4(c2 + o), k3 = load4(c3 + o);
+        step_weight(a0, k0, lv, x0, m);
+        step_weight(a1, k1, lv, x1, m);
+        step_weight(a2, k2, lv, x2, m);
+        step_weight(a3, k3, lv, x3, m);
         store4(c0 + o, k0);
         store4(c1 + o, k1);
         store4(c2 + o, k2);
         store4(c3 + o, k3);
-        store4(w0 + o, a0 + k0);
-        store4(w1 + o, a1 + k1);
-        store4(w2 + o, a2 + k2);
-        store4(w3 + o, a3 + k3);
+        store4(w0 + o, a0);
+        store4(w1 + o, a1);
+        store4(w2 + o, a2);
+        store4(w3 + o, a3);
         // t_k = (p0[k], p1[k], p2[k], p3[k])
         const v4d e01 = SHUFFLE4(p0, p1, 0, 4, 2, 6);
         const v4d o01 = SHUFFLE4(p0, p1, 1, 5, 3, 7);
@@ -204,11 +212,10 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
     double t[4] = {sum[0], sum[1], sum[2], sum[3]};
     tail(o, n, [&](int k) {
         for (int r = 0; r < 4; ++r) {
-            const double a = w[r][k];
+            double a = w[r][k];
             t[r] = t[r] + a * d[k];
-            const double change = ld[k] * x[r] + mom * lc[r][k];
-            lc[r][k] = change;
-            w[r][k] = a + change;
+            step_weight(a, lc[r][k], ld[k], x[r], mom);
+            w[r][k] = a;
         }
     });
     for (int r = 0; r < 4; ++r)
@@ -226,12 +233,14 @@ GNAT_KERNEL void step_and_fetch(double* w, double* lc, const double* ld, double 
     for (; j + 8 <= n; j += 8) {
         __builtin_prefetch(pw + j, 1, 3);
         __builtin_prefetch(plc + j, 1, 3);
-        const v4d c0 = load4(ld + j) * xv + m * load4(lc + j);
-        const v4d c1 = load4(ld + j + 4) * xv + m * load4(lc + j + 4);
+        v4d c0 = load4(lc + j), c1 = load4(lc + j + 4);
+        v4d a0 = load4(w + j), a1 = load4(w + j + 4);
+        step_weight(a0, c0, load4(ld + j), xv, m);
+        step_weight(a1, c1, load4(ld + j + 4), xv, m);
         store4(lc + j, c0);
         store4(lc + j + 4, c1);
-        store4(w + j, load4(w + j) + c0);
-        store4(w + j + 4, load4(w + j + 4) + c1);
+        store4(w + j, a0);
+        store4(w + j + 4, a1);
     }
     step_weights(w + j, lc + j, ld + j, x, mom, n - j);
 }

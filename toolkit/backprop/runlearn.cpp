@@ -255,11 +255,8 @@ inline void backpropnet::narrow_learn_step()
         double* w = weights->row(static_cast<std::int16_t>(i)).data() + col;
         double* lc = lastchange->row(static_cast<std::int16_t>(i)).data() + col;
         const double x = neuron_at(static_cast<std::int16_t>(i)).output;
-        for (int k = 0; k < ncol; ++k) {
-            const double change = l[k] * x + mom * lc[k];
-            lc[k] = change;
-            w[k] = w[k] + change;
-        }
+        for (int k = 0; k < ncol; ++k)
+            step_weight(w[k], lc[k], l[k], x, mom);
     };
     for (int h = 0; h < nh; ++h) {
         // The sum over the row's weights before their step, as each is stepped.
@@ -270,11 +267,10 @@ inline void backpropnet::narrow_learn_step()
         const double x = m.output;
         double s = 0.0;
         for (int k = 0; k < no; ++k) {
-            const double a = w[k];
+            double a = w[k];
             s = s + a * dout[k];
-            const double change = ld[nh + k] * x + mom * lc[k];
-            lc[k] = change;
-            w[k] = a + change;
+            step_weight(a, lc[k], ld[nh + k], x, mom);
+            w[k] = a;
         }
         m.prevdelta = m.delta;
         m.delta = slope(m) * s;
