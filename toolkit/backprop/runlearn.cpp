@@ -41,6 +41,16 @@ GNAT_KERNEL double slope(const neuron& m)
     return f(y);
 }
 
+// Hidden neuron m's delta from s, the sum over its weights to the output
+// layer times the output deltas; the delta it replaces becomes prevdelta, and
+// ld := learnrate * delta for the weight steps.
+GNAT_KERNEL void set_hidden_delta(neuron& m, double s, double rate, double& ld)
+{
+    m.prevdelta = m.delta;
+    m.delta = slope(m) * s;
+    ld = rate * m.delta;
+}
+
 } // namespace
 
 inline bool backpropnet::has_parts() const
@@ -77,14 +87,11 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
     // Row-major: each source row adds its term to every destination's sum,
     // so every sum still adds its sources in order, the offset neuron last.
     const int n = count();
+    const int col = first - 1;
     double* s = scratch_.data();
-    const auto row = [&](int i) {
-        return weights->row(static_cast<std::int16_t>(i)).data() + (first - 1);
-    };
-    const auto out = [&](int i) { return neuron_at(static_cast<std::int16_t>(i)).output; };
     int i = from;
     if (i <= to) {
-        first_terms(s, out(i), row(i), ndest);
+        first_terms(s, output_of(i), weight_row(i) + col, ndest);
         ++i;
     } else {
         for (int d = 0; d < ndest; ++d)
@@ -94,20 +101,21 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
         double x[8];
         const double* w[8];
         for (int r = 0; r < 8; ++r) {
-            x[r] = out(i + r);
-            w[r] = row(i + r);
+            x[r] = output_of(i + r);
+            w[r] = weight_row(i + r) + col;
         }
         add_terms8(s, x, w, ndest);
     }
     for (; i + 3 <= to; i += 4) {
-        const double x[4] = {out(i), out(i + 1), out(i + 2), out(i + 3)};
-        add_terms4(s, x, row(i), row(i + 1), row(i + 2), row(i + 3), ndest);
+        const double x[4] = {output_of(i), output_of(i + 1), output_of(i + 2), output_of(i + 3)};
+        add_terms4(s, x, weight_row(i) + col, weight_row(i + 1) + col, weight_row(i + 2) + col,
+                   weight_row(i + 3) + col, ndest);
     }
     for (; i <= to; ++i)
-        add_terms(s, out(i), row(i), ndest);
-    add_terms(s, out(n), row(n), ndest);
+        add_terms(s, output_of(i), weight_row(i) + col, ndest);
+    add_terms(s, output_of(n), weight_row(n) + col, ndest);
     for (int d = 0; d < ndest; ++d) {
-        neuron& m = neuron_at(static_cast<std::int16_t>(first + d));
+        neuron& m = nth_neuron(first + d);
         fire_inline(m, s[d]);
         if (publish) m.publish();
     }
@@ -121,11 +129,9 @@ inline void backpropnet::narrow_step(int from, int to, int first, int ndest, boo
     for (int d = 0; d < ndest; ++d) {
         double t = 0.0;
         for (int i = from; i <= to; ++i)
-            t = t + neuron_at(static_cast<std::int16_t>(i)).output *
-                        weights->row(static_cast<std::int16_t>(i)).data()[col + d];
-        t = t + neuron_at(static_cast<std::int16_t>(n)).output *
-                    weights->row(static_cast<std::int16_t>(n)).data()[col + d];
-        neuron& m = neuron_at(static_cast<std::int16_t>(first + d));
+            t = t + output_of(i) * weight_row(i)[col + d];
+        t = t + output_of(n) * weight_row(n)[col + d];
+        neuron& m = nth_neuron(first + d);
         fire_inline(m, t);
         if (publish) m.publish();
     }
@@ -164,8 +170,8 @@ void backpropnet::run(const dynavec& input)
             fire_inline(*infield->at(k), x[k]);
     }
     for (int i = 1; i <= ninput; ++i)
-        neuron_at(static_cast<std::int16_t>(i)).publish();
-    neuron_at(static_cast<std::int16_t>(n)).publish();
+        nth_neuron(i).publish();
+    nth_neuron(n).publish();
     fire_layer(1, ninput, firsthidden(), nhidden, true);
     fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, true);
 }
@@ -187,27 +193,15 @@ GNAT_CLONED void backpropnet::learn_step()
     // stepped and still sees the weights as they were before this call. The
     // rows go from the last to the first, and the input rows after them, so
     // that the next run finds the rows it starts with still in the cache.
-    const auto hidden_delta = [&](int h, double s) {
-        neuron& m = neuron_at(static_cast<std::int16_t>(fh + h));
-        m.prevdelta = m.delta;
-        m.delta = slope(m) * s;
-        ld[h] = rate * m.delta;
-    };
-    const auto weight_row = [&](int i) {
-        return weights->row(static_cast<std::int16_t>(i)).data();
-    };
-    const auto change_row = [&](int i) {
-        return lastchange->row(static_cast<std::int16_t>(i)).data();
-    };
     const int outcol = fo - 1; // 0-based column of the first output neuron
     int h = nh;
     while (h % 4 != 0) {
         --h;
         const int i = fh + h;
         const double s = dot(weight_row(i) + outcol, dout, no);
-        step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh,
-                     neuron_at(static_cast<std::int16_t>(i)).output, mom, no);
-        hidden_delta(h, s);
+        step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh, output_of(i), mom,
+                     no);
+        set_hidden_delta(nth_neuron(fh + h), s, rate, ld[h]);
     }
     while (h > 0) {
         h -= 4;
@@ -219,21 +213,21 @@ GNAT_CLONED void backpropnet::learn_step()
             const int i = fh + h + q;
             w[q] = weight_row(i) + outcol;
             lc[q] = change_row(i) + outcol;
-            x[q] = neuron_at(static_cast<std::int16_t>(i)).output;
+            x[q] = output_of(i);
         }
         dot_and_step4(w, lc, x, ld + nh, dout, mom, no, s);
         for (int q = 0; q < 4; ++q)
-            hidden_delta(h + q, s[q]);
+            set_hidden_delta(nth_neuron(fh + h + q), s[q], rate, ld[h + q]);
     }
 
-    // Offset -> every hidden and output neuron, then input -> hidden.
+    // Offset -> every hidden and output neuron, then input -> hidden, each
+    // row fetching the one after it (the one below; row 1 fetches itself, as
+    // there is no row 0 to name).
     const int hidcol = fh - 1;
-    step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld,
-                 neuron_at(static_cast<std::int16_t>(n)).output, mom, nh + no);
+    step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld, output_of(n), mom, nh + no);
     for (int i = ninput; i >= 1; --i) {
         const int next = i > 1 ? i - 1 : i;
-        step_and_fetch(weight_row(i) + hidcol, change_row(i) + hidcol, ld,
-                       neuron_at(static_cast<std::int16_t>(i)).output, mom, nh,
+        step_and_fetch(weight_row(i) + hidcol, change_row(i) + hidcol, ld, output_of(i), mom, nh,
                        weight_row(next) + hidcol, change_row(next) + hidcol);
     }
 }
@@ -252,19 +246,18 @@ inline void backpropnet::narrow_learn_step()
     const double* dout = ld + nh + no;
 
     const auto step_row = [&](int i, int col, const double* l, int ncol) {
-        double* w = weights->row(static_cast<std::int16_t>(i)).data() + col;
-        double* lc = lastchange->row(static_cast<std::int16_t>(i)).data() + col;
-        const double x = neuron_at(static_cast<std::int16_t>(i)).output;
+        double* w = weight_row(i) + col;
+        double* lc = change_row(i) + col;
+        const double x = output_of(i);
         for (int k = 0; k < ncol; ++k)
             step_weight(w[k], lc[k], l[k], x, mom);
     };
     for (int h = 0; h < nh; ++h) {
         // The sum over the row's weights before their step, as each is stepped.
         const int i = fh + h;
-        double* w = weights->row(static_cast<std::int16_t>(i)).data() + (fo - 1);
-        double* lc = lastchange->row(static_cast<std::int16_t>(i)).data() + (fo - 1);
-        neuron& m = neuron_at(static_cast<std::int16_t>(i));
-        const double x = m.output;
+        double* w = weight_row(i) + (fo - 1);
+        double* lc = change_row(i) + (fo - 1);
+        const double x = output_of(i);
         double s = 0.0;
         for (int k = 0; k < no; ++k) {
             double a = w[k];
@@ -272,9 +265,7 @@ inline void backpropnet::narrow_learn_step()
             step_weight(a, lc[k], ld[nh + k], x, mom);
             w[k] = a;
         }
-        m.prevdelta = m.delta;
-        m.delta = slope(m) * s;
-        ld[h] = rate * m.delta;
+        set_hidden_delta(nth_neuron(i), s, rate, ld[h]);
     }
     step_row(n, fh - 1, ld, nh + no);
     for (int i = 1; i <= ninput; ++i)
@@ -299,7 +290,7 @@ void backpropnet::learn(const dynavec& errorvector)
     const double* e = errorvector.data();
     const int ne = errorvector.count();
     for (int k = 0; k < no; ++k) {
-        neuron& o = neuron_at(static_cast<std::int16_t>(fo + k));
+        neuron& o = nth_neuron(fo + k);
         const double ek = k < ne ? e[k] : errorvector.get(static_cast<std::int16_t>(k + 1));
         o.delta = slope(o) * ek;
         dout[k] = o.delta;
