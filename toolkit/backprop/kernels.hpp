@@ -12,7 +12,8 @@
 // destination's sum adds its sources one by one, and every product and sum is
 // rounded to double as written (the build forbids contraction into fused
 // multiply-adds). Vectorising across destinations, or across the rows of
-// several sums at once, therefore changes no bit.
+// several sums at once, therefore changes no bit; regrouping any sum below,
+// however harmless it looks, does.
 #define GNAT_KERNEL [[gnu::always_inline]] inline
 #define GNAT_CLONED __attribute__((target_clones("avx2", "default")))
 
@@ -81,7 +82,11 @@ GNAT_KERNEL void add_terms(double* s, double x, const double* w, int n)
     tail(d, n, [&](int k) { s[k] = s[k] + x * w[k]; });
 }
 
-// s[d] := 0.0 + x * w[d]: the first term of every sum.
+// s[d] := 0.0 + x * w[d]: the first term of every sum. The 0.0 + is the start
+// of the sum, not decoration: a product of -0.0 (a zero factor, the signs
+// differing) must give +0.0, as 0.0 + ... does. Storing the product alone
+// would leave -0.0, which every later -0.0 term keeps, into the activation
+// and a linear neuron's output.
 GNAT_KERNEL void first_terms(double* s, double x, const double* w, int n)
 {
     const v4d xv = splat4(x), zero = splat4(0.0);
@@ -185,6 +190,7 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
         const v4d dv = load4(d + o);
         const v4d lv = load4(ld + o);
         v4d a0 = load4(w0 + o), a1 = load4(w1 + o), a2 = load4(w2 + o), a3 = load4(w3 + o);
+        // The products come from the weights before their step.
         const v4d p0 = a0 * dv, p1 = a1 * dv, p2 = a2 * dv, p3 = a3 * dv;
         v4d k0 = load4(c0 + o), k1 = load4(c1 + o), k2 = load4(c2 + o), k3 = load4(c3 + o);
         step_weight(a0, k0, lv, x0, m);
@@ -199,7 +205,10 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
         store4(w1 + o, a1);
         store4(w2 + o, a2);
         store4(w3 + o, a3);
-        // t_k = (p0[k], p1[k], p2[k], p3[k])
+        // t_k = (p0[k], p1[k], p2[k], p3[k]): the four rows' terms of column
+        // o + k. The four adds below, t_0, t_1, t_2, t_3 in that order, are
+        // each row's sum in column order; any other order of them (evens
+        // first, say) changes bits.
         const v4d e01 = SHUFFLE4(p0, p1, 0, 4, 2, 6);
         const v4d o01 = SHUFFLE4(p0, p1, 1, 5, 3, 7);
         const v4d e23 = SHUFFLE4(p2, p3, 0, 4, 2, 6);
@@ -224,7 +233,9 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
 
 // step_weights, asking the cache meanwhile for the next row's weights pw and
 // changes plc at the same columns: its rows are far apart in memory, and the
-// hardware does not guess the jump.
+// hardware does not guess the jump. Eight columns a turn are 64 bytes, a
+// cache line's worth, so each line is asked for about once. Both halves are
+// read before either is written: the loads need not wait for the stores.
 GNAT_KERNEL void step_and_fetch(double* w, double* lc, const double* ld, double x, double mom,
                                 int n, const double* pw, const double* plc)
 {

@@ -192,7 +192,10 @@ GNAT_CLONED void backpropnet::learn_step()
     // h's sum uses only row h's weights, so it is taken before that row is
     // stepped and still sees the weights as they were before this call. The
     // rows go from the last to the first, and the input rows after them, so
-    // that the next run finds the rows it starts with still in the cache.
+    // that the next run finds the rows it starts with still in the cache:
+    // the rows do not depend on each other, so the order is the cache's
+    // alone. The rows beyond a multiple of four go one by one, then blocks
+    // of four.
     const int outcol = fo - 1; // 0-based column of the first output neuron
     int h = nh;
     while (h % 4 != 0) {
@@ -201,7 +204,7 @@ GNAT_CLONED void backpropnet::learn_step()
         const double s = dot(weight_row(i) + outcol, dout, no);
         step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh, output_of(i), mom,
                      no);
-        set_hidden_delta(nth_neuron(fh + h), s, rate, ld[h]);
+        set_hidden_delta(nth_neuron(i), s, rate, ld[h]);
     }
     while (h > 0) {
         h -= 4;
@@ -221,8 +224,9 @@ GNAT_CLONED void backpropnet::learn_step()
     }
 
     // Offset -> every hidden and output neuron, then input -> hidden, each
-    // row fetching the one after it (the one below; row 1 fetches itself, as
-    // there is no row 0 to name).
+    // input row asking the cache for the row stepped after it, the one
+    // below. Row 1 asks for itself: there is no row 0, and weight_row(0)
+    // would point before the matrix.
     const int hidcol = fh - 1;
     step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld, output_of(n), mom, nh + no);
     for (int i = ninput; i >= 1; --i) {
