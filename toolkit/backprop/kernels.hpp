@@ -6,7 +6,8 @@
 // The vector loops of run and learn, for backprop/runlearn.cpp alone: every
 // kernel is inlined into the functions marked GNAT_CLONED there, which come
 // in an AVX2 and a plain build, chosen once at load time by the processor;
-// all round alike.
+// all round alike. With GNAT_PLAIN_LOOPS defined only the plain build is
+// made, so that it can be tested on a processor that would pick AVX2.
 //
 // The kernels keep every sum in the order of the algorithm: each
 // destination's sum adds its sources one by one, and every product and sum is
@@ -15,7 +16,11 @@
 // several sums at once, therefore changes no bit; regrouping any sum below,
 // however harmless it looks, does.
 #define GNAT_KERNEL [[gnu::always_inline]] inline
+#if defined(GNAT_PLAIN_LOOPS)
+#define GNAT_CLONED
+#else
 #define GNAT_CLONED __attribute__((target_clones("avx2", "default")))
+#endif
 
 // Lanes of a and b picked by index (0 .. 3 from a, 4 .. 7 from b), in the
 // spelling of each compiler (the fuzzing build uses clang).
