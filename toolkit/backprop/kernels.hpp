@@ -43,9 +43,23 @@ template <class T> GNAT_KERNEL void step_weight(T& w, T& lc, const T& ld, const 
     w = w + change;
 }
 
+// Layers narrower than a vector take the plain loops.
+constexpr int vector_width = 4;
+
+// f(k) for the last n - j < 4 elements, written out: small layers are all
+// tail, and a loop here would be vectorised again at a cost for them.
+template <class F> GNAT_KERNEL void tail(int j, int n, F f)
+{
+    if (j < n) f(j);
+    if (j + 1 < n) f(j + 1);
+    if (j + 2 < n) f(j + 2);
+}
+
 // Four doubles; the plain build splits them into pairs. The vectors only
 // ever live inside the cloned functions (every helper is inlined), so the
-// warning that passing them would depend on the build does not apply.
+// warning that passing them would depend on the build does not apply. Clang
+// gives it at each call of load4 or splat4, all of them between this push
+// and its pop; GCC gives it at the end of runlearn.cpp, and is silenced there.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 using v4d = double __attribute__((vector_size(32)));
@@ -63,18 +77,6 @@ GNAT_KERNEL v4d load4(const double* p)
 GNAT_KERNEL void store4(double* p, const v4d& v) { std::memcpy(p, &v, sizeof v); }
 
 GNAT_KERNEL v4d splat4(double x) { return v4d{x, x, x, x}; }
-
-// Layers narrower than a vector take the plain loops.
-constexpr int vector_width = 4;
-
-// f(k) for the last n - j < 4 elements, written out: small layers are all
-// tail, and a loop here would be vectorised again at a cost for them.
-template <class F> GNAT_KERNEL void tail(int j, int n, F f)
-{
-    if (j < n) f(j);
-    if (j + 1 < n) f(j + 1);
-    if (j + 2 < n) f(j + 2);
-}
 
 // s[d] := s[d] + x * w[d] for d = 0 .. n-1: one source's terms added to the
 // sums of n destinations.
