@@ -288,6 +288,47 @@ INSTANTIATE_TEST_SUITE_P(
         comparecase{"ThreeFourTwoLinearDiverging", 3, 4, 2, 0, 0, 4.0, 0.9, 3.0, 50.0, true}),
     [](const ::testing::TestParamInfo<comparecase>& info) { return info.param.name; });
 
+// Every term of every sum -0.0 (inputs 0.0, negative weights, offset weights
+// -0.0), linear layers: the sums start from 0.0, so each is +0.0, never the
+// -0.0 the terms alone would add up to. Narrow layers, vector layers, and a
+// hidden layer fed by a block of eight inputs.
+TEST_F(RunLearn, SumsOfNegativeZeroTermsAreZero)
+{
+    const struct {
+        std::int16_t ninput, nhidden, noutput;
+    } shapes[] = {{2, 2, 2}, {2, 5, 6}, {9, 8, 4}};
+    for (const auto& shape : shapes) {
+        backpropnet fast(shape.ninput, shape.nhidden, shape.noutput, 0.5, 0.5);
+        backpropnet plain(shape.ninput, shape.nhidden, shape.noutput, 0.5, 0.5);
+        ASSERT_EQ(neterror, 0);
+        const int n = fast.count();
+        for (backpropnet* net : {&fast, &plain}) {
+            net->setfieldsignal(net->hiddenfield, 0);
+            net->setfieldsignal(net->outfield, 0);
+            const auto fill = [&](int i, int first, int last, double w) {
+                for (int j = first; j <= last; ++j)
+                    net->weights->put(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j),
+                                      w);
+            };
+            for (int i = 1; i <= shape.ninput; ++i)
+                fill(i, net->firsthidden(), net->firstoutput() - 1, -0.25);
+            for (int i = net->firsthidden(); i < net->firstoutput(); ++i)
+                fill(i, net->firstoutput(), n - 1, -0.5);
+            fill(n, net->firsthidden(), n - 1, -0.0);
+        }
+        const dynavec zeros(shape.ninput);
+        fast.run(zeros);
+        literal::run(plain, zeros);
+        EXPECT_TRUE(samestate(fast, plain)) << shape.nhidden;
+        for (int i = fast.firsthidden(); i < n; ++i) {
+            const neuron& m = fast.neuron_at(static_cast<std::int16_t>(i));
+            EXPECT_EQ(m.activation, 0.0) << i;
+            EXPECT_FALSE(std::signbit(m.activation)) << shape.nhidden << " neuron " << i;
+            EXPECT_FALSE(std::signbit(m.output)) << shape.nhidden << " neuron " << i;
+        }
+    }
+}
+
 // Exclusive-or, set up as the console trainer does: shaken at 0.5 after
 // construction, sigmoid hidden layer, linear output.
 TEST_F(RunLearn, TwoTwoOneLearnsExclusiveOr)

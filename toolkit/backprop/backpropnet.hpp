@@ -130,6 +130,14 @@ private:
     // has_parts, with scratch_ prepared: run, propagate and learn may go on.
     bool ready();
 
+    // For the loops of run and learn, unchecked (1 <= i <= N): neuron i, its
+    // published output, and its rows (as sending neuron) of weights and
+    // lastchange.
+    neuron& nth_neuron(int i) { return neuron_at(static_cast<std::int16_t>(i)); }
+    double output_of(int i) { return nth_neuron(i).output; }
+    double* weight_row(int i) { return weights->row(static_cast<std::int16_t>(i)).data(); }
+    double* change_row(int i) { return lastchange->row(static_cast<std::int16_t>(i)).data(); }
+
     // Fires the neurons first .. first + ndest - 1 with the weighted sums of
     // the published outputs of neurons from .. to and then of the offset
     // neuron, each sum in that order; publishes each one fired when asked.

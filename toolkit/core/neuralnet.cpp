@@ -265,7 +265,7 @@ std::unique_ptr<neuralnet> neuralnet::load(objstream& s)
 bool neuralnet::loadnetwork(objstream& s, std::int16_t n)
 {
     if (!s.sound() || !read_neurons(s, n)) return false;
-    weights = read_square_matrix(s, count(), "weights");
+    weights = read_square_matrix(s, count(), "weights", "are");
     if (!s.sound()) return false;
 
     const std::int16_t f = s.get_i16();
@@ -341,7 +341,7 @@ bool neuralnet::read_field(objstream& s, std::int16_t k)
 }
 
 std::unique_ptr<dynamat> neuralnet::read_square_matrix(objstream& s, std::int16_t size,
-                                                       std::string_view what)
+                                                       std::string_view what, std::string_view verb)
 {
     std::unique_ptr<object> record = s.readobject();
     if (!s.sound()) return nullptr;
@@ -349,7 +349,7 @@ std::unique_ptr<dynamat> neuralnet::read_square_matrix(objstream& s, std::int16_
     if (record != nullptr &&
         (matrix == nullptr || matrix->nrows() != size || matrix->ncols() != size)) {
         s.mark_damaged(std::string(what) + " of a network of " + std::to_string(size) +
-                       " neurons are not a square matrix of that size");
+                       " neurons " + std::string(verb) + " not a square matrix of that size");
         return nullptr;
     }
     if (record == nullptr && size > 0) {

@@ -140,12 +140,17 @@ protected:
     // damaged where the bytes cannot be that part, and gives null or false.
 
     // A matrix record that must be size x size (`what` names it in the
-    // damage reason); no record at all only when size is 0.
+    // damage reason, with `verb` "is" or "are" to agree with it); no record
+    // at all only when size is 0.
     static std::unique_ptr<dynamat> read_square_matrix(objstream& s, std::int16_t size,
-                                                       std::string_view what);
+                                                       std::string_view what,
+                                                       std::string_view verb);
     // field := the field at fieldlist position `position` (0-based, -1 for
     // none); the fieldlist must have been read.
     bool resolve_field(objstream& s, std::int16_t position, neuronfield*& field);
+    // Position of field in fieldlist (0-based), -1 when it is not there; how
+    // a stored network names its fields.
+    std::int16_t field_position(const neuronfield* field) const;
 
     // Disposes weights, then each field (emptied first: fields never own
     // neurons) and the fieldlist, then the neurons. A derived network that owns
@@ -162,9 +167,6 @@ private:
     // neuron_index, trying position `guess` (0-based: the number of the
     // neuron before) first.
     std::int16_t neuron_index(const neuron* m, std::int16_t guess) const;
-
-    // Position of field in fieldlist (0-based), -1 when it is not there.
-    std::int16_t field_position(const neuronfield* field) const;
 
     // Appends a new field to fieldlist and makes result refer to it; false
     // (the field gone, result unchanged) when the list cannot take it.

@@ -1,0 +1,315 @@
+#include <cmath>
+#include <new>
+
+#include "backprop/backpropnet.hpp"
+#include "backprop/kernels.hpp"
+#include "core/neterror.hpp"
+#include "core/transfer.hpp"
+
+// run, propagate and learn. The layer steps that do the work come twice:
+// layer_step and learn_step with the vector kernels of backprop/kernels.hpp,
+// and narrow_step and narrow_learn_step with plain loops outside them for
+// layers narrower than a vector: a tiny network is all call and loop
+// overhead. All of them round alike.
+
+using namespace backprop_kernels;
+
+namespace {
+
+// fire(x), with the two transfer functions of the usual layers written out
+// (the same expressions as theirs, so the same bits).
+GNAT_KERNEL void fire_inline(neuron& m, double x)
+{
+    m.activation = x;
+    const transfer_function f = m.transfer;
+    if (f == transfer::sigmoid)
+        m.newoutput = 1.0 / (std::exp(-(m.gain * x)) + 1.0);
+    else if (f == transfer::linear)
+        m.newoutput = m.gain * x;
+    else if (f)
+        m.newoutput = f(m.gain * x);
+}
+
+// The neuron's derivative partner at its published output, written out for
+// the partners of the usual layers.
+GNAT_KERNEL double slope(const neuron& m)
+{
+    const transfer_function f = m.derivative;
+    const double y = m.output;
+    if (f == transfer::dsigmoidfast) return (1.0 - y) * y;
+    if (f == transfer::one) return 1.0;
+    return f(y);
+}
+
+// Hidden neuron m's delta from s, the sum over its weights to the output
+// layer times the output deltas; the delta it replaces becomes prevdelta, and
+// ld := learnrate * delta for the weight steps.
+GNAT_KERNEL void set_hidden_delta(neuron& m, double s, double rate, double& ld)
+{
+    m.prevdelta = m.delta;
+    m.delta = slope(m) * s;
+    ld = rate * m.delta;
+}
+
+} // namespace
+
+inline bool backpropnet::has_parts() const
+{
+    const int n = ninput + nhidden + noutput + 1;
+    return infield && hiddenfield && outfield && offsetfield && weights && lastchange &&
+           ninput >= 1 && nhidden >= 1 && noutput >= 1 && count() == n && weights->nrows() == n &&
+           weights->ncols() == n && lastchange->nrows() == n && lastchange->ncols() == n;
+}
+
+std::size_t backpropnet::scratch_size() const
+{
+    return static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput);
+}
+
+bool backpropnet::prepare_scratch()
+{
+    try {
+        scratch_.assign(scratch_size(), 0.0);
+    } catch (const std::bad_alloc&) {
+        neterror = neterror_no_space;
+        return false;
+    }
+    return true;
+}
+
+inline bool backpropnet::ready()
+{
+    return has_parts() && (scratch_.size() == scratch_size() || prepare_scratch());
+}
+
+GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest, bool publish)
+{
+    // Row-major: each source row adds its term to every destination's sum,
+    // so every sum still adds its sources in order, the offset neuron last.
+    const int n = count();
+    const int col = first - 1;
+    double* s = scratch_.data();
+    int i = from;
+    if (i <= to) {
+        first_terms(s, output_of(i), weight_row(i) + col, ndest);
+        ++i;
+    } else {
+        for (int d = 0; d < ndest; ++d)
+            s[d] = 0.0;
+    }
+    for (; i + 7 <= to; i += 8) {
+        double x[8];
+        const double* w[8];
+        for (int r = 0; r < 8; ++r) {
+            x[r] = output_of(i + r);
+            w[r] = weight_row(i + r) + col;
+        }
+        add_terms8(s, x, w, ndest);
+    }
+    for (; i + 3 <= to; i += 4) {
+        const double x[4] = {output_of(i), output_of(i + 1), output_of(i + 2), output_of(i + 3)};
+        add_terms4(s, x, weight_row(i) + col, weight_row(i + 1) + col, weight_row(i + 2) + col,
+                   weight_row(i + 3) + col, ndest);
+    }
+    for (; i <= to; ++i)
+        add_terms(s, output_of(i), weight_row(i) + col, ndest);
+    add_terms(s, output_of(n), weight_row(n) + col, ndest);
+    for (int d = 0; d < ndest; ++d) {
+        neuron& m = nth_neuron(first + d);
+        fire_inline(m, s[d]);
+        if (publish) m.publish();
+    }
+}
+
+inline void backpropnet::narrow_step(int from, int to, int first, int ndest, bool publish)
+{
+    // Each sum whole in a register, column by column, fired at once.
+    const int n = count();
+    const int col = first - 1;
+    for (int d = 0; d < ndest; ++d) {
+        double t = 0.0;
+        for (int i = from; i <= to; ++i)
+            t = t + output_of(i) * weight_row(i)[col + d];
+        t = t + output_of(n) * weight_row(n)[col + d];
+        neuron& m = nth_neuron(first + d);
+        fire_inline(m, t);
+        if (publish) m.publish();
+    }
+}
+
+inline void backpropnet::fire_layer(int from, int to, int first, int ndest, bool publish)
+{
+    if (ndest < vector_width)
+        narrow_step(from, to, first, ndest, publish);
+    else
+        layer_step(from, to, first, ndest, publish);
+}
+
+void backpropnet::propagate()
+{
+    if (!ready()) return;
+    fire_layer(1, ninput, firsthidden(), nhidden, false);
+    fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, false);
+}
+
+void backpropnet::run(const dynavec& input)
+{
+    if (!ready()) return;
+    const int n = count();
+
+    // Three updates (publish all, then the layered pass) move the signal one
+    // layer each. Inputs and the offset neuron are never fired by the pass
+    // and the hidden layer's sums see the same outputs every time, so one
+    // pass that publishes each layer before the next one reads it ends in the
+    // same state: the recomputed values are the same values.
+    if (infield->count() != input.count()) {
+        neterror = neterror_data_length; // the inputs keep their values; the passes still run
+    } else {
+        const double* x = input.data();
+        for (std::int16_t k = 0; k < infield->count(); ++k)
+            fire_inline(*infield->at(k), x[k]);
+    }
+    for (int i = 1; i <= ninput; ++i)
+        nth_neuron(i).publish();
+    nth_neuron(n).publish();
+    fire_layer(1, ninput, firsthidden(), nhidden, true);
+    fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, true);
+}
+
+GNAT_CLONED void backpropnet::learn_step()
+{
+    const int n = count();
+    const int nh = nhidden;
+    const int no = noutput;
+    const int fh = firsthidden();
+    const int fo = firstoutput();
+    const double rate = learnrate;
+    const double mom = momentum;
+    double* ld = scratch_.data();
+    const double* dout = ld + nh + no;
+
+    // Hidden deltas and the hidden -> output step together, row by row: row
+    // h's sum uses only row h's weights, so it is taken before that row is
+    // stepped and still sees the weights as they were before this call. The
+    // rows go from the last to the first, and the input rows after them, so
+    // that the next run finds the rows it starts with still in the cache:
+    // the rows do not depend on each other, so the order is the cache's
+    // alone. The rows beyond a multiple of four go one by one, then blocks
+    // of four.
+    const int outcol = fo - 1; // 0-based column of the first output neuron
+    int h = nh;
+    while (h % 4 != 0) {
+        --h;
+        const int i = fh + h;
+        const double s = dot(weight_row(i) + outcol, dout, no);
+        step_weights(weight_row(i) + outcol, change_row(i) + outcol, ld + nh, output_of(i), mom,
+                     no);
+        set_hidden_delta(nth_neuron(i), s, rate, ld[h]);
+    }
+    while (h > 0) {
+        h -= 4;
+        double* w[4];
+        double* lc[4];
+        double x[4];
+        double s[4];
+        for (int q = 0; q < 4; ++q) {
+            const int i = fh + h + q;
+            w[q] = weight_row(i) + outcol;
+            lc[q] = change_row(i) + outcol;
+            x[q] = output_of(i);
+        }
+        dot_and_step4(w, lc, x, ld + nh, dout, mom, no, s);
+        for (int q = 0; q < 4; ++q)
+            set_hidden_delta(nth_neuron(fh + h + q), s[q], rate, ld[h + q]);
+    }
+
+    // Offset -> every hidden and output neuron, then input -> hidden, each
+    // input row asking the cache for the row stepped after it, the one
+    // below. Row 1 asks for itself: there is no row 0, and weight_row(0)
+    // would point before the matrix.
+    const int hidcol = fh - 1;
+    step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld, output_of(n), mom, nh + no);
+    for (int i = ninput; i >= 1; --i) {
+        const int next = i > 1 ? i - 1 : i;
+        step_and_fetch(weight_row(i) + hidcol, change_row(i) + hidcol, ld, output_of(i), mom, nh,
+                       weight_row(next) + hidcol, change_row(next) + hidcol);
+    }
+}
+
+inline void backpropnet::narrow_learn_step()
+{
+    // learn_step with plain loops, for layers too narrow to share vectors.
+    const int n = count();
+    const int nh = nhidden;
+    const int no = noutput;
+    const int fh = firsthidden();
+    const int fo = firstoutput();
+    const double rate = learnrate;
+    const double mom = momentum;
+    double* ld = scratch_.data();
+    const double* dout = ld + nh + no;
+
+    const auto step_row = [&](int i, int col, const double* l, int ncol) {
+        double* w = weight_row(i) + col;
+        double* lc = change_row(i) + col;
+        const double x = output_of(i);
+        for (int k = 0; k < ncol; ++k)
+            step_weight(w[k], lc[k], l[k], x, mom);
+    };
+    for (int h = 0; h < nh; ++h) {
+        // The sum over the row's weights before their step, as each is stepped.
+        const int i = fh + h;
+        double* w = weight_row(i) + (fo - 1);
+        double* lc = change_row(i) + (fo - 1);
+        const double x = output_of(i);
+        double s = 0.0;
+        for (int k = 0; k < no; ++k) {
+            double a = w[k];
+            s = s + a * dout[k];
+            step_weight(a, lc[k], ld[nh + k], x, mom);
+            w[k] = a;
+        }
+        set_hidden_delta(nth_neuron(i), s, rate, ld[h]);
+    }
+    step_row(n, fh - 1, ld, nh + no);
+    for (int i = 1; i <= ninput; ++i)
+        step_row(i, fh - 1, ld, nh);
+}
+
+void backpropnet::learn(const dynavec& errorvector)
+{
+    if (!ready()) return;
+    const int nh = nhidden;
+    const int no = noutput;
+    const int fo = firstoutput();
+    const double rate = learnrate;
+    // scratch_: learnrate * delta of neurons firsthidden() .. N - 1 (exact:
+    // the change is evaluated as (learnrate * delta) * output + momentum *
+    // lastchange), then the output deltas again.
+    double* ld = scratch_.data();
+    double* dout = ld + nh + no;
+
+    // Output deltas. A short error vector is read through get, which records
+    // the missing elements and gives 0.0 for them.
+    const double* e = errorvector.data();
+    const int ne = errorvector.count();
+    for (int k = 0; k < no; ++k) {
+        neuron& o = nth_neuron(fo + k);
+        const double ek = k < ne ? e[k] : errorvector.get(static_cast<std::int16_t>(k + 1));
+        o.delta = slope(o) * ek;
+        dout[k] = o.delta;
+        ld[nh + k] = rate * o.delta;
+    }
+
+    if (nh < vector_width && no < vector_width)
+        narrow_learn_step();
+    else
+        learn_step();
+}
+
+// GCC notes that the kernels' v4d returns would pass differently with AVX at
+// the last token of the file, where it lays out their bodies, so no push and
+// pop around the kernels can reach it; clang notes them at the calls, inside
+// the header's own push and pop. Every kernel is inlined and no call passes a
+// vector, so the note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
