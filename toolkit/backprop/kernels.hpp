@@ -103,54 +103,25 @@ GNAT_KERNEL void first_terms(double* s, double x, const double* w, int n)
     tail(d, n, [&](int k) { s[k] = 0.0 + x * w[k]; });
 }
 
-// add_terms for four sources in a row, each sum taking their terms in order:
-// the sums stay in registers across the four.
-GNAT_KERNEL void add_terms4(double* s, const double* x, const double* w0, const double* w1,
-                            const double* w2, const double* w3, int n)
+// add_terms for K sources in a row (K = 4 or 8), each sum taking their terms
+// in source order: the sums stay in registers across the K sources. The loops
+// over r have a constant count and unroll completely.
+template <int K>
+GNAT_KERNEL void add_terms_block(double* s, const double* x, const double* const* w, int n)
 {
-    const v4d x0 = splat4(x[0]), x1 = splat4(x[1]), x2 = splat4(x[2]), x3 = splat4(x[3]);
+    v4d xs[K];
+    for (int r = 0; r < K; ++r)
+        xs[r] = splat4(x[r]);
     int d = 0;
     for (; d + 4 <= n; d += 4) {
         v4d t = load4(s + d);
-        t = t + x0 * load4(w0 + d);
-        t = t + x1 * load4(w1 + d);
-        t = t + x2 * load4(w2 + d);
-        t = t + x3 * load4(w3 + d);
+        for (int r = 0; r < K; ++r)
+            t = t + xs[r] * load4(w[r] + d);
         store4(s + d, t);
     }
     tail(d, n, [&](int k) {
         double t = s[k];
-        t = t + x[0] * w0[k];
-        t = t + x[1] * w1[k];
-        t = t + x[2] * w2[k];
-        t = t + x[3] * w3[k];
-        s[k] = t;
-    });
-}
-
-// add_terms for eight sources in a row, as add_terms4.
-GNAT_KERNEL void add_terms8(double* s, const double* x, const double* const* w, int n)
-{
-    const v4d x0 = splat4(x[0]), x1 = splat4(x[1]), x2 = splat4(x[2]), x3 = splat4(x[3]),
-              x4 = splat4(x[4]), x5 = splat4(x[5]), x6 = splat4(x[6]), x7 = splat4(x[7]);
-    const double *w0 = w[0], *w1 = w[1], *w2 = w[2], *w3 = w[3], *w4 = w[4], *w5 = w[5], *w6 = w[6],
-                 *w7 = w[7];
-    int d = 0;
-    for (; d + 4 <= n; d += 4) {
-        v4d t = load4(s + d);
-        t = t + x0 * load4(w0 + d);
-        t = t + x1 * load4(w1 + d);
-        t = t + x2 * load4(w2 + d);
-        t = t + x3 * load4(w3 + d);
-        t = t + x4 * load4(w4 + d);
-        t = t + x5 * load4(w5 + d);
-        t = t + x6 * load4(w6 + d);
-        t = t + x7 * load4(w7 + d);
-        store4(s + d, t);
-    }
-    tail(d, n, [&](int k) {
-        double t = s[k];
-        for (int r = 0; r < 8; ++r)
+        for (int r = 0; r < K; ++r)
             t = t + x[r] * w[r][k];
         s[k] = t;
     });

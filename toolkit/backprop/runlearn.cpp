@@ -97,19 +97,22 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
         for (int d = 0; d < ndest; ++d)
             s[d] = 0.0;
     }
-    for (; i + 7 <= to; i += 8) {
-        double x[8];
-        const double* w[8];
-        for (int r = 0; r < 8; ++r) {
+    // Eight sources at a time, then four, then one by one: the same order.
+    double x[8];
+    const double* w[8];
+    const auto gather = [&](int k) {
+        for (int r = 0; r < k; ++r) {
             x[r] = output_of(i + r);
             w[r] = weight_row(i + r) + col;
         }
-        add_terms8(s, x, w, ndest);
+    };
+    for (; i + 7 <= to; i += 8) {
+        gather(8);
+        add_terms_block<8>(s, x, w, ndest);
     }
     for (; i + 3 <= to; i += 4) {
-        const double x[4] = {output_of(i), output_of(i + 1), output_of(i + 2), output_of(i + 3)};
-        add_terms4(s, x, weight_row(i) + col, weight_row(i + 1) + col, weight_row(i + 2) + col,
-                   weight_row(i + 3) + col, ndest);
+        gather(4);
+        add_terms_block<4>(s, x, w, ndest);
     }
     for (; i <= to; ++i)
         add_terms(s, output_of(i), weight_row(i) + col, ndest);
@@ -176,17 +179,30 @@ void backpropnet::run(const dynavec& input)
     fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, true);
 }
 
+namespace {
+
+// What both learn steps read of the network, taken once: the neuron count,
+// the layer sizes and first neurons, the rates, and the scratch rows
+// (learnrate * delta of neurons firsthidden() .. N - 1, then the output deltas).
+struct learnview {
+    int n, nh, no, fh, fo;
+    double rate, mom;
+    double* ld;
+    const double* dout;
+};
+
+inline learnview learn_view(const backpropnet& net, double* scratch)
+{
+    return {net.count(),       net.nhidden,       net.noutput,
+            net.firsthidden(), net.firstoutput(), net.learnrate,
+            net.momentum,      scratch,           scratch + net.nhidden + net.noutput};
+}
+
+} // namespace
+
 GNAT_CLONED void backpropnet::learn_step()
 {
-    const int n = count();
-    const int nh = nhidden;
-    const int no = noutput;
-    const int fh = firsthidden();
-    const int fo = firstoutput();
-    const double rate = learnrate;
-    const double mom = momentum;
-    double* ld = scratch_.data();
-    const double* dout = ld + nh + no;
+    const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch_.data());
 
     // Hidden deltas and the hidden -> output step together, row by row: row
     // h's sum uses only row h's weights, so it is taken before that row is
@@ -239,15 +255,7 @@ GNAT_CLONED void backpropnet::learn_step()
 inline void backpropnet::narrow_learn_step()
 {
     // learn_step with plain loops, for layers too narrow to share vectors.
-    const int n = count();
-    const int nh = nhidden;
-    const int no = noutput;
-    const int fh = firsthidden();
-    const int fo = firstoutput();
-    const double rate = learnrate;
-    const double mom = momentum;
-    double* ld = scratch_.data();
-    const double* dout = ld + nh + no;
+    const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch_.data());
 
     const auto step_row = [&](int i, int col, const double* l, int ncol) {
         double* w = weight_row(i) + col;
