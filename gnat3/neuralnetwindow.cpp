@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <array>
-#include <ctime>
 
 #include "core/transfer.hpp"
 #include "paramdialogs.hpp"
@@ -37,18 +36,6 @@ constexpr std::array lockedbuttons = {204, 212, 213, 209, 211}; // hidden
 // files or running the net in the middle of an epoch would corrupt the run.
 // (130, greyed by tradition, has no item.)
 constexpr std::array lockeditems = {24340, 110, 105, 155, 140, 145};
-
-// Milliseconds between two event passes of a long command, in ns.
-constexpr std::int64_t pumpinterval = 4'000'000;
-
-// A monotonic clock of a few milliseconds' resolution, in ns, read without a
-// system call.
-std::int64_t coarseclock()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
-}
 
 } // namespace
 
@@ -198,7 +185,11 @@ void neuralnetwindow::updatecontrols()
     control<QCheckBox>(217)->setChecked(randomorder);
 }
 
-void neuralnetwindow::showstatus(const QString& text) { control<QLabel>(210)->setText(text); }
+void neuralnetwindow::showstatus(const QString& text)
+{
+    control<QLabel>(210)->setText(text);
+    emit statusshown(text);
+}
 
 void neuralnetwindow::showneticon(bool show)
 {
@@ -282,12 +273,8 @@ void neuralnetwindow::reporterror(const QString& text)
     prompts_->message(nullptr, QString(), text, boxicon::none, boxbuttons::ok);
 }
 
-void neuralnetwindow::pumpmessage()
+void neuralnetwindow::pumpnow()
 {
-    // An event pass costs more than a small network's whole epoch: run one
-    // only every few milliseconds. The coarse clock costs a few nanoseconds
-    // to read, which keeps the calls between two passes nearly free.
-    if (coarseclock() < nextpump_) return;
     showprogress();
     QCoreApplication::processEvents();
     nextpump_ = coarseclock() + pumpinterval;

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,7 +65,15 @@ public:
     // Lets the window handle what is waiting (commands between two patterns of
     // a training run), and shows the latest progress, at most every few
     // milliseconds; calls in between cost a clock read.
-    void pumpmessage();
+    void pumpmessage()
+    {
+        // The clock is read on every eighth call only: even the slowest
+        // calls (one per pattern of a 999-999-1 net, a few ms apart) then
+        // leave the window answering within a few dozen ms.
+        if (--pumpskip_ > 0) return;
+        pumpskip_ = pumpstride;
+        if (coarseclock() >= nextpump_) pumpnow();
+    }
 
     // The training lock-out, held for the whole of a training run (from
     // before its first epoch until it has returned, Stop or not).
@@ -97,6 +106,10 @@ public:
     // Starts the text editor; tests replace it so that nothing is started.
     programstarter starteditor = startdetached;
 
+signals:
+    // Every status text as it is shown, for whoever watches the window.
+    void statusshown(const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -113,6 +126,19 @@ private:
     // The one place where window state becomes control state.
     void updatecontrols();
     bool canclose();
+
+    // A monotonic clock of a few milliseconds' resolution, in ns, read
+    // without a system call: an event pass costs more than a small network's
+    // whole epoch, so the calls between two passes must be nearly free.
+    static std::int64_t coarseclock()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+    }
+    static constexpr std::int64_t pumpinterval = 4'000'000; // ns between two passes
+    static constexpr int pumpstride = 8;
+    void pumpnow();
 
     // Command handlers.
     void newnet();
@@ -158,6 +184,7 @@ private:
     std::map<int, QAction*> menuitems_;
     bool neticonshown_ = false;
     bool trainrunning_ = false;
+    int pumpskip_ = 1;          // calls of pumpmessage until the clock is read
     std::int64_t nextpump_ = 0; // coarse clock, ns: the next pass may run from here
     // Progress of the running epoch loop, shown by showprogress.
     bool looprunning_ = false; // the epoch loop is running: 406 and 408 are its

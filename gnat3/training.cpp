@@ -240,21 +240,29 @@ void neuralnetwindow::trainnet()
 
 double neuralnetwindow::trainepoch()
 {
-    double errsum = 0.0;
-    const neuronfield& outputs = *net->outfield;
-    const std::int16_t patterncount = inputmatrix_->nrows();
+    // Commands handled inside pumpmessage may change the network's weights
+    // and parameters, never the network itself or the matrices (New, Open
+    // and closing wait for the run): they are held in locals, which keeps
+    // the loop as lean as the toolkit's own.
+    backpropnet& network = *net;
+    dynamat& inputs = *inputmatrix_;
+    const dynamat& desired = *desiredmatrix_;
+    dynavec& errors = *errorvector_;
+    const neuronfield& outputs = *network.outfield;
+    const std::int16_t patterncount = inputs.nrows();
     const auto noutput = static_cast<std::int16_t>(outputs.count());
+    double errsum = 0.0;
     for (std::int16_t i = 1; i <= patterncount; ++i) {
         dynavec* input = nullptr;
-        inputmatrix_->getrow(i, input);
-        net->run(*input);
+        inputs.getrow(i, input);
+        network.run(*input);
         for (std::int16_t j = 1; j <= noutput; ++j) {
             pumpmessage();
-            const double e = desiredmatrix_->get(i, j) - outputs.at(j - 1)->output;
+            const double e = desired.get(i, j) - outputs.at(j - 1)->output;
             errsum += std::fabs(e);
-            errorvector_->put(j, e);
+            errors.put(j, e);
         }
-        net->learn(*errorvector_);
+        network.learn(errors);
     }
     return errsum;
 }

@@ -260,6 +260,9 @@ private slots:
     {
         QFETCH(int, delayms);
         xorsetup(0.0, 100000);
+        QStringList shown;
+        connect(window.get(), &neuralnetwindow::statusshown, this,
+                [&shown](const QString& text) { shown << text; });
         bool trainingwhenclicked = false;
         QTimer::singleShot(delayms, window.get(), [&] {
             trainingwhenclicked = window->training;
@@ -269,7 +272,7 @@ private slots:
         window->command(150);
 
         QVERIFY(trainingwhenclicked);
-        QCOMPARE(status(*window), QStringLiteral("Unexpected stop"));
+        QCOMPARE(shown, (QStringList{"Training", "Stopped", "Unexpected stop"}));
         QVERIFY(!window->trainlockout());
         const int epochs = edittext(*window, 406).toInt();
         QVERIFY2(epochs >= 1 && epochs < 100001, qPrintable(QString::number(epochs)));
