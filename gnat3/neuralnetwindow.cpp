@@ -11,6 +11,8 @@
 
 #include "core/transfer.hpp"
 #include "paramdialogs.hpp"
+#include "rangeedit.hpp"
+#include "runerrors.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/numformat.hpp"
 
@@ -56,11 +58,18 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p) : prompts_(std::mov
     setWindowIcon(networkicon());
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    form_ = std::make_unique<dialogform>(client, allin);
+    // 406 and 408 are range fields used for their formats only.
+    form_ = std::make_unique<dialogform>(
+        client, allin, [](const controlspec& spec, QWidget* parent) -> QLineEdit* {
+            if (spec.id == 406) return new intrangeedit(parent, 406, 6, 1, 999);
+            if (spec.id == 408) return new realrangeedit(parent, 408, 6, 0.0, 9999.9);
+            return nullptr;
+        });
     client->setFixedSize(form_->size());
     createmenu();
     connectbuttons();
     updatecontrols();
+    record_run_errors();
 }
 
 neuralnetwindow::~neuralnetwindow()
@@ -124,37 +133,36 @@ void neuralnetwindow::connectbuttons()
 
 void neuralnetwindow::command(int id)
 {
-    // Commands still to be written answer like 160 until they are.
     static constexpr auto commands = std::to_array<commandentry>({
-        {105, &neuralnetwindow::notimplemented},   // New
-        {110, &neuralnetwindow::notimplemented},   // Open
-        {204, &neuralnetwindow::notimplemented},   // Read Net = Open
-        {115, &neuralnetwindow::notimplemented},   // Save
-        {203, &neuralnetwindow::notimplemented},   // Save Net = Save
+        {105, &neuralnetwindow::newnet},           // New
+        {110, &neuralnetwindow::opennet},          // Open
+        {204, &neuralnetwindow::opennet},          // Read Net = Open
+        {115, &neuralnetwindow::savenet},          // Save
+        {203, &neuralnetwindow::savenet},          // Save Net = Save
         {120, &neuralnetwindow::saveas},           // Save As
         {24340, &neuralnetwindow::exitcommand},    // Exit
         {132, &neuralnetwindow::trainparameters},  // Training parameters
         {214, &neuralnetwindow::trainparameters},  // Parameters...
         {133, &neuralnetwindow::settransfer},      // Set transfer function
         {216, &neuralnetwindow::settransfer},      // Set Transfer
-        {140, &neuralnetwindow::notimplemented},   // Input file
-        {212, &neuralnetwindow::notimplemented},   // data Open = Input file
-        {145, &neuralnetwindow::notimplemented},   // Output file
-        {209, &neuralnetwindow::notimplemented},   // log Open = Output file
-        {150, &neuralnetwindow::notimplemented},   // Train
-        {207, &neuralnetwindow::notimplemented},   // Train... = Train
-        {155, &neuralnetwindow::notimplemented},   // Run
-        {101, &neuralnetwindow::notimplemented},   // About
-        {102, &neuralnetwindow::notimplemented},   // Gnat Help
+        {140, &neuralnetwindow::choosedatafile},   // Input file
+        {212, &neuralnetwindow::choosedatafile},   // data Open = Input file
+        {145, &neuralnetwindow::chooselogfile},    // Output file
+        {209, &neuralnetwindow::chooselogfile},    // log Open = Output file
+        {150, &neuralnetwindow::train},            // Train
+        {207, &neuralnetwindow::train},            // Train... = Train
+        {155, &neuralnetwindow::run},              // Run
+        {101, &neuralnetwindow::about},            // About
+        {102, &neuralnetwindow::help},             // Gnat Help
         {160, &neuralnetwindow::notimplemented},   // no item issues it
-        {201, &neuralnetwindow::notimplemented},   // Reset...
-        {202, &neuralnetwindow::notimplemented},   // Shake
+        {201, &neuralnetwindow::resetnet},         // Reset...
+        {202, &neuralnetwindow::shakenet},         // Shake
         {205, &neuralnetwindow::stop},             // Stop
         {211, &neuralnetwindow::closelogcommand},  // log Close
         {213, &neuralnetwindow::closedatacommand}, // data Close
         {217, &neuralnetwindow::randomcommand},    // Random
-        {218, &neuralnetwindow::notimplemented},   // data Edit
-        {219, &neuralnetwindow::notimplemented},   // log Edit
+        {218, &neuralnetwindow::editdata},         // data Edit
+        {219, &neuralnetwindow::editlog},          // log Edit
         {2, &neuralnetwindow::closebutton},        // the bitmap close button
     });
     for (const commandentry& c : commands)
@@ -177,7 +185,11 @@ void neuralnetwindow::updatecontrols()
     control<QCheckBox>(217)->setChecked(randomorder);
 }
 
-void neuralnetwindow::showstatus(const QString& text) { control<QLabel>(210)->setText(text); }
+void neuralnetwindow::showstatus(const QString& text)
+{
+    control<QLabel>(210)->setText(text);
+    emit statusshown(text);
+}
 
 void neuralnetwindow::showneticon(bool show)
 {
@@ -261,14 +273,11 @@ void neuralnetwindow::reporterror(const QString& text)
     prompts_->message(nullptr, QString(), text, boxicon::none, boxbuttons::ok);
 }
 
-void neuralnetwindow::pumpmessage()
+void neuralnetwindow::pumpnow()
 {
-    // The event loop costs more than a small network's epoch: let it run only
-    // every few milliseconds.
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastpump_ < std::chrono::milliseconds(5)) return;
-    lastpump_ = now;
+    showprogress();
     QCoreApplication::processEvents();
+    nextpump_ = coarseclock() + pumpinterval;
 }
 
 void neuralnetwindow::begintrainlockout()
@@ -311,8 +320,6 @@ bool neuralnetwindow::canclose()
     return true;
 }
 
-void neuralnetwindow::saveas() { notimplemented(); }
-
 void neuralnetwindow::exitcommand()
 {
     if (training) return;
@@ -354,13 +361,6 @@ void neuralnetwindow::settransfer()
         return;
     }
     if (result == idok) applytransfer();
-}
-
-void neuralnetwindow::stop()
-{
-    if (!training) return;
-    training = false;
-    stoprequested = true;
 }
 
 void neuralnetwindow::closedatacommand() { closedatafile(); }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
-#include <chrono>
+#include <QStringList>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,9 +15,19 @@
 #include "prompts.hpp"
 #include "records.hpp"
 #include "textfiles/textfile.hpp"
+#include "vectors/dynamat.hpp"
+#include "vectors/dynavec.hpp"
 
 class QAction;
 class QCloseEvent;
+class helpwindow;
+
+// Starts a program detached, with its arguments passed as they are (no
+// shell); false when it could not be started.
+using programstarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+// The real starter: QProcess::startDetached.
+bool startdetached(const QString& program, const QStringList& arguments);
 
 // The transfer numbers (hidden, output) that a transfer choice stands for:
 // tanh 2, sigmoid 5, linear 0; a later checked state in a group overrides an
@@ -50,7 +62,18 @@ public:
     void closedatafile();
     void closelogfile();
     void reporterror(const QString& text);
-    void pumpmessage();
+    // Lets the window handle what is waiting (commands between two patterns of
+    // a training run), and shows the latest progress, at most every few
+    // milliseconds; calls in between cost a clock read.
+    void pumpmessage()
+    {
+        // The clock is read on every eighth call only: even the slowest
+        // calls (one per pattern of a 999-999-1 net, a few ms apart) then
+        // leave the window answering within a few dozen ms.
+        if (--pumpskip_ > 0) return;
+        pumpskip_ = pumpstride;
+        if (coarseclock() >= nextpump_) pumpnow();
+    }
 
     // The training lock-out, held for the whole of a training run (from
     // before its first epoch until it has returned, Stop or not).
@@ -80,11 +103,22 @@ public:
     bool appendlog = false;
     bool randomorder = false;
 
+    // Starts the text editor; tests replace it so that nothing is started.
+    programstarter starteditor = startdetached;
+
+signals:
+    // Every status text as it is shown, for whoever watches the window.
+    void statusshown(const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
     // Save As (120); dropnet runs it when the user wants a changed net kept.
     virtual void saveas();
+
+    // New's construction of the network: size dialog, network, transfer
+    // dialog.
+    virtual void makenet();
 
 private:
     void createmenu();
@@ -93,7 +127,33 @@ private:
     void updatecontrols();
     bool canclose();
 
+    // A monotonic clock of a few milliseconds' resolution, in ns, read
+    // without a system call: an event pass costs more than a small network's
+    // whole epoch, so the calls between two passes must be nearly free.
+    static std::int64_t coarseclock()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+    }
+    static constexpr std::int64_t pumpinterval = 4'000'000; // ns between two passes
+    static constexpr int pumpstride = 8;
+    void pumpnow();
+
     // Command handlers.
+    void newnet();
+    void opennet();
+    void savenet();
+    void resetnet();
+    void shakenet();
+    void choosedatafile();
+    void chooselogfile();
+    void train();
+    void run();
+    void about();
+    void help();
+    void editdata();
+    void editlog();
     void exitcommand();
     void trainparameters();
     void settransfer();
@@ -104,10 +164,40 @@ private:
     void closebutton();
     void notimplemented();
 
+    // Training and running (training.cpp).
+    void trainnet();
+    double trainepoch();
+    // Opens the data and log files that are not open yet; false (told to
+    // the user, nothing left open that was not open before) when one cannot.
+    bool openfiles();
+    // Writes the latest epoch count and error into 406 and 408.
+    void showprogress();
+    // True while every log write so far succeeded; otherwise tells the user
+    // once and closes the log handle.
+    bool logwritten();
+    void runeditor(const std::string& name);
+    // A file dialog starting in folder (empty: the current folder).
+    bool choosefilein(filedialogkind kind, const std::string& folder, std::string& name);
+
     std::unique_ptr<prompts> prompts_;
     std::unique_ptr<dialogform> form_;
     std::map<int, QAction*> menuitems_;
     bool neticonshown_ = false;
     bool trainrunning_ = false;
-    std::chrono::steady_clock::time_point lastpump_{};
+    int pumpskip_ = 1;          // calls of pumpmessage until the clock is read
+    std::int64_t nextpump_ = 0; // coarse clock, ns: the next pass may run from here
+    // Progress of the running epoch loop, shown by showprogress.
+    bool looprunning_ = false; // the epoch loop is running: 406 and 408 are its
+    std::int32_t epochshown_ = 0;
+    double errorshown_ = 0.0;
+    // The training run's matrices (trainnet), for trainepoch.
+    dynamat* inputmatrix_ = nullptr;
+    dynamat* desiredmatrix_ = nullptr;
+    dynavec* errorvector_ = nullptr;
+    bool logfailed_ = false; // a log write failed in this command
+    // Folders of the files last used, where the file dialogs start.
+    std::string netfolder_;
+    std::string datafolder_;
+    std::string logfolder_;
+    helpwindow* help_ = nullptr; // a child window, made when first asked for
 };

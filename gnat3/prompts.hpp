@@ -10,7 +10,9 @@ enum class boxicon { none, stop, question, exclamation };
 enum class boxbuttons { ok, yesno, yesnocancel };
 enum class boxanswer { ok, yes, no, cancel };
 
-enum class filedialogkind { open, save };
+// open: an existing file; save: any name, asking before one is replaced;
+// openornew: any name, an existing file or one still to be made (a log).
+enum class filedialogkind { open, save, openornew };
 
 // Results of a modal dialog run, as the dialogs' callers test them: OK, Cancel,
 // and 0 or less when the dialog could not be run.

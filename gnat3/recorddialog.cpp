@@ -52,7 +52,8 @@ void recorddialog::pressok()
         f->transferfield(copy.data() + offset, transferdirection::get);
         offset += width;
     }
-    std::memcpy(record_.data(), copy.data(), copy.size());
+    // A dialog without a record (About) has nothing to write back.
+    if (!copy.empty()) std::memcpy(record_.data(), copy.data(), copy.size());
     done(idok);
 }
 

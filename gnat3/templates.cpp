@@ -115,6 +115,18 @@ constexpr std::array transferdlg_controls = std::to_array<controlspec>({
     {2, bitmapbutton, "Cancel", 97, 73, 32, 20},
 });
 
+// The five lines of the About box are ours to write.
+constexpr std::array aboutdlg_controls = std::to_array<controlspec>({
+    {651, icon, "networkicon", 58, 7, 16, 16},
+    {491, frame, "", 17, 33, 96, 91},
+    {noid, statictext, "gnat3", 26, 38, 78, 9, centred},
+    {noid, statictext, "Backpropagation trainer", 26, 55, 78, 9, centred},
+    {noid, statictext, "Built with Qt 6", 26, 72, 78, 9, centred},
+    {noid, statictext, "The gnat developers", 26, 88, 78, 9, centred},
+    {noid, statictext, "Help: menu Help,\nGnat Help", 25, 104, 80, 17, centred},
+    {1, bitmapbutton, "OK", 50, 139, 32, 20, defaultbutton},
+});
+
 constexpr std::array themenu_entries = std::to_array<menuentry>({
     {menukind::popup, "&File"},
     {menukind::item, "&New", 105},
@@ -150,5 +162,6 @@ const dialogtemplate trainparam{"TRAINPARAM", "Network Training Parameters", 206
                                 trainparam_controls};
 const dialogtemplate transferdlg{"TRANSFERDLG", "Set Transfer Functions", 179, 102,
                                  transferdlg_controls};
+const dialogtemplate aboutdlg{"ABOUTDLG", "About Tarvik", 130, 165, aboutdlg_controls};
 
 const std::span<const menuentry> themenu = themenu_entries;

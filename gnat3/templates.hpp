@@ -54,6 +54,7 @@ extern const dialogtemplate allin;
 extern const dialogtemplate netspec1;
 extern const dialogtemplate trainparam;
 extern const dialogtemplate transferdlg;
+extern const dialogtemplate aboutdlg;
 
 enum class menukind {
     popup, // opens a drop-down holding the entries up to the next popupend

@@ -28,8 +28,9 @@ boxanswer scriptedprompts::message(QWidget* owner, const QString& caption, const
     return a;
 }
 
-bool scriptedprompts::choosefile(QWidget*, filedialogkind, std::string& name)
+bool scriptedprompts::choosefile(QWidget*, filedialogkind kind, std::string& name)
 {
+    filedialogs.emplace_back(kind, name);
     if (script_.empty() || !std::holds_alternative<filechoice>(script_.front())) {
         unexpected(QStringLiteral("file dialog on \"%1\"").arg(QString::fromStdString(name)));
         return false;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
 
     std::size_t pending() const { return script_.size(); }
     std::vector<asked> messages;
+    // Each file dialog as it opened: its kind and the name it started from.
+    std::vector<std::pair<filedialogkind, std::string>> filedialogs;
     int dialogs = 0;
     int beeps = 0;
 

@@ -1,0 +1,318 @@
+// windowbench: what the window costs a training run.
+//
+// For 2-2-1 (XOR) and 100-100-10, the same training (same seed, network,
+// patterns, epochs and log) runs once through gnat3's Train command and once
+// driven by the toolkit alone; the line printed is the ratio of the two
+// times, the best of several rounds each. Then a 999-999-999 network trains
+// on two patterns while another thread clicks Stop at chosen moments; the
+// line printed is the worst time from a click to the end of the epoch loop
+// ("Stopped"), and, for information, to the end of the whole command, which
+// then still writes the final weights (2998 x 2998 numbers) to the log.
+//
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "backprop/startup.hpp"
+#include "core/random.hpp"
+#include "core/startup.hpp"
+#include "core/transfer.hpp"
+#include "neuralnetwindow.hpp"
+#include "textfiles/logwrite.hpp"
+#include "textfiles/numformat.hpp"
+#include "textfiles/patternread.hpp"
+#include "textfiles/textopen.hpp"
+#include "vectors/startup.hpp"
+
+namespace {
+
+using benchclock = std::chrono::steady_clock;
+
+double seconds(benchclock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Nothing in these runs asks the user anything.
+class silentprompts : public prompts {
+public:
+    boxanswer message(QWidget*, const QString& caption, const QString& text, boxicon,
+                      boxbuttons) override
+    {
+        std::fprintf(stderr, "windowbench: unexpected box %s / %s\n", qPrintable(caption),
+                     qPrintable(text));
+        return boxanswer::ok;
+    }
+    bool choosefile(QWidget*, filedialogkind, std::string&) override { return false; }
+    int rundialog(QDialog&) override { return idcancel; }
+    void beep() override {}
+};
+
+struct shape {
+    std::int16_t nin, nhidden, nout;
+};
+
+std::unique_ptr<backpropnet> makenet(shape s)
+{
+    seed_random(11);
+    auto net = std::make_unique<backpropnet>(s.nin, s.nhidden, s.nout, 0.5, 0.5);
+    net->shake(0.1);
+    net->setfieldsignal(net->hiddenfield, sigmoid_signal);
+    net->setfieldsignal(net->outfield, linear_signal);
+    return net;
+}
+
+// A pattern file of `patterns` lines of random 0/1 inputs and outputs in
+// 0 .. 1 (XOR itself for 2-2-1).
+void writedata(const std::string& path, shape s, int patterns)
+{
+    textfile f;
+    openrewrite(f, path);
+    f.write("bench patterns");
+    f.writeln();
+    f.write("0 0 0 0 0 0");
+    f.writeln();
+    seed_random(5);
+    for (int p = 0; p < patterns; ++p) {
+        if (s.nin == 2 && s.nout == 1) {
+            const int a = p & 1, b = (p >> 1) & 1;
+            f.write(format_int(a, 2) + format_int(b, 2) + format_int(a ^ b, 2));
+        } else {
+            for (int k = 0; k < s.nin; ++k)
+                f.write(format_int(random_0_to_999() % 2, 2));
+            for (int k = 0; k < s.nout; ++k)
+                f.write(format_real(random_0_to_999() / 1000.0, 7, 3));
+        }
+        f.writeln();
+    }
+    f.close();
+}
+
+// Every weight, to compare two runs.
+std::string weightsof(const backpropnet& net)
+{
+    std::string weights;
+    for (std::int16_t i = 1; i <= net.weights->nrows(); ++i)
+        for (std::int16_t j = 1; j <= net.weights->ncols(); ++j)
+            weights += format_real(net.weights->get(i, j), 0, 17);
+    return weights;
+}
+
+// The Train command's work without the window: read, log, train, answer,
+// weights. Returns the final weights for the comparison.
+std::string toolkittrain(backpropnet& net, const std::string& data, const std::string& log,
+                         std::int32_t maxiterations)
+{
+    textfile datafile, logfile;
+    openread(datafile, data);
+    openrewrite(logfile, log);
+    datafile.readln();
+    datafile.readln();
+    const std::int16_t n = countlines(datafile);
+    datafile.readln();
+    datafile.readln();
+    const std::int16_t nin = net.ninput, nout = net.noutput;
+    dynamat iomatrix(n, static_cast<std::int16_t>(nin + nout));
+    dynamat desired(n, nout);
+    dynavec errorvector(nout);
+    readmatrix(datafile, iomatrix);
+    logfile.write("IO MATRIX");
+    logfile.writeln();
+    writematrix(logfile, iomatrix);
+    for (std::int16_t i = 1; i <= n; ++i)
+        for (std::int16_t j = 1; j <= nout; ++j)
+            desired.put(i, j, iomatrix.get(i, static_cast<std::int16_t>(nin + j)));
+    logfile.write("DESIRED MATRIX");
+    logfile.writeln();
+    writematrix(logfile, desired);
+    for (std::int16_t k = 1; k <= nout; ++k)
+        iomatrix.deletecol(static_cast<std::int16_t>(nin + 1));
+    logfile.write("INPUT MATRIX");
+    logfile.writeln();
+    writematrix(logfile, iomatrix);
+    net.learnrate = 0.5;
+    net.momentum = 0.8;
+    std::int32_t epochs = 0;
+    double errsum = 9999.0;
+    const neuronfield& outputs = *net.outfield;
+    do {
+        ++epochs;
+        errsum = 0.0;
+        for (std::int16_t i = 1; i <= n; ++i) {
+            dynavec* input = nullptr;
+            iomatrix.getrow(i, input);
+            net.run(*input);
+            for (std::int16_t j = 1; j <= nout; ++j) {
+                const double e = desired.get(i, j) - outputs.at(j - 1)->output;
+                errsum += std::fabs(e);
+                errorvector.put(j, e);
+            }
+            net.learn(errorvector);
+        }
+        if (epochs % 5 == 0) {
+            logfile.write("Event # ");
+            logfile.write(format_int(epochs, 0));
+            logfile.write(format_real(errsum, 12, 6));
+            logfile.writeln();
+        }
+    } while (!(errsum < 0.0 || epochs > maxiterations));
+    writetitle(logfile, "Network response: ");
+    for (std::int16_t i = 1; i <= n; ++i) {
+        dynavec* input = nullptr;
+        iomatrix.getrow(i, input);
+        net.run(*input);
+        logfile.write(" inputvec  :");
+        writevector(logfile, 80, *input);
+        logfile.write(" response : ");
+        for (const neuron* o : outputs)
+            logfile.write(format_real(o->output, 8, 3));
+        logfile.writeln();
+    }
+    writetitle(logfile, "Final Weights");
+    writematrix(logfile, *net.weights);
+    writetitle(logfile, " ");
+    logfile.close();
+    return weightsof(net);
+}
+
+// Prepares the window for one Train on data, logging to log.
+void setupwindow(neuralnetwindow& w, shape s, const std::string& data, const std::string& log,
+                 double maxerror, std::int32_t maxiterations)
+{
+    if (w.logopen || w.logspecified) w.closelogfile();
+    if (w.dataspecified) w.closedatafile();
+    w.net = makenet(s);
+    w.datafilename = data;
+    w.dataspecified = true;
+    w.logfilename = log;
+    w.logspecified = true;
+    w.appendlog = false;
+    w.trainparams.learnrate = 0.5;
+    w.trainparams.momentum = 0.8;
+    w.trainparams.maxerror = maxerror;
+    w.trainparams.maxiterations = maxiterations;
+}
+
+bool ratiocase(neuralnetwindow& w, const QTemporaryDir& dir, shape s, int patterns,
+               std::int32_t maxiterations, int rounds)
+{
+    const std::string data = dir.filePath("data.dat").toStdString();
+    const std::string log = dir.filePath("train.log").toStdString();
+    writedata(data, s, patterns);
+    double windowbest = 1e30, toolkitbest = 1e30;
+    // Alternating which goes first keeps warm caches and clock speed from
+    // favouring one side.
+    for (int r = 0; r < rounds; ++r) {
+        std::string expected;
+        const auto bytoolkit = [&] {
+            auto net = makenet(s);
+            const auto t0 = benchclock::now();
+            expected = toolkittrain(*net, data, log, maxiterations);
+            toolkitbest = std::min(toolkitbest, seconds(benchclock::now() - t0));
+        };
+        const auto bywindow = [&] {
+            setupwindow(w, s, data, log, 0.0, maxiterations);
+            const auto t0 = benchclock::now();
+            w.command(150);
+            windowbest = std::min(windowbest, seconds(benchclock::now() - t0));
+        };
+        if (r % 2 == 0) {
+            bytoolkit();
+            bywindow();
+        } else {
+            bywindow();
+            bytoolkit();
+        }
+        if (weightsof(*w.net) != expected) {
+            std::fprintf(stderr, "windowbench: the two runs of %d-%d-%d differ\n", s.nin, s.nhidden,
+                         s.nout);
+            return false;
+        }
+    }
+    std::printf("shape=%d-%d-%d ratio=%.3f\n", s.nin, s.nhidden, s.nout, windowbest / toolkitbest);
+    std::fprintf(stderr, "  (window %.4f s, toolkit %.4f s, best of %d)\n", windowbest, toolkitbest,
+                 rounds);
+    std::fflush(stdout);
+    return true;
+}
+
+// Presses and releases the left button over the widget, from any thread.
+void postclick(QWidget* button)
+{
+    const QPointF at(button->width() / 2.0, button->height() / 2.0);
+    QCoreApplication::postEvent(button,
+                                new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton,
+                                                Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button,
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton,
+                                                Qt::NoButton, Qt::NoModifier));
+}
+
+bool stopcase(neuralnetwindow& w, const QTemporaryDir& dir)
+{
+    const shape s{999, 999, 999};
+    const std::string data = dir.filePath("big.dat").toStdString();
+    const std::string log = dir.filePath("big.log").toStdString();
+    writedata(data, s, 2);
+    benchclock::time_point stopped{};
+    QObject::connect(&w, &neuralnetwindow::statusshown, &w, [&stopped](const QString& text) {
+        if (text == QStringLiteral("Stopped")) stopped = benchclock::now();
+    });
+    double worst = 0.0, worstidle = 0.0;
+    for (int delayms : {150, 260, 370, 480, 590}) {
+        setupwindow(w, s, data, log, 0.0, 100000);
+        stopped = {};
+        std::atomic<benchclock::rep> clicked{0};
+        QWidget* stop = w.control(205);
+        std::thread clicker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayms));
+            clicked = benchclock::now().time_since_epoch().count();
+            postclick(stop);
+        });
+        w.command(150);
+        const auto idle = benchclock::now();
+        clicker.join();
+        const benchclock::time_point click{benchclock::duration(clicked.load())};
+        if (stopped == benchclock::time_point{}) {
+            std::fprintf(stderr, "windowbench: Stop clicked after %d ms was not seen\n", delayms);
+            return false;
+        }
+        worst = std::max(worst, seconds(stopped - click) * 1000.0);
+        worstidle = std::max(worstidle, seconds(idle - click) * 1000.0);
+    }
+    std::printf("stop_ms=%.1f\n", worst);
+    std::printf("stop_to_idle_ms=%.1f\n", worstidle);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    init_vectors();
+    init_core();
+    init_backprop();
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) return 1;
+    neuralnetwindow window(std::make_unique<silentprompts>());
+    window.show();
+    QCoreApplication::processEvents();
+
+    bool ok = ratiocase(window, dir, {2, 2, 1}, 4, 200000, 9);
+    ok = ok && ratiocase(window, dir, {100, 100, 10}, 10, 300, 9);
+    ok = ok && stopcase(window, dir);
+    window.closelogfile();
+    window.netchanged = false;
+    return ok ? 0 : 1;
+}
