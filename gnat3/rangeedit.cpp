@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr qsizetype maxread = 15; // characters of the text that count
+constexpr qsizetype max_read = 15; // characters of the text that count
 
 // The number part of a field's text: leading blanks gone; empty when the
 // text holds anything but ASCII.
 std::string numbertext(const QString& text)
 {
-    const QString read = text.left(maxread);
+    const QString read = text.left(max_read);
     qsizetype k = 0;
     while (k < read.size() && (read[k] == QLatin1Char(' ') || read[k] == QLatin1Char('\t')))
         ++k;

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr std::int32_t epochsperevent = 5; // an "Event # " line every fifth epoch
-constexpr std::int16_t logwidth = 80;
+constexpr std::int16_t log_width = 80;
 constexpr double starterror = 9999.0;
 
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
@@ -43,7 +43,7 @@ std::int16_t countpatterns(textfile& f)
 QString toomanypatterns()
 {
     return QStringLiteral("Error reading datafile ! It holds more than %1 patterns.")
-        .arg(QString::fromStdString(format_int(maxpatternlines, 0)));
+        .arg(QString::fromStdString(format_int(max_pattern_lines, 0)));
 }
 
 // The outputs of the output field in field order, as 8:3.
@@ -140,7 +140,7 @@ void neuralnetwindow::trainnet()
         reporterror(QStringLiteral("Error reading datafile !"));
         return;
     }
-    if (patterncount > maxpatternlines) {
+    if (patterncount > max_pattern_lines) {
         reporterror(toomanypatterns());
         return;
     }
@@ -228,7 +228,7 @@ void neuralnetwindow::trainnet()
         inputmatrix.getrow(i, input);
         net->run(*input);
         logfile.write(" inputvec  :");
-        writevector(logfile, logwidth, *input);
+        writevector(logfile, log_width, *input);
         logfile.write(" response : ");
         writeresponse(logfile, *net);
         logfile.writeln();
@@ -309,8 +309,8 @@ void neuralnetwindow::run()
         return;
     }
     const std::int16_t patterncount = countpatterns(datafile);
-    if (take_run_error() != 0 || patterncount > maxpatternlines) {
-        reporterror(patterncount > maxpatternlines ? toomanypatterns()
+    if (take_run_error() != 0 || patterncount > max_pattern_lines) {
+        reporterror(patterncount > max_pattern_lines ? toomanypatterns()
                                                    : QStringLiteral("Error reading datafile !"));
         return;
     }
@@ -339,7 +339,7 @@ void neuralnetwindow::run()
         net->run(*input);
         std::int32_t shown = i;
         patternshown->transferfield(&shown, transferdirection::set);
-        writevector(logfile, logwidth, *input);
+        writevector(logfile, log_width, *input);
         writeresponse(logfile, *net);
         logfile.writeln();
         if (!logwritten()) return;
