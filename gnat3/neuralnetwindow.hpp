@@ -136,7 +136,7 @@ private:
         clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
         return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
     }
-    static constexpr std::int64_t pumpinterval = 4'000'000; // ns between two passes
+    static constexpr std::int64_t pumpinterval = 10'000'000; // ns between two passes
     static constexpr int pumpstride = 8;
     void pumpnow();
 
