@@ -1,9 +1,14 @@
 // gnat3: the desktop trainer for small backpropagation networks.
 
 #include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
+#include "core/random.hpp"
+#include "core/startoptions.hpp"
 #include "core/startup.hpp"
 #include "neuralnetwindow.hpp"
 #include "stream/writesignals.hpp"
@@ -22,6 +27,46 @@ void show_error_box(std::string_view caption, std::string_view text)
                           boxbuttons::ok);
 }
 
+int usage_error(const std::string& what)
+{
+    std::fprintf(stderr, "gnat3: %s (gnat3 --help lists the options)\n", what.c_str());
+    return 2;
+}
+
+// --help, --version and a bad --seed are answered before Qt starts, so that
+// they work without a display; the result is the exit code, or -1 to go on.
+int handle_start_options(const startoptions& options)
+{
+    if (!options.error.empty()) return usage_error(options.error);
+    if (options.help) {
+        std::printf("Usage: gnat3 [--seed N] [Qt options]\n"
+                    "The desktop trainer for small backpropagation networks.\n\n%s"
+                    "Qt's own options (such as -platform offscreen) are accepted too.\n",
+                    start_options_help().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("gnat3 %s\n", GNAT_VERSION);
+        return 0;
+    }
+    return -1;
+}
+
+// What is left once Qt has taken its own options must be ours.
+int check_leftover_arguments(const QStringList& arguments)
+{
+    std::vector<std::string> texts;
+    for (const QString& a : arguments)
+        texts.push_back(a.toStdString());
+    std::vector<const char*> pointers;
+    for (const std::string& t : texts)
+        pointers.push_back(t.c_str());
+    const startoptions left =
+        parse_start_options(static_cast<int>(pointers.size()), pointers.data());
+    if (!left.others.empty()) return usage_error("unknown argument '" + left.others.front() + "'");
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -31,7 +76,13 @@ int main(int argc, char* argv[])
     init_backprop();
     ignore_write_signals();
 
+    const startoptions options = parse_start_options(argc, argv);
+    if (const int code = handle_start_options(options); code >= 0) return code;
+    if (options.seed) seed_random(*options.seed);
+
     QApplication app(argc, argv);
+    if (const int code = check_leftover_arguments(QApplication::arguments()); code >= 0)
+        return code;
     QApplication::setApplicationName(QStringLiteral("Gnat Program 2"));
 
     int code = 0;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
+#include "core/startoptions.hpp"
 #include "core/startup.hpp"
 #include "stream/writesignals.hpp"
 #include "textfiles/runerror.hpp"
@@ -53,14 +55,43 @@ void show_error_box(std::string_view caption, std::string_view text)
     std::exit(code);
 }
 
+// --help, --version and usage errors end the program before the window opens;
+// the result is the exit code then, or -1 to go on.
+int handle_start_options(const startoptions& options)
+{
+    if (!options.error.empty() || !options.others.empty()) {
+        const std::string what = options.error.empty()
+                                     ? "unknown argument '" + options.others.front() + "'"
+                                     : options.error;
+        std::fprintf(stderr, "xortrain: %s (xortrain --help lists the options)\n", what.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("Usage: xortrain [--seed N]\n"
+                    "Trains a 2-2-1 network on xor.dat in the current folder and logs to bp2.log.\n"
+                    "Keys while it trains: w save net.stm, r reload it, s S shake, l L learning\n"
+                    "rate, q stop.\n\n%s",
+                    start_options_help().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("xortrain %s\n", GNAT_VERSION);
+        return 0;
+    }
+    return -1;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
     init_vectors();
     init_core();
     init_backprop();
     ignore_write_signals();
+
+    const startoptions options = parse_start_options(argc, argv);
+    if (const int code = handle_start_options(options); code >= 0) return code;
 
     textwindow w;
     window = &w;
@@ -68,7 +99,7 @@ int main()
     set_neterror_hook(show_error_box);
     set_run_error_hook([](int code) { report_run_error(code); });
 
-    trainer t(w);
+    trainer t(w, options.seed);
     active = &t;
     const int code = t.run();
     active = nullptr;

@@ -9,7 +9,10 @@
 
 int trainer::run()
 {
-    seed_random_from_clock();
+    if (seed_)
+        seed_random(*seed_);
+    else
+        seed_random_from_clock();
     window_.clear();
     startmem = free_heap();
     if (!open_files()) return exitcode_;

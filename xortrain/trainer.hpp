@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,11 @@
 // files are fixed and relative to the current folder.
 class trainer {
 public:
-    explicit trainer(textwindow& window) : window_(window) {}
+    // With a seed, the run starts the generator from it instead of the clock.
+    explicit trainer(textwindow& window, std::optional<std::uint64_t> seed = std::nullopt)
+        : window_(window), seed_(seed)
+    {
+    }
 
     // Runs the program to its end and gives the exit code (0 or 1).
     int run();
@@ -47,6 +52,7 @@ private:
     void reload_network();
 
     textwindow& window_;
+    std::optional<std::uint64_t> seed_;
     textfile datafile_; // "xor.dat", open for reading
     textfile logfile_;  // "bp2.log", created or truncated
     int exitcode_ = 0;

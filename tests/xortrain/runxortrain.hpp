@@ -47,12 +47,13 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const char* name) const { return path_ / name; }
 
-    // Runs xortrain here with keys as its standard input.
-    result run(const std::string& keys = "") const
+    // Runs xortrain here with keys as its standard input; arguments are
+    // given to the shell as they are.
+    result run(const std::string& keys = "", const std::string& arguments = "") const
     {
         writefile(path_ / ".keys", keys);
-        const std::string command =
-            "cd '" + path_.string() + "' && '" XORTRAIN_BINARY "' <.keys >.out 2>.err";
+        const std::string command = "cd '" + path_.string() + "' && '" XORTRAIN_BINARY "' " +
+                                    arguments + " <.keys >.out 2>.err";
         const int status = std::system(command.c_str());
         result r;
         r.exitcode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
