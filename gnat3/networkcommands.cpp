@@ -9,6 +9,7 @@
 #include "networkfiles/networkfile.hpp"
 #include "neuralnetwindow.hpp"
 #include "paramdialogs.hpp"
+#include "resultsview.hpp"
 #include "runerrors.hpp"
 #include "stream/replacefile.hpp"
 #include "textfiles/ioresult.hpp"
@@ -59,6 +60,8 @@ void neuralnetwindow::newnet()
 {
     if (training || trainlockout()) return;
     if (!dropnet()) return;
+    curve_->clear();
+    resultspane_->clearresults();
     control<QLineEdit>(420)->clear();
     netfilename.clear();
     netopenname.clear();
@@ -122,6 +125,8 @@ void neuralnetwindow::opennet()
     std::string chosen = netopenname;
     if (!choosefilein(filedialogkind::open, netfolder_, chosen)) return;
     if (!dropnet()) return;
+    curve_->clear();
+    resultspane_->clearresults();
     netopenname = chosen;
     netfilename = netopenname;
     netfolder_ = folderof(netopenname);
@@ -200,6 +205,7 @@ void neuralnetwindow::resetnet()
 {
     if (!net) return;
     net->resetweights();
+    if (looprunning_) curve_->mark();
     showstatus(QStringLiteral("Weights Reset to near zero"));
     if (logopen) {
         writetitle(logfile, "----- Reset ------");
@@ -209,5 +215,7 @@ void neuralnetwindow::resetnet()
 
 void neuralnetwindow::shakenet()
 {
-    if (net) net->shake(shakeamplitude);
+    if (!net) return;
+    net->shake(shakeamplitude);
+    if (looprunning_) curve_->mark();
 }

@@ -4,17 +4,23 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTimer>
 #include <array>
 
 #include "core/transfer.hpp"
+#include "errorcurveview.hpp"
 #include "paramdialogs.hpp"
 #include "rangeedit.hpp"
+#include "resultsview.hpp"
 #include "runerrors.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/numformat.hpp"
+#include "weightview.hpp"
 
 namespace {
 
@@ -67,6 +73,7 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p) : prompts_(std::mov
         });
     client->setFixedSize(form_->size());
     createmenu();
+    createviews();
     connectbuttons();
     updatecontrols();
     record_run_errors();
@@ -116,6 +123,37 @@ void neuralnetwindow::createmenu()
         }
         }
     }
+}
+
+void neuralnetwindow::createviews()
+{
+    // A dock below the central widget leaves the template's area as it is.
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(QStringLiteral("views"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock));
+    auto* pane = new QWidget(dock);
+    auto* grid = new QGridLayout(pane);
+    curvepane_ = new errorcurveview(pane);
+    weightpane_ =
+        new weightview([this] { return static_cast<const backpropnet*>(net.get()); }, pane);
+    resultspane_ = new resultsview(pane);
+    grid->addWidget(curvepane_, 0, 0);
+    grid->addWidget(weightpane_, 0, 1);
+    grid->addWidget(resultspane_, 1, 0, 1, 2);
+    dock->setWidget(pane);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    curve_ = &curvepane_->curve();
+    viewtimer_ = new QTimer(this);
+    viewtimer_->setInterval(viewinterval);
+    connect(viewtimer_, &QTimer::timeout, this, &neuralnetwindow::refreshviews);
+}
+
+void neuralnetwindow::refreshviews()
+{
+    curve_->setmaxerror(trainparams.maxerror);
+    curvepane_->refresh();
+    weightpane_->update();
 }
 
 void neuralnetwindow::connectbuttons()
@@ -171,6 +209,7 @@ void neuralnetwindow::command(int id)
             break;
         }
     updatecontrols();
+    refreshviews();
 }
 
 void neuralnetwindow::updatecontrols()
@@ -284,12 +323,15 @@ void neuralnetwindow::begintrainlockout()
 {
     trainrunning_ = true;
     updatecontrols();
+    viewtimer_->start();
 }
 
 void neuralnetwindow::endtrainlockout()
 {
     trainrunning_ = false;
+    viewtimer_->stop();
     updatecontrols();
+    refreshviews();
 }
 
 void neuralnetwindow::closeEvent(QCloseEvent* event)

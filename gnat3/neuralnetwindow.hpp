@@ -12,6 +12,7 @@
 
 #include "backprop/backpropnet.hpp"
 #include "dialogform.hpp"
+#include "errorcurve.hpp"
 #include "prompts.hpp"
 #include "records.hpp"
 #include "textfiles/textfile.hpp"
@@ -20,7 +21,11 @@
 
 class QAction;
 class QCloseEvent;
+class QTimer;
+class errorcurveview;
 class helpwindow;
+class resultsview;
+class weightview;
 
 // Starts a program detached, with its arguments passed as they are (no
 // shell); false when it could not be started.
@@ -51,6 +56,13 @@ public:
     template <class W> W* control(int id) const { return form_->control<W>(id); }
     QAction* menuitem(int command) const;
     prompts& userprompts() { return *prompts_; }
+    // The panes below the template's area.
+    errorcurveview* curvepane() const { return curvepane_; }
+    weightview* weightpane() const { return weightpane_; }
+    resultsview* resultspane() const { return resultspane_; }
+    // Brings the panes up to date (during a run, at most viewinterval apart).
+    void refreshviews();
+    static constexpr int viewinterval = 50; // ms: about 20 repaints a second
 
     // Operations shared by the commands.
     void showstatus(const QString& text);
@@ -122,6 +134,7 @@ protected:
 
 private:
     void createmenu();
+    void createviews();
     void connectbuttons();
     // The one place where window state becomes control state.
     void updatecontrols();
@@ -200,4 +213,11 @@ private:
     std::string datafolder_;
     std::string logfolder_;
     helpwindow* help_ = nullptr; // a child window, made when first asked for
+    // The panes (children of a bottom dock) and the data the training loop
+    // feeds them: one double per epoch into the curve.
+    errorcurveview* curvepane_ = nullptr;
+    weightview* weightpane_ = nullptr;
+    resultsview* resultspane_ = nullptr;
+    errorcurve* curve_ = nullptr; // curvepane_'s curve
+    QTimer* viewtimer_ = nullptr; // runs while a training run does
 };

@@ -7,6 +7,8 @@
 
 #include "neuralnetwindow.hpp"
 #include "rangeedit.hpp"
+#include "resultstable.hpp"
+#include "resultsview.hpp"
 #include "runerrors.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/logwrite.hpp"
@@ -46,6 +48,19 @@ QString toomanypatterns()
         .arg(QString::fromStdString(format_int(max_pattern_lines, 0)));
 }
 
+// One row of the results view: the pattern just run and the answer.
+resultstable::row resultrow(const dynavec& input, const backpropnet& net,
+                            std::vector<double> desired)
+{
+    resultstable::row r;
+    for (std::int16_t k = 1; k <= input.count(); ++k)
+        r.inputs.push_back(input.get(k));
+    for (const neuron* o : *net.outfield)
+        r.outputs.push_back(o->output);
+    r.desired = std::move(desired);
+    return r;
+}
+
 // The outputs of the output field in field order, as 8:3.
 void writeresponse(textfile& log, const backpropnet& net)
 {
@@ -70,6 +85,8 @@ void neuralnetwindow::train()
     stoprequested = false;
     begintrainlockout();
     showstatus(QStringLiteral("Training"));
+    curve_->clear();
+    curve_->setmaxerror(trainparams.maxerror);
     trainnet();
     if (logwritten()) {
         writetitle(logfile, "Final Weights");
@@ -200,6 +217,7 @@ void neuralnetwindow::trainnet()
         // screen could show it anyway.
         epochshown_ = epochcount;
         errorshown_ = errsum;
+        curve_->append(errsum);
         if (epochcount % epochsperevent == 0) {
             logfile.write("Event # ");
             logfile.write(format_int(epochcount, 0));
@@ -223,10 +241,15 @@ void neuralnetwindow::trainnet()
 
     showstatus(stoprequested ? QStringLiteral("Unexpected stop") : QStringLiteral("Trained !"));
     writetitle(logfile, "Network response: ");
+    resultstable results;
     for (std::int16_t i = 1; i <= patterncount; ++i) {
         dynavec* input = nullptr;
         inputmatrix.getrow(i, input);
         net->run(*input);
+        std::vector<double> desired;
+        for (std::int16_t j = 1; j <= noutput; ++j)
+            desired.push_back(desiredmatrix->get(i, j));
+        results.add(resultrow(*input, *net, std::move(desired)));
         logfile.write(" inputvec  :");
         writevector(logfile, log_width, *input);
         logfile.write(" response : ");
@@ -234,6 +257,7 @@ void neuralnetwindow::trainnet()
         logfile.writeln();
         if (!logwritten()) return;
     }
+    resultspane_->showresults(QStringLiteral("Train on ") + qtext(datafilename), results);
     logfile.flush();
     logwritten();
 }
@@ -311,7 +335,7 @@ void neuralnetwindow::run()
     const std::int16_t patterncount = countpatterns(datafile);
     if (take_run_error() != 0 || patterncount > max_pattern_lines) {
         reporterror(patterncount > max_pattern_lines ? toomanypatterns()
-                                                   : QStringLiteral("Error reading datafile !"));
+                                                     : QStringLiteral("Error reading datafile !"));
         return;
     }
     std::unique_ptr<dynamat> runmatrix;
@@ -333,10 +357,16 @@ void neuralnetwindow::run()
     writetitle(logfile, "Network response");
     if (!logwritten()) return;
     auto* patternshown = control<intrangeedit>(406);
+    // The desired outputs, where the file has them, for the results view only.
+    const auto desired = readdesiredoutputs(datafilename, net->ninput, net->noutput, patterncount);
+    resultstable results;
     for (std::int16_t i = 1; i <= patterncount; ++i) {
         dynavec* input = nullptr;
         runmatrix->getrow(i, input);
         net->run(*input);
+        results.add(resultrow(*input, *net,
+                              desired ? (*desired)[static_cast<std::size_t>(i - 1)]
+                                      : std::vector<double>{}));
         std::int32_t shown = i;
         patternshown->transferfield(&shown, transferdirection::set);
         writevector(logfile, log_width, *input);
@@ -344,6 +374,7 @@ void neuralnetwindow::run()
         logfile.writeln();
         if (!logwritten()) return;
     }
+    resultspane_->showresults(QStringLiteral("Run on ") + qtext(datafilename), results);
     logfile.flush();
     if (!logwritten()) return;
     if (!datafile.reset()) {

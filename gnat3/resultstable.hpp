@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the network answered to each pattern of a Train or Run, for the
+// results view: inputs, desired outputs where the file has them, outputs.
+// Where the outputs are one-of-N classes (two or more outputs, and every
+// desired row, if any, a single 1 among 0s), the class chosen is the largest
+// output and the share is of the patterns whose chosen class is the desired one.
+class resultstable {
+public:
+    struct row {
+        std::vector<double> inputs;
+        std::vector<double> desired; // empty when the file has none
+        std::vector<double> outputs;
+    };
+
+    void clear() { rows_.clear(); }
+    void add(row r) { rows_.push_back(std::move(r)); }
+    const std::vector<row>& rows() const { return rows_; }
+
+    bool hasdesired() const;
+    bool isclasses() const;
+    // Sum of |desired - output| over the row's outputs.
+    static double error(const row& r);
+    // 1-based class numbers; 0 when there is none.
+    static int chosenclass(const row& r);
+    static int desiredclass(const row& r);
+    // Patterns whose chosen class is the desired one (0 without classes or
+    // desired outputs).
+    std::size_t classifiedright() const;
+
+private:
+    std::vector<row> rows_;
+};
+
+// The desired outputs of a pattern file (columns ninput + 1 .. ninput +
+// noutput of each pattern line, after the title and parameter lines), when
+// every one of the first `patterns` lines holds them all; none otherwise.
+// Numbers read without locale.
+std::optional<std::vector<std::vector<double>>>
+readdesiredoutputs(const std::string& path, int ninput, int noutput, int patterns);

@@ -1,0 +1,375 @@
+// The panes below the template: the error curve's data, the results view
+// after Train and Run, and the weights of the Hinton diagram.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+#include "backprop/startup.hpp"
+#include "core/neterror.hpp"
+#include "core/random.hpp"
+#include "core/startup.hpp"
+#include "errorcurveview.hpp"
+#include "hintonweights.hpp"
+#include "networkfiles/networkfile.hpp"
+#include "neuralnetwindow.hpp"
+#include "resultsview.hpp"
+#include "runerrors.hpp"
+#include "scriptedprompts.hpp"
+#include "textfiles/ioresult.hpp"
+#include "vectors/startup.hpp"
+#include "windowfixture.hpp"
+
+namespace {
+
+constexpr std::uint64_t seed = 7;
+
+// A different value for every epoch, to see which epochs were kept.
+double errorof(std::int32_t epoch) { return 1000.0 / epoch; }
+
+QStringList headers(const QTableWidget& t)
+{
+    QStringList h;
+    for (int c = 0; c < t.columnCount(); ++c)
+        h << t.horizontalHeaderItem(c)->text();
+    return h;
+}
+
+QString cell(const QTableWidget& t, int row, const QString& header)
+{
+    const int c = static_cast<int>(headers(t).indexOf(header));
+    return c < 0 ? QStringLiteral("<no column>") : t.item(row, c)->text();
+}
+
+} // namespace
+
+class viewstest : public QObject {
+    Q_OBJECT
+
+    scriptedprompts* script = nullptr; // owned by the window
+    std::unique_ptr<neuralnetwindow> window;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    std::string path(const char* name) const { return dir->filePath(name).toStdString(); }
+    const errorcurve& curve() const { return window->curvepane()->curve(); }
+    const QTableWidget& table() const { return *window->resultspane()->table(); }
+    QString summary() const { return window->resultspane()->summary()->text(); }
+
+    void newnet(int in, int hidden, int out, const transferchoice& transfer)
+    {
+        seed_random(seed);
+        window->transferchoice = transfer;
+        scriptnewnet(*script, in, hidden, out);
+        window->command(105);
+        QVERIFY(window->net);
+    }
+
+    void choosefiles(const std::string& data, const std::string& log)
+    {
+        script->choosefilewith({data, true});
+        window->command(140);
+        script->choosefilewith({log, true});
+        window->command(145);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        init_vectors();
+        init_core();
+        init_backprop();
+    }
+
+    void init()
+    {
+        neterror = 0;
+        reset_io_result();
+        take_run_error();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        auto p = std::make_unique<scriptedprompts>();
+        script = p.get();
+        window = std::make_unique<neuralnetwindow>(std::move(p));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(script->pending(), std::size_t{0});
+        window->closelogfile();
+        window->netchanged = false;
+        window.reset();
+        dir.reset();
+    }
+
+    // However long the run: at most maxpoints points, epoch 1 and the latest
+    // always drawn, the kept ones evenly spaced and holding their own epoch's
+    // error, and never thinner than half the room.
+    void curvethinsoldpoints_data()
+    {
+        QTest::addColumn<int>("epochs");
+        QTest::newRow("a few") << 10;
+        QTest::newRow("full") << int(errorcurve::maxpoints);
+        QTest::newRow("one past full") << int(errorcurve::maxpoints) + 1;
+        QTest::newRow("five times full and some") << 5 * int(errorcurve::maxpoints) + 3;
+        QTest::newRow("a long run") << 1000003;
+    }
+
+    void curvethinsoldpoints()
+    {
+        QFETCH(int, epochs);
+        errorcurve c;
+        for (std::int32_t e = 1; e <= epochs; ++e)
+            c.append(errorof(e));
+        const auto& kept = c.points();
+        QVERIFY(kept.size() <= errorcurve::maxpoints);
+        QVERIFY(kept.size() >= std::min<std::size_t>(epochs, errorcurve::maxpoints / 2));
+        QCOMPARE(kept.front().epoch, 1);
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            QCOMPARE(kept[k].error, errorof(kept[k].epoch));
+            if (k > 0) QCOMPARE(kept[k].epoch - kept[k - 1].epoch, c.stride());
+        }
+        if (epochs <= int(errorcurve::maxpoints)) QCOMPARE(kept.size(), std::size_t(epochs));
+        const auto drawn = c.drawn();
+        QCOMPARE(drawn.back().epoch, epochs);
+        QCOMPARE(drawn.back().error, errorof(epochs));
+        QCOMPARE(c.epochs(), epochs);
+    }
+
+    // One point per epoch of a Train, with the progress shown; the run ends
+    // below the maximum-error line it started above.
+    void trainfeedsthecurveoneperepoch()
+    {
+        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
+        newnet(2, 2, 1, initialtransferchoice);
+        choosefiles(path("xor.dat"), path("xor.log"));
+        window->trainparams.maxerror = 0.1;
+        window->command(150);
+        QCOMPARE(window->control<QLabel>(210)->text(), QStringLiteral("Trained !"));
+        const int epochs = window->control<QLineEdit>(406)->text().toInt();
+        QVERIFY(epochs > 1 && epochs < int(errorcurve::maxpoints));
+        QCOMPARE(curve().epochs(), epochs);
+        QCOMPARE(curve().points().size(), std::size_t(epochs));
+        QCOMPARE(curve().maxerror(), 0.1);
+        QVERIFY(curve().points().front().error > 0.1);
+        QVERIFY(curve().points().back().error < 0.1);
+        QCOMPARE(window->control<QLineEdit>(408)->text().trimmed(),
+                 QString::number(curve().points().back().error, 'f', 4));
+        QVERIFY(curve().marks().empty());
+    }
+
+    // Shake and Reset during a run leave marks at the epoch they came in;
+    // the next Train starts a new curve, and New and Open clear it.
+    void marksandclearing()
+    {
+        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
+        newnet(2, 2, 1, initialtransferchoice);
+        choosefiles(path("xor.dat"), path("xor.log"));
+        window->trainparams.maxerror = 0.0;
+        window->trainparams.maxiterations = 100000;
+        std::int32_t shakeat = -1, resetat = -1;
+        QTimer::singleShot(30, window.get(), [&] {
+            shakeat = curve().epochs();
+            QTest::mouseClick(window->control<QAbstractButton>(202), Qt::LeftButton);
+            resetat = curve().epochs();
+            QTest::mouseClick(window->control<QAbstractButton>(201), Qt::LeftButton);
+            QTest::mouseClick(window->control<QAbstractButton>(205), Qt::LeftButton);
+        });
+        window->command(150);
+        QVERIFY(shakeat > 0);
+        QCOMPARE(curve().marks(), (std::vector<std::int32_t>{shakeat, resetat}));
+        QVERIFY(curve().epochs() >= resetat);
+
+        // Shake outside a run marks nothing.
+        window->command(202);
+        QCOMPARE(curve().marks().size(), std::size_t{2});
+
+        window->trainparams.maxiterations = 10;
+        window->command(150);
+        QCOMPARE(curve().epochs(), 11);
+        QCOMPARE(curve().points().front().epoch, 1);
+        QVERIFY(curve().marks().empty());
+
+        QVERIFY(write_network_file(path("kept.ann"), *window->net).ok);
+        script->choosefilewith({path("kept.ann"), true});
+        script->answer(boxanswer::no); // the changed net is not kept
+        window->command(110);
+        QVERIFY(window->net);
+        QCOMPARE(curve().epochs(), 0);
+        QVERIFY(curve().drawn().empty());
+
+        script->choosefilewith({path("xor.dat"), true}); // Open closed the data file
+        window->command(140);
+        window->command(150);
+        QCOMPARE(curve().epochs(), 11);
+        script->answer(boxanswer::no);
+        newnet(2, 2, 1, initialtransferchoice);
+        QCOMPARE(curve().epochs(), 0);
+        QVERIFY(curve().points().empty());
+    }
+
+    // Train on iris: one row per pattern, the class share, and the rows
+    // agree with the answers the log holds.
+    void resultsaftertrainoniris()
+    {
+        writefile(path("iris.dat"), readfile(examplefile("iris.dat")));
+        newnet(4, 5, 3, {0, 1, 0, 0, 1, 0}); // sigmoid, sigmoid
+        choosefiles(path("iris.dat"), path("iris.log"));
+        window->trainparams.learnrate = 0.3;
+        window->trainparams.momentum = 0.8;
+        window->trainparams.maxerror = 10.0;
+        window->trainparams.maxiterations = 2000;
+        window->command(150);
+        QCOMPARE(window->control<QLabel>(210)->text(), QStringLiteral("Trained !"));
+
+        const QTableWidget& t = table();
+        QCOMPARE(t.rowCount(), 150);
+        QCOMPARE(headers(t),
+                 (QStringList{"Inputs", "Desired", "Outputs", "Error", "Class", "Right"}));
+        // The file's first pattern: 0.2222 0.625 0.0678 0.0417, setosa.
+        QCOMPARE(cell(t, 0, "Inputs"), QStringLiteral("0.222 0.625 0.068 0.042"));
+        QCOMPARE(cell(t, 0, "Desired"), QStringLiteral("1.000 0.000 0.000"));
+        QCOMPARE(cell(t, 1, "Desired"), QStringLiteral("0.000 1.000 0.000"));
+
+        // The answers as the log has them (8:3), against the file's classes.
+        window->closelogfile();
+        const std::string log = readfile(path("iris.log"));
+        std::size_t at = log.find("Network response: ");
+        QVERIFY(at != std::string::npos);
+        int right = 0;
+        for (int row = 0; row < 150; ++row) {
+            at = log.find(" response : ", at);
+            QVERIFY(at != std::string::npos);
+            at += 12;
+            double outputs[3];
+            for (double& o : outputs) {
+                o = std::stod(log.substr(at, 8));
+                at += 8;
+            }
+            const int chosen = int(std::max_element(outputs, outputs + 3) - outputs) + 1;
+            QCOMPARE(cell(t, row, "Class"), QString::number(chosen));
+            const int desired = cell(t, row, "Desired").split(' ').indexOf("1.000") + 1;
+            if (chosen == desired) ++right;
+            QCOMPARE(cell(t, row, "Right"),
+                     chosen == desired ? QStringLiteral("yes") : QStringLiteral("no"));
+        }
+        QVERIFY2(right >= 135, qPrintable(QString::number(right))); // 90% or better
+        QVERIFY2(summary().endsWith(QStringLiteral(", classified right: %1 of 150 (%2%)")
+                                        .arg(right)
+                                        .arg(100.0 * right / 150, 0, 'f', 1)),
+                 qPrintable(summary()));
+    }
+
+    // Run shows what the file holds: desired outputs and their error only
+    // where every line has them, classes only for two or more outputs, and
+    // many inputs shortened.
+    void resultsafterrun_data()
+    {
+        QTest::addColumn<int>("in");
+        QTest::addColumn<int>("out");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("firstinputs");
+        QTest::addColumn<QString>("summarytail");
+        QTest::newRow("one output with desired")
+            << 2 << 1 << "t\r\n2\r\n0 1 1\r\n1 1 0\r\n"
+            << QStringList{"Inputs", "Desired", "Outputs", "Error"} << "0.000 1.000"
+            << ": 2 patterns";
+        QTest::newRow("classes without desired")
+            << 2 << 3 << "t\r\n2\r\n0.5 1\r\n1 0\r\n"
+            << QStringList{"Inputs", "Outputs", "Class"} << "0.500 1.000"
+            << ": 2 patterns";
+        QTest::newRow("one line short of desired")
+            << 2 << 2 << "t\n2\n0 1 1 0\n1 1 0\n"
+            << QStringList{"Inputs", "Outputs", "Class"} << "0.000 1.000"
+            << ": 2 patterns";
+        QTest::newRow("many inputs, one-of-N")
+            << 8 << 2 << "t\r\n2\r\n.1 .2 .3 .4 .5 .6 .7 .8 0 1\r\n1 1 1 1 1 1 1 1 1 0\r\n"
+            << QStringList{"Inputs", "Desired", "Outputs", "Error", "Class", "Right"}
+            << QString::fromUtf8("0.100 0.200 0.300 0.400 0.500 0.600 \u2026 (8 in all)") << "";
+    }
+
+    void resultsafterrun()
+    {
+        QFETCH(int, in);
+        QFETCH(int, out);
+        QFETCH(QString, data);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, firstinputs);
+        QFETCH(QString, summarytail);
+        writefile(path("run.dat"), data.toStdString());
+        newnet(in, 2, out, initialtransferchoice);
+        choosefiles(path("run.dat"), path("run.log"));
+        window->command(155);
+        QCOMPARE(window->control<QLabel>(210)->text(), QStringLiteral("Run Complete"));
+        QCOMPARE(table().rowCount(), 2);
+        QCOMPARE(headers(table()), columns);
+        QCOMPARE(cell(table(), 0, "Inputs"), firstinputs);
+        QVERIFY(summary().startsWith(QStringLiteral("Run on ") + dir->filePath("run.dat")));
+        if (summarytail.isEmpty())
+            QVERIFY2(summary().contains(QStringLiteral("classified right: ")),
+                     qPrintable(summary()));
+        else
+            QVERIFY2(summary().endsWith(summarytail), qPrintable(summary()));
+    }
+
+    // A known 2-2-1 network: each block with its bias row last, largest
+    // magnitude per block, square sides by area.
+    void weightcellsofaknownnetwork()
+    {
+        backpropnet net(2, 2, 1, 0.5, 0.5);
+        // Neurons: 1 2 inputs, 3 4 hidden, 5 output, 6 offset.
+        const struct {
+            std::int16_t from, to;
+            double w;
+        } weights[] = {{1, 3, 0.5}, {1, 4, -1.0}, {2, 3, 0.25}, {2, 4, 2.0}, {6, 3, -0.125},
+                       {6, 4, 1.5}, {3, 5, -3.0}, {4, 5, 0.75}, {6, 5, 0.5}};
+        for (const auto& w : weights)
+            net.weights->put(w.from, w.to, w.w);
+
+        const hintonblock first = hintonweights(net, weightblock::inputhidden, 100, 100);
+        QCOMPARE(first.rows, 3);
+        QCOMPARE(first.cols, 2);
+        QCOMPARE(first.values, (std::vector<double>{0.5, -1.0, 0.25, 2.0, -0.125, 1.5}));
+        QCOMPARE(first.largest, 2.0);
+        const hintonblock second = hintonweights(net, weightblock::hiddenoutput, 100, 100);
+        QCOMPARE(second.rows, 3);
+        QCOMPARE(second.cols, 1);
+        QCOMPARE(second.values, (std::vector<double>{-3.0, 0.75, 0.5}));
+        QCOMPARE(second.largest, 3.0);
+
+        QCOMPARE(hintonside(2.0, 2.0), 1.0);
+        QCOMPARE(hintonside(-0.5, 2.0), 0.5); // a quarter of the area
+        QCOMPARE(hintonside(0.75, 3.0), 0.5);
+        QCOMPARE(hintonside(0.0, 0.0), 0.0);
+    }
+
+    // Too many weights for the room: grouped cells keep the strongest weight
+    // of their group with its sign, and the bias keeps its own row.
+    void weightcellsgroupedkeepthestrongest()
+    {
+        backpropnet net(8, 4, 2, 0.5, 0.5);
+        for (std::int16_t i = 1; i <= 15; ++i)
+            for (std::int16_t j = 1; j <= 15; ++j)
+                net.weights->put(i, j, 0.0);
+        net.weights->put(3, 10, -4.0); // input 3 -> hidden 2
+        net.weights->put(8, 12, 0.5);  // input 8 -> hidden 4
+        net.weights->put(15, 11, 1.0); // bias -> hidden 3
+        const hintonblock b = hintonweights(net, weightblock::inputhidden, 3, 2);
+        QCOMPARE(b.rows, 3);
+        QCOMPARE(b.cols, 2);
+        // Rows: inputs 1-4, inputs 5-8, bias; columns: hidden 1-2, hidden 3-4.
+        QCOMPARE(b.values, (std::vector<double>{-4.0, 0.0, 0.0, 0.5, 0.0, 1.0}));
+        QCOMPARE(b.largest, 4.0);
+    }
+};
+
+QTEST_MAIN(viewstest)
+#include "views_test.moc"
