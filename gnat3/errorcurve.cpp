@@ -7,11 +7,13 @@ void errorcurve::clear()
     latest_ = {0, 0.0};
     epochs_ = 0;
     stride_ = 1;
-    ++changes_;
+    untilkept_ = 1;
+    ++generation_;
 }
 
 void errorcurve::keep(point p)
 {
+    untilkept_ = stride_;
     if (points_.size() == maxpoints) {
         // Halve: keep the points on the doubled stride (epoch 1 among them).
         std::size_t kept = 0;
@@ -19,7 +21,12 @@ void errorcurve::keep(point p)
             if ((q.epoch - 1) % (2 * stride_) == 0) points_[kept++] = q;
         points_.resize(kept);
         stride_ *= 2;
-        if ((p.epoch - 1) % stride_ != 0) return;
+        untilkept_ = stride_;
+        if ((p.epoch - 1) % stride_ != 0) {
+            // The next kept epoch is the next one on the doubled stride.
+            untilkept_ = stride_ / 2;
+            return;
+        }
     }
     points_.push_back(p);
 }
@@ -28,7 +35,7 @@ void errorcurve::mark()
 {
     if (marks_.size() == maxmarks) marks_.erase(marks_.begin());
     marks_.push_back(epochs_);
-    ++changes_;
+    ++generation_;
 }
 
 std::vector<errorcurve::point> errorcurve::drawn() const

@@ -9,7 +9,7 @@
 // second point goes and from then on only every stride-th epoch is kept),
 // the latest epoch always, the maximum error, and the epochs at which Shake
 // or Reset was pressed. Plain data, so that the training loop pays a
-// push_back per epoch and tests need no painting.
+// store per epoch and tests need no painting.
 class errorcurve {
 public:
     struct point {
@@ -20,15 +20,17 @@ public:
     static constexpr std::size_t maxpoints = 2048;
     static constexpr std::size_t maxmarks = 256; // the oldest go first
 
+    errorcurve() { points_.reserve(maxpoints); }
+
     // Empty, stride 1; the maximum error stays.
     void clear();
-    // The next epoch's summed error.
+    // The next epoch's summed error: a store and a count down, no allocation
+    // (the loop calls it once per epoch).
     void append(double error)
     {
         ++epochs_;
         latest_ = {epochs_, error};
-        if ((epochs_ - 1) % stride_ == 0) keep(latest_);
-        ++changes_;
+        if (--untilkept_ == 0) keep(latest_);
     }
     // Shake or Reset at the current epoch (after the last one appended).
     void mark();
@@ -36,7 +38,7 @@ public:
     {
         if (e == maxerror_) return;
         maxerror_ = e;
-        ++changes_;
+        ++generation_;
     }
 
     const std::vector<point>& points() const { return points_; }
@@ -46,8 +48,13 @@ public:
     std::int32_t epochs() const { return epochs_; }
     std::int32_t stride() const { return stride_; }
     double maxerror() const { return maxerror_; }
-    // Grows with every change: a view repaints when it differs from the last.
-    std::uint64_t changes() const { return changes_; }
+    // Differs after every change: a view repaints when it differs from the
+    // last it painted. Appends count through the epochs, the rest through
+    // generation_, so that an append costs no extra store.
+    std::uint64_t changes() const
+    {
+        return (generation_ << 32) | static_cast<std::uint32_t>(epochs_);
+    }
 
 private:
     void keep(point p);
@@ -56,7 +63,8 @@ private:
     std::vector<std::int32_t> marks_;
     point latest_{0, 0.0};
     std::int32_t epochs_ = 0;
-    std::int32_t stride_ = 1; // epochs between two kept points
+    std::int32_t stride_ = 1;    // epochs between two kept points
+    std::int32_t untilkept_ = 1; // appends until the next kept one
     double maxerror_ = 0.0;
-    std::uint64_t changes_ = 0;
+    std::uint64_t generation_ = 0;
 };

@@ -153,7 +153,8 @@ void neuralnetwindow::refreshviews()
 {
     curve_->setmaxerror(trainparams.maxerror);
     curvepane_->refresh();
-    weightpane_->update();
+    // Weights change through commands and, during a run, with each epoch.
+    weightpane_->refresh((commandcount_ << 32) ^ curve_->changes());
 }
 
 void neuralnetwindow::connectbuttons()
@@ -203,6 +204,7 @@ void neuralnetwindow::command(int id)
         {219, &neuralnetwindow::editlog},          // log Edit
         {2, &neuralnetwindow::closebutton},        // the bitmap close button
     });
+    ++commandcount_;
     for (const commandentry& c : commands)
         if (c.command == id) {
             (this->*c.run)();

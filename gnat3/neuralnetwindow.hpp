@@ -218,6 +218,7 @@ private:
     errorcurveview* curvepane_ = nullptr;
     weightview* weightpane_ = nullptr;
     resultsview* resultspane_ = nullptr;
-    errorcurve* curve_ = nullptr; // curvepane_'s curve
-    QTimer* viewtimer_ = nullptr; // runs while a training run does
+    errorcurve* curve_ = nullptr;    // curvepane_'s curve
+    QTimer* viewtimer_ = nullptr;    // runs while a training run does
+    std::uint64_t commandcount_ = 0; // commands begun: any may change the weights
 };

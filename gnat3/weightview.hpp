@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 class backpropnet;
@@ -16,6 +17,15 @@ public:
     // view never holds a network that the window has dropped.
     explicit weightview(std::function<const backpropnet*()> source, QWidget* parent = nullptr);
 
+    // Schedules a repaint when stamp differs from the one of the last
+    // refresh: the window's count of what may have changed the weights.
+    void refresh(std::uint64_t stamp)
+    {
+        if (stamp == stamp_) return;
+        stamp_ = stamp;
+        update();
+    }
+
     QSize sizeHint() const override { return {360, 200}; }
 
 protected:
@@ -23,4 +33,5 @@ protected:
 
 private:
     std::function<const backpropnet*()> source_;
+    std::uint64_t stamp_ = ~std::uint64_t{0};
 };

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "backprop/startup.hpp"
@@ -24,6 +25,7 @@
 #include "scriptedprompts.hpp"
 #include "textfiles/ioresult.hpp"
 #include "vectors/startup.hpp"
+#include "weightview.hpp"
 #include "windowfixture.hpp"
 
 namespace {
@@ -46,6 +48,20 @@ QString cell(const QTableWidget& t, int row, const QString& header)
     const int c = static_cast<int>(headers(t).indexOf(header));
     return c < 0 ? QStringLiteral("<no column>") : t.item(row, c)->text();
 }
+
+// Counts the paint events of the widgets it watches.
+class paintcounter : public QObject {
+public:
+    explicit paintcounter(std::map<QObject*, int>& paints) : paints_(paints) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints_[watched];
+        return false;
+    }
+
+private:
+    std::map<QObject*, int>& paints_;
+};
 
 } // namespace
 
@@ -136,6 +152,8 @@ private slots:
             QCOMPARE(kept[k].error, errorof(kept[k].epoch));
             if (k > 0) QCOMPARE(kept[k].epoch - kept[k - 1].epoch, c.stride());
         }
+        // No epoch on the stride is missing at the end either.
+        QVERIFY(kept.back().epoch + c.stride() > epochs);
         if (epochs <= int(errorcurve::maxpoints)) QCOMPARE(kept.size(), std::size_t(epochs));
         const auto drawn = c.drawn();
         QCOMPARE(drawn.back().epoch, epochs);
@@ -213,6 +231,34 @@ private slots:
         newnet(2, 2, 1, initialtransferchoice);
         QCOMPARE(curve().epochs(), 0);
         QVERIFY(curve().points().empty());
+    }
+
+    // The panes repaint when their data changed, and only then: a view
+    // refresh with nothing new paints nothing.
+    void panesrepaintonlyonchange()
+    {
+        newnet(2, 2, 1, initialtransferchoice);
+        QWidget* panes[] = {window->curvepane(), window->weightpane()};
+        std::map<QObject*, int> paints;
+        paintcounter counter(paints);
+        for (QWidget* w : panes)
+            w->installEventFilter(&counter);
+        const auto settle = [&] {
+            paints.clear();
+            window->refreshviews();
+            QCoreApplication::processEvents();
+            return std::pair{paints[panes[0]], paints[panes[1]]};
+        };
+        settle();
+        QCOMPARE(settle(), (std::pair{0, 0}));
+        window->curvepane()->curve().append(1.0); // what an epoch of a run does
+        QCOMPARE(settle(), (std::pair{1, 1}));
+        QCOMPARE(settle(), (std::pair{0, 0}));
+        paints.clear();
+        window->command(202); // Shake: the weights, not the curve
+        QCoreApplication::processEvents();
+        QCOMPARE((std::pair{paints[panes[0]], paints[panes[1]]}), (std::pair{0, 1}));
+        QCOMPARE(settle(), (std::pair{0, 0}));
     }
 
     // Train on iris: one row per pattern, the class share, and the rows
