@@ -2,8 +2,12 @@
 // Run open the files they are given.
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 
 #include "neuralnetwindow.hpp"
 
@@ -28,10 +32,46 @@ void neuralnetwindow::choosedatafile()
         showstatus(QStringLiteral("Datafile needs to be specified"));
         return;
     }
+    usedatafile(datafilename);
+}
+
+void neuralnetwindow::usedatafile(const std::string& name)
+{
+    datafilename = name;
     datafolder_ = folderof(datafilename);
     control<QLineEdit>(401)->setText(QString::fromStdString(datafilename));
     dataspecified = true;
     showstatus(QStringLiteral("Datafile specified"));
+}
+
+namespace {
+
+// The one local file a drag carries, or nothing.
+QString droppedfile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QFileInfo info(url.toLocalFile());
+    return info.isFile() ? info.absoluteFilePath() : QString();
+}
+
+} // namespace
+
+void neuralnetwindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!trainlockout() && !droppedfile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void neuralnetwindow::dropEvent(QDropEvent* event)
+{
+    // Refused during a run exactly as the data Open command is.
+    const QString name = droppedfile(event->mimeData());
+    if (name.isEmpty() || trainlockout()) return;
+    event->acceptProposedAction();
+    if (dataopen) closedatafile();
+    usedatafile(name.toStdString());
+    updatecontrols();
 }
 
 void neuralnetwindow::chooselogfile()

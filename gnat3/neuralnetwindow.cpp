@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/transfer.hpp"
 #include "errorcurveview.hpp"
@@ -43,6 +45,16 @@ constexpr std::array lockedbuttons = {204, 212, 213, 209, 211}; // hidden
 // (130, greyed by tradition, has no item.)
 constexpr std::array lockeditems = {24340, 110, 105, 155, 140, 145};
 
+// Keys for the usual commands: New, Open, Save, Train, Gnat Help.
+std::vector<std::pair<int, QKeySequence>> shortcuts()
+{
+    return {{105, QKeySequence(Qt::CTRL | Qt::Key_N)},
+            {110, QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {115, QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {150, QKeySequence(Qt::CTRL | Qt::Key_T)},
+            {102, QKeySequence(Qt::Key_F1)}};
+}
+
 } // namespace
 
 std::pair<std::uint8_t, std::uint8_t> transfernumbers(const transferchoice& choice)
@@ -74,6 +86,7 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p) : prompts_(std::mov
     client->setFixedSize(form_->size());
     createmenu();
     createviews();
+    setAcceptDrops(true);
     connectbuttons();
     updatecontrols();
     record_run_errors();
@@ -123,6 +136,10 @@ void neuralnetwindow::createmenu()
         }
         }
     }
+    // Shortcuts on the menu items themselves, so that a greyed item blocks
+    // its key as well.
+    for (const auto& [id, key] : shortcuts())
+        if (QAction* action = menuitem(id)) action->setShortcut(key);
 }
 
 void neuralnetwindow::createviews()

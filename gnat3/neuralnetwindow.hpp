@@ -124,6 +124,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A pattern file dropped on the window becomes the data file.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // Save As (120); dropnet runs it when the user wants a changed net kept.
     virtual void saveas();
@@ -160,6 +163,8 @@ private:
     void resetnet();
     void shakenet();
     void choosedatafile();
+    // The data file is name from now on (chosen or dropped).
+    void usedatafile(const std::string& name);
     void chooselogfile();
     void train();
     void run();

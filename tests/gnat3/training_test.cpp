@@ -5,11 +5,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +22,7 @@
 #include "core/random.hpp"
 #include "core/startup.hpp"
 #include "core/transfer.hpp"
+#include "helpwindow.hpp"
 #include "neuralnetwindow.hpp"
 #include "runerrors.hpp"
 #include "scriptedprompts.hpp"
@@ -161,6 +166,19 @@ class trainingtest : public QObject {
     {
         window->closelogfile();
         return readfile(window->lastlogname);
+    }
+
+    // Drops the file on the window; true when the window took it.
+    bool dropfile(const QString& name)
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(name)});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
     }
 
     void clickstop() { QTest::mouseClick(window->control<QAbstractButton>(205), Qt::LeftButton); }
@@ -351,6 +369,109 @@ private slots:
         QCOMPARE(status(*window), QStringLiteral("Setup not complete !"));
         QVERIFY(!window->dataopen && !window->logopen && !window->training);
         QVERIFY(!QFile::exists(QString::fromStdString(path("x.log"))));
+    }
+
+    // The keys dispatch their commands, through the same prompts.
+    void keysdispatchcommands_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Ctrl+N: New") << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("Ctrl+O: Open") << QKeySequence(Qt::CTRL | Qt::Key_O);
+        QTest::newRow("Ctrl+S: Save") << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("Ctrl+T: Train") << QKeySequence(Qt::CTRL | Qt::Key_T);
+        QTest::newRow("F1: Gnat Help") << QKeySequence(Qt::Key_F1);
+    }
+
+    void keysdispatchcommands()
+    {
+        QFETCH(QKeySequence, key);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const QKeyCombination k = key[0];
+        if (k == (Qt::CTRL | Qt::Key_N)) scriptnewnet(*script, 3, 4, 2);
+        if (k == (Qt::CTRL | Qt::Key_O)) script->choosefilewith({"", false});
+        if (k == (Qt::CTRL | Qt::Key_S)) {
+            newnet(2, 2, 1);
+            script->choosefilewith({path("keyed.ann"), true});
+        }
+        QTest::keySequence(window.get(), key);
+        if (k == (Qt::CTRL | Qt::Key_N)) {
+            QVERIFY(window->net);
+            QCOMPARE(window->net->ninput, 3);
+            QCOMPARE(window->net->noutput, 2);
+        }
+        if (k == (Qt::CTRL | Qt::Key_O)) {
+            QCOMPARE(script->filedialogs.size(), std::size_t{1});
+            QCOMPARE(script->filedialogs.back().first, filedialogkind::open);
+        }
+        if (k == (Qt::CTRL | Qt::Key_S))
+            QVERIFY(QFile::exists(QString::fromStdString(path("keyed.ann"))));
+        if (k == (Qt::CTRL | Qt::Key_T)) {
+            QCOMPARE(script->beeps, 1);
+            QCOMPARE(status(*window), QStringLiteral("Setup not complete !"));
+        }
+        if (k == QKeyCombination(Qt::Key_F1)) {
+            auto* help = window->findChild<helpwindow*>();
+            QVERIFY(help && help->isVisible());
+        }
+    }
+
+    // During a run New and Open are greyed: their keys do nothing (an
+    // unexpected prompt would fail the test) and the network stays.
+    void keysblockedduringarun()
+    {
+        xorsetup(0.0, 100000);
+        const backpropnet* before = window->net.get();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        bool greyed = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            greyed = !window->menuitem(105)->isEnabled() && !window->menuitem(110)->isEnabled();
+            QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_N));
+            QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_O));
+            clickstop();
+        });
+        window->command(150);
+        QVERIFY(greyed);
+        QCOMPARE(window->net.get(), before);
+        QCOMPARE(script->filedialogs.size(), std::size_t{2}); // the two of xorsetup
+        QCOMPARE(status(*window), QStringLiteral("Unexpected stop"));
+    }
+
+    // A pattern file dropped on the window is the data file, as if chosen
+    // with the data Open command: Train then learns from it. Folders, and
+    // any drop during a run, are refused.
+    void droppedfileisthedatafile()
+    {
+        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
+        newnet(2, 2, 1);
+        script->choosefilewith({path("xor.log"), true});
+        window->command(145);
+        QVERIFY(!dropfile(dir->path()));
+        QVERIFY(!window->dataspecified);
+
+        QVERIFY(dropfile(QString::fromStdString(path("xor.dat"))));
+        QCOMPARE(status(*window), QStringLiteral("Datafile specified"));
+        QCOMPARE(edittext(*window, 401), QString::fromStdString(path("xor.dat")));
+        QVERIFY(window->dataspecified);
+        QCOMPARE(window->datafilename, path("xor.dat"));
+
+        writefile(path("other.dat"), readfile(examplefile("xor.dat")));
+        window->trainparams.maxerror = 0.0;
+        window->trainparams.maxiterations = 100000;
+        bool refused = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            refused = !dropfile(QString::fromStdString(path("other.dat")));
+            clickstop();
+        });
+        window->command(150);
+        QVERIFY(refused);
+        QCOMPARE(window->datafilename, path("xor.dat"));
+
+        window->trainparams.maxerror = 0.1;
+        window->trainparams.maxiterations = 20000;
+        window->command(150);
+        QCOMPARE(status(*window), QStringLiteral("Trained !"));
     }
 
     // Files that cannot be opened are told, and nothing starts.
