@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "core/elementary.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "core/transfer.hpp"
@@ -22,7 +23,12 @@
 // than a vector take plain loops outside them (narrow_step,
 // narrow_learn_step): a tiny network is all call and loop overhead.
 #define GNAT_KERNEL [[gnu::always_inline]] inline
+// Other processors (and GNAT_PLAIN_LOOPS) have the plain build alone.
+#if defined(__x86_64__) && !defined(GNAT_PLAIN_LOOPS)
 #define GNAT_CLONED __attribute__((target_clones("avx2", "default")))
+#else
+#define GNAT_CLONED
+#endif
 
 namespace {
 
@@ -41,7 +47,7 @@ GNAT_KERNEL void fire_inline(neuron& m, double x)
     m.activation = x;
     const transfer_function f = m.transfer;
     if (f == transfer::sigmoid)
-        m.newoutput = 1.0 / (std::exp(-(m.gain * x)) + 1.0);
+        m.newoutput = 1.0 / (elementary::exp(-(m.gain * x)) + 1.0);
     else if (f == transfer::linear)
         m.newoutput = m.gain * x;
     else if (f)
