@@ -157,11 +157,32 @@ namespace detail {
 [[gnu::always_inline]] inline double exp(double x)
 {
     if (!(std::fabs(x) < 708.0)) return detail::exp_edge(x);
-    std::int64_t m = 0;
-    double hi, lo;
-    detail::exp_scaled(x, m, hi, lo);
-    // The result is a normal double: 2^m goes straight into the exponent.
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(hi + lo) +
+    using namespace detail;
+    // k = round(x * 512 / ln 2) by the rounding of an addition to 1.5 * 2^52:
+    // the low bits of that sum are k.
+    constexpr double round_shift = 0x1.8p52;
+    const double shifted = x * exp_fast_inverse_step + round_shift;
+    const std::uint64_t k =
+        std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(round_shift);
+    const double kd = shifted - round_shift;
+    const double_pair& t = exp_fast_table[static_cast<std::size_t>(k & 511)];
+
+    // r = x - k * ln2/512, rounded once (x - k * step_hi is exact), |r| <= 2^-10.5.
+    const double a = x - kd * exp_fast_step_hi;
+    const double b = kd * exp_fast_step_lo;
+    const double r = a - b;
+
+    // exp(r) - 1 - r, Taylor to r^5 (the r^6 term is below 2^-72).
+    const double r2 = r * r;
+    const double p = r2 * (0.5 + r * (1.0 / 6)) + (r2 * r2) * (1.0 / 24 + r * (1.0 / 120));
+
+    // 2^(j/512) exp(r) = t.hi + (t.hi (r + p) + t.lo): the small term is below
+    // 2^-9.5 of the result, so its roundings cost about 2^-10 ulp at most.
+    const double y = t.hi + (t.hi * (r + p) + t.lo);
+    // The result is a normal double: 2^(k >> 9) goes straight into the
+    // exponent (an arithmetic shift: k may be negative).
+    const auto m = static_cast<std::int64_t>(k) >> 9;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(y) +
                                  (static_cast<std::uint64_t>(m) << 52));
 }
 
