@@ -119,34 +119,38 @@ namespace detail {
     return n * 0x1p-1074;
 }
 
-// sin(x + x_lo) (first = 0, sign = 1) for 0 <= x <= pi/2 and |x_lo| at most
-// 2^-53, or cos(x) (first = 1, sign = -1, x_lo = 0) for 0 <= x <= 0.79.
-// With c = j/64 nearest x, r = x - c, F and G the sine and cosine of c (for
-// sin) or the cosine and the sine (for cos):
-//   F + sign * G * r + sign * G * (sin r - r + x_lo) + F * (cos r - 1 - r x_lo),
-// with the leading part of G * r an exact product and its sum with F kept in
-// two parts, so that only the final addition rounds at the result's scale.
-[[gnu::always_inline]] inline double sin_cos_positive(double x, double x_lo, std::size_t first,
-                                                      double sign)
+// sin(x + x_lo) (row = 0; x_lo taken as 0 unless with_lo) for 0 <= x <= pi/2 and |x_lo| at most
+// 2^-53, or cos(x) (row = 102, x_lo = 0) for 0 <= x <= 0.79. With c = j/64 nearest x, r = x - c,
+// and F, G from the table row (sin c, cos c or cos c, -sin c):
+//   F + G * r + G * (sin r - r) + F * (cos r - 1) + G x_lo - F r x_lo,
+// with the leading part of G * r an exact product (G's 26-bit part g1 by r's)
+// and its sum with F kept in two parts, so that only the final addition
+// rounds at the result's scale.
+template <bool with_lo>
+[[gnu::always_inline]] inline double sin_cos_positive(double x, double x_lo, std::size_t row)
 {
-    const auto j = static_cast<std::size_t>(x * 64.0 + 0.5);
-    const double_pair& f = sincos_table[j][first];
-    const double_pair& g0 = sincos_table[j][1 - first];
-    const double g_hi = sign * g0.hi, g_lo = sign * g0.lo;
-    const double r = x - static_cast<double>(j) * (1.0 / 64); // exact
+    // j = round(x * 64) by the rounding of an addition to 1.5 * 2^52.
+    constexpr double round_shift = 0x1.8p52;
+    const double shifted = x * 64.0 + round_shift;
+    const auto j = static_cast<std::size_t>(std::bit_cast<std::uint64_t>(shifted) -
+                                            std::bit_cast<std::uint64_t>(round_shift));
+    const sincos_row& t = sincos_table[row + j];
+    const double r = x - (shifted - round_shift) * (1.0 / 64); // exact
     const double r2 = r * r;
-    // sin r - r and cos r - 1, Taylor to r^9 and r^8.
-    const double sr =
-        r * r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880))));
-    const double cr = r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320))));
+    // G (sin r - r) + F (cos r - 1) = r^2 (G r ps + F pc), Taylor to r^7 and
+    // r^6 (|r| <= 1/128: the next terms are below 2^-74 of the result).
+    const double ps = -1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040));
+    const double pc = -0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720));
+    const double small = r2 * ((t.g * r) * ps + t.f_hi * pc);
 
-    const double g1 = high26(g_hi), g2 = g_hi - g1;
     const double r1 = high26(r), rr = r - r1;
-    const double lead = g1 * r1;
-    const double s = f.hi + lead;
-    const double s_err = lead - (s - f.hi);
+    const double lead = t.g1 * r1;
+    const double s = t.f_hi + lead;
+    const double s_err = lead - (s - t.f_hi);
+    // Without x_lo its terms are left out: the compiler may not drop a
+    // product by zero itself.
     const double rest =
-        (f.lo + ((g1 * rr + g2 * r) + g_lo * r)) + (g_hi * (sr + x_lo) + f.hi * (cr - r * x_lo));
+        (t.f_lo + (t.g1 * rr + t.g2 * r)) + (with_lo ? small + x_lo * (t.g - t.f_hi * r) : small);
     return s + (s_err + rest);
 }
 
@@ -247,7 +251,7 @@ namespace detail {
     const double a = std::fabs(x);
     if (!(a <= detail::half_pi_hi)) return (x - x) / (x - x);
     if (a < 0x1p-26) return x; // sin x = x - x^3/6, and x^3/6 is below a quarter ulp
-    return std::copysign(detail::sin_cos_positive(a, 0.0, 0, 1.0), x);
+    return std::copysign(detail::sin_cos_positive<false>(a, 0.0, 0), x);
 }
 
 // cos(x) for |x| <= pi/2 (the double nearest it); NaN outside.
@@ -261,7 +265,7 @@ namespace detail {
     const bool near_zero = a <= 0.79;
     const double y = near_zero ? a : detail::half_pi_hi - a;
     const double y_lo = near_zero ? 0.0 : detail::half_pi_lo;
-    return detail::sin_cos_positive(y, y_lo, near_zero ? 1 : 0, near_zero ? -1.0 : 1.0);
+    return detail::sin_cos_positive<true>(y, y_lo, near_zero ? 102 : 0);
 }
 
 } // namespace elementary
