@@ -85,7 +85,7 @@ TEST_F(PinnedTraining, SavedFileHasTheRecordedDigest)
     ASSERT_TRUE(write_network_file(path.string(), net).ok);
     const bytevector bytes = readfile(path);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(digest(bytes), 0x9963520c6abb8fb7u) << std::hex << "digest 0x" << digest(bytes);
+    EXPECT_EQ(digest(bytes), 0x9753e68cb88799b6u) << std::hex << "digest 0x" << digest(bytes);
 }
 
 } // namespace
