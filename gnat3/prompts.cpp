@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace {
 
@@ -75,6 +78,18 @@ bool widgetprompts::choosefile(QWidget* owner, filedialogkind kind, std::string&
     dialog.setFileMode(kind == filedialogkind::open ? QFileDialog::ExistingFile
                                                     : QFileDialog::AnyFile);
     dialog.setNameFilter(pattern);
+    // Room for the size and date columns: the dialog would otherwise open
+    // the width of the small main window and cut them.
+    const QFontMetrics metrics = dialog.fontMetrics();
+    dialog.resize(dialog.size().expandedTo(
+        QSize(metrics.horizontalAdvance(QLatin1Char('x')) * 130, metrics.height() * 30)));
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        // The name takes what room is left; the other columns show whole.
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (startinfo.path() != QStringLiteral(".")) dialog.setDirectory(startinfo.absolutePath());
     if (!iswildcard(startinfo.fileName())) dialog.selectFile(startinfo.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

@@ -16,7 +16,8 @@
 // several sums at once, therefore changes no bit; regrouping any sum below,
 // however harmless it looks, does.
 #define GNAT_KERNEL [[gnu::always_inline]] inline
-#if defined(GNAT_PLAIN_LOOPS)
+// Other processors than x86-64 have the plain build alone.
+#if defined(GNAT_PLAIN_LOOPS) || !defined(__x86_64__)
 #define GNAT_CLONED
 #else
 #define GNAT_CLONED __attribute__((target_clones("avx2", "default")))

@@ -3,6 +3,7 @@
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/kernels.hpp"
+#include "core/elementary.hpp"
 #include "core/neterror.hpp"
 #include "core/transfer.hpp"
 
@@ -23,7 +24,7 @@ GNAT_KERNEL void fire_inline(neuron& m, double x)
     m.activation = x;
     const transfer_function f = m.transfer;
     if (f == transfer::sigmoid)
-        m.newoutput = 1.0 / (std::exp(-(m.gain * x)) + 1.0);
+        m.newoutput = 1.0 / (elementary::exp(-(m.gain * x)) + 1.0);
     else if (f == transfer::linear)
         m.newoutput = m.gain * x;
     else if (f)

@@ -1,17 +1,12 @@
 #include "core/transfer.hpp"
 
 #include <cmath>
-#include <limits>
+
+#include "core/elementary.hpp"
+#include "core/extended.hpp"
 
 // 2/pi and pi/2 are extended-precision constants: the product with 2/pi and the
-// comparisons against pi/2 are made with a 64-bit mantissa.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the transfer functions need an 80-bit long double");
-
-namespace {
-constexpr long double two_over_pi = 0.6366197723675813431L;
-constexpr long double half_pi = 1.5707963267948966193L;
-} // namespace
+// comparisons against pi/2 are made with a 64-bit mantissa (core/extended.hpp).
 
 namespace transfer {
 
@@ -20,12 +15,12 @@ double linear(double x) { return x; }
 double arctangent(double x)
 {
     // arctan in double, then one extended product rounded once to double.
-    return static_cast<double>(static_cast<long double>(std::atan(x)) * two_over_pi);
+    return extended::multiply(elementary::atan(x), extended::two_over_pi);
 }
 
 double tanh(double x)
 {
-    const double e = std::exp(x);
+    const double e = elementary::exp(x);
     const double f = 1.0 / e;
     // Beyond about |x| = 709 one of e, f overflows and the quotient would be
     // inf/inf; the function's limits are the sensible answer there.
@@ -36,17 +31,16 @@ double tanh(double x)
 
 double halfsine(double x)
 {
-    const long double lx = x;
-    if (lx > half_pi) return 1.0;
-    if (lx < -half_pi) return -1.0;
-    return std::sin(x);
+    if (extended::greater(x, extended::half_pi)) return 1.0;
+    if (extended::greater(-x, extended::half_pi)) return -1.0;
+    return elementary::sin(x);
 }
 
 double step(double x) { return x >= 0.0 ? 1.0 : -1.0; }
 
-double sigmoid(double x) { return 1.0 / (std::exp(-x) + 1.0); }
+double sigmoid(double x) { return 1.0 / (elementary::exp(-x) + 1.0); }
 
-double gaussian(double x) { return std::exp((-x) * x); }
+double gaussian(double x) { return elementary::exp((-x) * x); }
 
 double one(double) { return 1.0; }
 
@@ -58,9 +52,9 @@ double dtanhfast(double y) { return 1.0 - y * y; }
 
 double dhalfsine(double x)
 {
-    const long double lx = x;
-    if (lx > half_pi || lx < -half_pi) return 0.0;
-    return std::cos(x);
+    if (extended::greater(x, extended::half_pi) || extended::greater(-x, extended::half_pi))
+        return 0.0;
+    return elementary::cos(x);
 }
 
 double dsigmoidfast(double y) { return (1.0 - y) * y; }

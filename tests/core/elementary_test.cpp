@@ -1,0 +1,157 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/elementary.hpp"
+
+#if defined(__x86_64__)
+#include <quadmath.h>
+#endif
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double half_pi = 0x1.921fb54442d18p0; // the double nearest pi/2, below it
+
+struct case_ {
+    double x;
+    double expected; // the true value rounded to double (200-bit reference)
+};
+
+// Compares bits, so that -0 differs from +0 and NaN equals NaN.
+void expect_same(double got, double expected, double x, const char* name)
+{
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(got)) << name << "(" << std::hexfloat << x << ") = " << got;
+        return;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+        << name << "(" << std::hexfloat << x << ") = " << got << ", expected " << expected;
+}
+
+TEST(Elementary, ExpSpecialAndEdgeValues)
+{
+    const std::vector<case_> cases = {
+        {0.0, 1.0},
+        {-0.0, 1.0},
+        {-1e-300, 1.0},
+        {1.0, 0x1.5bf0a8b145769p+1},
+        {-1.0, 0x1.78b56362cef38p-2},
+        {0.5, 0x1.a61298e1e069cp+0},
+        {10.0, 0x1.5829dcf950560p+14},
+        {-20.0, 0x1.1b48655f37267p-29},
+        {0x1.62e42fefa39efp+9, 0x1.fffffffffff2ap+1023}, // the largest finite result
+        {0x1.62e42fefa39f0p+9, inf},                     // the next double overflows
+        {1000.0, inf},
+        {-708.5, 0x0.e6cf6d08897acp-1022}, // subnormal
+        {-0x1.74385446d71c3p+9, 0x0.0000000000001p-1022},
+        {-0x1.74910d52d3051p+9, 0x0.0000000000001p-1022}, // the last nonzero result
+        {-0x1.74910d52d3052p+9, 0.0},
+        {-1000.0, 0.0},
+        {inf, inf},
+        {-inf, 0.0},
+        {nan, nan},
+    };
+    for (const case_& c : cases)
+        expect_same(elementary::exp(c.x), c.expected, c.x, "exp");
+}
+
+TEST(Elementary, AtanSpecialAndEdgeValues)
+{
+    const std::vector<case_> cases = {
+        {0.0, 0.0},
+        {-0.0, -0.0},
+        {0x0.0000000000001p-1022, 0x0.0000000000001p-1022},
+        {1e-300, 1e-300},
+        {0.5, 0x1.dac670561bb4fp-2},
+        {1.0, 0x1.921fb54442d18p-1},
+        {-3.0, -0x1.3fc176b7a8560p+0},
+        {100.0, 0x1.8f905eb2def22p+0},
+        {1e300, half_pi},
+        {inf, half_pi},
+        {-inf, -half_pi},
+        {nan, nan},
+    };
+    for (const case_& c : cases)
+        expect_same(elementary::atan(c.x), c.expected, c.x, "atan");
+}
+
+TEST(Elementary, SinAndCosOnTheirDomain)
+{
+    const std::vector<case_> sines = {
+        {0.0, 0.0},     {-0.0, -0.0},     {1e-300, 1e-300}, {1.0, 0x1.aed548f090ceep-1},
+        {half_pi, 1.0}, {-half_pi, -1.0}, {nan, nan},       {std::nextafter(half_pi, 2.0), nan},
+        {inf, nan},
+    };
+    for (const case_& c : sines)
+        expect_same(elementary::sin(c.x), c.expected, c.x, "sin");
+    const std::vector<case_> cosines = {
+        {0.0, 1.0},
+        {-0.0, 1.0},
+        {1.0, 0x1.14a280fb5068cp-1},
+        {half_pi, 0x1.1a62633145c07p-54}, // pi/2 - half_pi
+        {-half_pi, 0x1.1a62633145c07p-54},
+        {nan, nan},
+        {-inf, nan},
+    };
+    for (const case_& c : cosines)
+        expect_same(elementary::cos(c.x), c.expected, c.x, "cos");
+}
+
+#if defined(__x86_64__)
+
+// A sample of the full measurement (tests/accuracy): correctly rounded on at
+// least 99.9% of random arguments and within 1 ulp on all of them, against
+// __float128.
+double ulp_error(double y, __float128 v)
+{
+    const double nearest = static_cast<double>(v);
+    int e = 0;
+    std::frexp(nearest == 0.0 ? 0x1p-1074 : nearest, &e);
+    const __float128 ulp = ldexpq(static_cast<__float128>(1.0), std::max(e - 53, -1074));
+    return static_cast<double>(fabsq((static_cast<__float128>(y) - v) / ulp));
+}
+
+struct sampled {
+    const char* name;
+    double (*ours)(double);
+    __float128 (*reference)(__float128);
+    double low, high;
+};
+
+TEST(Elementary, CorrectlyRoundedOnRandomArguments)
+{
+    const std::vector<sampled> functions = {
+        {"exp", [](double x) { return elementary::exp(x); }, expq, -745.2, 709.8},
+        {"exp", [](double x) { return elementary::exp(x); }, expq, -30.0, 30.0},
+        {"atan", [](double x) { return elementary::atan(x); }, atanq, -1.5, 1.5},
+        {"atan", [](double x) { return elementary::atan(x); }, atanq, -300.0, 300.0},
+        {"sin", [](double x) { return elementary::sin(x); }, sinq, -half_pi, half_pi},
+        {"cos", [](double x) { return elementary::cos(x); }, cosq, -half_pi, half_pi},
+    };
+    std::mt19937_64 gen(16);
+    for (const sampled& f : functions) {
+        std::uniform_real_distribution<double> pick(f.low, f.high);
+        const int count = 20000;
+        int rounded = 0;
+        double worst = 0.0;
+        for (int i = 0; i < count; ++i) {
+            const double x = pick(gen);
+            const double y = f.ours(x);
+            const __float128 v = f.reference(x);
+            if (y == static_cast<double>(v)) ++rounded;
+            worst = std::max(worst, ulp_error(y, v));
+        }
+        EXPECT_GE(rounded, count - count / 1000) << f.name << " on " << f.low << " .. " << f.high;
+        EXPECT_LT(worst, 1.0) << f.name << " on " << f.low << " .. " << f.high;
+    }
+}
+
+#endif
+
+} // namespace

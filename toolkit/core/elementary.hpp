@@ -1,0 +1,271 @@
+#pragma once
+
+// The toolkit's own exp, atan, sin and cos. A maths library chooses its code
+// by processor (with or without fused multiply-add, vector units), and its
+// paths differ in the last bit on some arguments; a training run meets
+// thousands of them. These are built from IEEE additions, subtractions,
+// multiplications and divisions alone (each correctly rounded, so the same
+// on every processor), with table values held as two doubles and the leading
+// products made exact, so that the one rounding that counts is the last
+// addition. The result is within 1 ulp everywhere and correctly rounded for
+// all but a tiny share of arguments.
+//
+// The build must not contract a * b + c into a fused multiply-add: the exact
+// products below rely on every product being rounded on its own.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "core/elementary_tables.hpp"
+
+namespace elementary {
+
+namespace detail {
+
+// v with its mantissa cut to 26 significant bits: the product of two such
+// values is exact, and v - high26(v) is exact.
+[[gnu::always_inline]] inline double high26(double v)
+{
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & 0xFFFFFFFFF8000000u);
+}
+
+// a * b = p + e (Dekker), exact but for the rounding of the last partial
+// product, below 2^-104 |p|; for |a|, |b| well inside the double range.
+[[gnu::always_inline]] inline void two_product(double a, double b, double& p, double& e)
+{
+    const double a1 = high26(a), a2 = a - a1;
+    const double b1 = high26(b), b2 = b - b1;
+    p = a * b;
+    e = ((a1 * b1 - p) + a1 * b2 + a2 * b1) + a2 * b2;
+}
+
+// 2^m for m in -1022 .. 1023.
+[[gnu::always_inline]] inline double power_of_two(std::int64_t m)
+{
+    return std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
+}
+
+// exp(x) = 2^m * (hi + lo) with hi in about 0.7 .. 2 and |lo| below 2^-16,
+// for |x| below about 746.
+[[gnu::always_inline]] inline void exp_scaled(double x, std::int64_t& m, double& hi, double& lo)
+{
+    // k = round(x * 128 / ln 2) by the rounding of an addition to 1.5 * 2^52:
+    // the low bits of that sum are k.
+    constexpr double round_shift = 0x1.8p52;
+    const double shifted = x * exp_inverse_step + round_shift;
+    const auto k = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(shifted) -
+                                             std::bit_cast<std::uint64_t>(round_shift));
+    const double kd = shifted - round_shift;
+    m = k >> 7;
+    const exp_entry& t = exp_table[static_cast<std::size_t>(k & 127)];
+
+    // r = x - k * ln2/128 as r + r_lo: k * step_hi and x - k * step_hi are
+    // exact, |r| <= ln2/256.
+    const double a = x - kd * exp_step_hi;
+    const double b = kd * exp_step_lo;
+    const double r = a - b;
+    const double r_lo = (a - r) - b;
+
+    // exp(r) - 1 - r, Taylor to r^6 (the r^7 term is below 2^-72).
+    const double r2 = r * r;
+    const double r4 = r2 * r2;
+    const double p =
+        r2 * (0.5 + r * (1.0 / 6)) + r4 * ((1.0 / 24 + r * (1.0 / 120)) + r2 * (1.0 / 720));
+
+    // 2^(j/128) * exp(r) = t.hi + t.hi * r + the small rest; the leading part
+    // of t.hi * r is an exact product and its sum with t.hi is kept in two
+    // parts, so that only the final addition rounds at the result's scale.
+    const double t_hi = t.hi1 + t.hi2; // exact
+    const double r1 = high26(r), rr = r - r1;
+    const double lead = t.hi1 * r1;
+    const double s = t_hi + lead;
+    const double s_err = lead - (s - t_hi);
+    const double rest = (t.hi1 * rr + t.hi2 * r) + (t_hi * (p + r_lo) + (t.lo + t.lo * r));
+    hi = s;
+    lo = s_err + rest;
+}
+
+// exp where the result is not a normal double well inside the range (NaN,
+// infinities, overflow, results near or below the smallest normal).
+[[gnu::noinline, gnu::cold]] inline double exp_edge(double x)
+{
+    if (x != x) return x + x;
+    if (x > 709.8) return 0x1p1023 * 0x1p1023;    // +inf, overflow
+    if (x < -746.0) return 0x1p-1022 * 0x1p-1022; // +0, underflow
+    std::int64_t m = 0;
+    double hi, lo;
+    exp_scaled(x, m, hi, lo);
+    // Scale in two steps, the first exact, the second rounding once to the
+    // result (overflowing past 709.78).
+    if (m > 0) return (hi + lo) * power_of_two(m - 1) * 2.0;
+    const double y = (hi + lo) * power_of_two(m + 64);
+    if (y >= 0x1p-958) return y * 0x1p-64;
+    // A subnormal result: round hi + lo to the grid of 2^-1074 in one step.
+    // Scaled by 2^(1074 + m) (exactly) the grid is the integers: round the
+    // leading part to an integer by adding 2^52, then move by one where the
+    // rest passes a half.
+    const double y_hi = hi + lo;
+    const double y_lo = lo - (y_hi - hi);
+    const double a = y_hi * power_of_two(m + 1074); // 0 <= a < 2^52
+    const double b = y_lo * power_of_two(m + 1074);
+    constexpr double round_shift = 0x1p52;
+    double n = (a + round_shift) - round_shift;
+    const double rest = (a - n) + b; // a - n is exact, within +-1/2
+    if (rest > 0.5 || (rest == 0.5 && b > 0.0))
+        n += 1.0;
+    else if (rest < -0.5 || (rest == -0.5 && b < 0.0))
+        n -= 1.0;
+    return n * 0x1p-1074;
+}
+
+// sin(x + x_lo) (row = 0; x_lo taken as 0 unless with_lo) for 0 <= x <= pi/2 and |x_lo| at most
+// 2^-53, or cos(x) (row = 102, x_lo = 0) for 0 <= x <= 0.79. With c = j/64 nearest x, r = x - c,
+// and F, G from the table row (sin c, cos c or cos c, -sin c):
+//   F + G * r + G * (sin r - r) + F * (cos r - 1) + G x_lo - F r x_lo,
+// with the leading part of G * r an exact product (G's 26-bit part g1 by r's)
+// and its sum with F kept in two parts, so that only the final addition
+// rounds at the result's scale.
+template <bool with_lo>
+[[gnu::always_inline]] inline double sin_cos_positive(double x, double x_lo, std::size_t row)
+{
+    // j = round(x * 64) by the rounding of an addition to 1.5 * 2^52.
+    constexpr double round_shift = 0x1.8p52;
+    const double shifted = x * 64.0 + round_shift;
+    const auto j = static_cast<std::size_t>(std::bit_cast<std::uint64_t>(shifted) -
+                                            std::bit_cast<std::uint64_t>(round_shift));
+    const sincos_row& t = sincos_table[row + j];
+    const double r = x - (shifted - round_shift) * (1.0 / 64); // exact
+    const double r2 = r * r;
+    // G (sin r - r) + F (cos r - 1) = r^2 (G r ps + F pc), Taylor to r^7 and
+    // r^6 (|r| <= 1/128: the next terms are below 2^-74 of the result).
+    const double ps = -1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040));
+    const double pc = -0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720));
+    const double small = r2 * ((t.g * r) * ps + t.f_hi * pc);
+
+    const double r1 = high26(r), rr = r - r1;
+    const double lead = t.g1 * r1;
+    const double s = t.f_hi + lead;
+    const double s_err = lead - (s - t.f_hi);
+    // Without x_lo its terms are left out: the compiler may not drop a
+    // product by zero itself.
+    const double rest =
+        (t.f_lo + (t.g1 * rr + t.g2 * r)) + (with_lo ? small + x_lo * (t.g - t.f_hi * r) : small);
+    return s + (s_err + rest);
+}
+
+} // namespace detail
+
+// e^x. Overflows to +inf past about 709.78; subnormal results below about
+// -708.40, +0 below about -745.13.
+[[gnu::always_inline]] inline double exp(double x)
+{
+    if (!(std::fabs(x) < 708.0)) return detail::exp_edge(x);
+    using namespace detail;
+    // k = round(x * 512 / ln 2) by the rounding of an addition to 1.5 * 2^52:
+    // the low bits of that sum are k.
+    constexpr double round_shift = 0x1.8p52;
+    const double shifted = x * exp_fast_inverse_step + round_shift;
+    const std::uint64_t k =
+        std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(round_shift);
+    const double kd = shifted - round_shift;
+    const double_pair& t = exp_fast_table[static_cast<std::size_t>(k & 511)];
+
+    // r = x - k * ln2/512, rounded once (x - k * step_hi is exact), |r| <= 2^-10.5.
+    const double a = x - kd * exp_fast_step_hi;
+    const double b = kd * exp_fast_step_lo;
+    const double r = a - b;
+
+    // exp(r) - 1 - r, Taylor to r^5 (the r^6 term is below 2^-72).
+    const double r2 = r * r;
+    const double p = r2 * (0.5 + r * (1.0 / 6)) + (r2 * r2) * (1.0 / 24 + r * (1.0 / 120));
+
+    // 2^(j/512) exp(r) = t.hi + (t.hi (r + p) + t.lo): the small term is below
+    // 2^-9.5 of the result, so its roundings cost about 2^-10 ulp at most.
+    const double y = t.hi + (t.hi * (r + p) + t.lo);
+    // The result is a normal double: 2^(k >> 9) goes straight into the
+    // exponent (an arithmetic shift: k may be negative).
+    const auto m = static_cast<std::int64_t>(k) >> 9;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(y) +
+                                 (static_cast<std::uint64_t>(m) << 52));
+}
+
+// arctan(x), for every double.
+[[gnu::always_inline]] inline double atan(double x)
+{
+    using namespace detail;
+    const double a = std::fabs(x);
+    if (!(a < 0x1p53)) {
+        if (a != a) return x + x;
+        // pi/2 - 1/a; the next term, 1/(3a^3), is far below half an ulp.
+        return std::copysign(half_pi_hi + (half_pi_lo - 1.0 / a), x);
+    }
+    if (a < 0x1p-27) return x; // atan x = x - x^3/3, and x^3/3 is below a quarter ulp
+
+    // atan(a) = atan(c) + atan(u), u = (a - c) / (1 + a c), with c a point of
+    // the table near a, of at most 8 significant bits, such that a - c is
+    // exact and |u| <= 1/128: below 1 the nearest j/64; from 2^e on, a cut to
+    // max(0, 7 - e) bits after the point (then |u| <= 2^-e (a - c) / c^2).
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
+    const int e = static_cast<int>(bits >> 52) - 1023;
+    const int s = e < 0 ? 0 : (e < 7 ? e : 7);
+    const std::uint64_t below = (std::uint64_t{1} << (45 + s)) - 1;
+    const std::size_t j = static_cast<std::size_t>(a * 64.0 + 0.5);
+    const bool small = a < 1.0;
+    const double c =
+        small ? static_cast<double>(j) * (1.0 / 64) : std::bit_cast<double>(bits & ~below);
+    const std::size_t index = small ? j
+                                    : 65 + (256 - (256u >> s)) +
+                                          ((bits & 0xFFFFFFFFFFFFFu) >> (45 + s)) +
+                                          static_cast<std::size_t>(e - s);
+
+    const double n = a - c; // exact
+    // a * c = ac + ac_err exactly: c has at most 8 significant bits.
+    const double ac = a * c;
+    const double a1 = high26(a);
+    const double ac_err = (a1 * c - ac) + (a - a1) * c;
+    const double d = 1.0 + ac;
+    const double d_back = d - ac;
+    const double d_lo = (((1.0 - d_back) + (ac - (d - d_back))) + ac_err);
+    // u need not be the quotient rounded: u_lo takes up the rest exactly.
+    const double inverse = 1.0 / d;
+    const double u = n * inverse;
+    double q, q_err;
+    two_product(u, d, q, q_err);
+    const double u_lo = (((n - q) - q_err) - u * d_lo) * inverse;
+
+    // atan u - u, Taylor to u^9 (|u| <= 1/128: the u^11 term is below 2^-73 u,
+    // and below 2^-76 where atan c >= 1/64 is added).
+    const double u2 = u * u;
+    const double pu = u * u2 * (-1.0 / 3 + u2 * (1.0 / 5 + u2 * (-1.0 / 7 + u2 * (1.0 / 9))));
+
+    const double_pair& at = atan_table[index];
+    const double sum = at.hi + u;
+    const double sum_err = u - (sum - at.hi);
+    return std::copysign(sum + (sum_err + (at.lo + (u_lo + pu))), x);
+}
+
+// sin(x) for |x| <= pi/2 (the double nearest it); NaN outside.
+[[gnu::always_inline]] inline double sin(double x)
+{
+    const double a = std::fabs(x);
+    if (!(a <= detail::half_pi_hi)) return (x - x) / (x - x);
+    if (a < 0x1p-26) return x; // sin x = x - x^3/6, and x^3/6 is below a quarter ulp
+    return std::copysign(detail::sin_cos_positive<false>(a, 0.0, 0), x);
+}
+
+// cos(x) for |x| <= pi/2 (the double nearest it); NaN outside.
+[[gnu::always_inline]] inline double cos(double x)
+{
+    const double a = std::fabs(x);
+    if (!(a <= detail::half_pi_hi)) return (x - x) / (x - x);
+    if (a < 0x1p-27) return 1.0; // cos x = 1 - x^2/2, and x^2/2 is below a quarter ulp
+    // Beyond pi/4, cos a = sin(pi/2 - a), with pi/2 - a exact in its high
+    // part; chosen without a branch, which random arguments would mispredict.
+    const bool near_zero = a <= 0.79;
+    const double y = near_zero ? a : detail::half_pi_hi - a;
+    const double y_lo = near_zero ? 0.0 : detail::half_pi_lo;
+    return detail::sin_cos_positive<true>(y, y_lo, near_zero ? 102 : 0);
+}
+
+} // namespace elementary
