@@ -63,17 +63,17 @@ dialogform::dialogform(QWidget* parent, const dialogtemplate& form, const editfa
     const dialogunits units(parent->font());
     size_ = QSize(units.x(form.cx), units.y(form.cy));
     std::vector<QWidget*> frames;
-    for (const controlspec& spec : form.controls) {
-        QWidget* w = make(spec, parent, makeedit);
-        w->setGeometry(units.rect(spec.x, spec.y, spec.cx, spec.cy));
-        if (spec.style & controlstyle::disabled) w->setEnabled(false);
-        if (spec.style & controlstyle::hidden) w->hide();
-        if (spec.id != noid) {
-            w->setObjectName(QStringLiteral("c%1").arg(spec.id));
-            byid_.try_emplace(spec.id, w);
+    for (const controlentry& entry : form.controls) {
+        QWidget* w = make(entry, parent, makeedit);
+        w->setGeometry(units.rect(entry.x, entry.y, entry.cx, entry.cy));
+        if (entry.style & controlstyle::disabled) w->setEnabled(false);
+        if (entry.style & controlstyle::hidden) w->hide();
+        if (entry.id != noid) {
+            w->setObjectName(QStringLiteral("c%1").arg(entry.id));
+            byid_.try_emplace(entry.id, w);
         }
-        if (spec.kind == controlkind::frame || spec.kind == controlkind::titledframe ||
-            spec.kind == controlkind::divider)
+        if (entry.kind == controlkind::frame || entry.kind == controlkind::titledframe ||
+            entry.kind == controlkind::divider)
             frames.push_back(w);
     }
     // Frames surround controls made before them; keep them behind everything.
@@ -87,17 +87,17 @@ QWidget* dialogform::control(int id) const
     return it == byid_.end() ? nullptr : it->second;
 }
 
-QWidget* dialogform::make(const controlspec& spec, QWidget* parent, const editfactory& makeedit)
+QWidget* dialogform::make(const controlentry& entry, QWidget* parent, const editfactory& makeedit)
 {
-    const QString text = qtext(spec.text);
-    const bool centred = spec.style & controlstyle::centred;
-    switch (spec.kind) {
+    const QString text = qtext(entry.text);
+    const bool centred = entry.style & controlstyle::centred;
+    switch (entry.kind) {
     case controlkind::edit: {
-        QLineEdit* e = makeedit ? makeedit(spec, parent) : nullptr;
+        QLineEdit* e = makeedit ? makeedit(entry, parent) : nullptr;
         if (!e) e = new QLineEdit(parent);
         e->setText(text);
-        e->setReadOnly(spec.style & controlstyle::readonly);
-        e->setFrame(spec.style & controlstyle::bordered);
+        e->setReadOnly(entry.style & controlstyle::readonly);
+        e->setFrame(entry.style & controlstyle::bordered);
         if (centred) e->setAlignment(Qt::AlignCenter);
         // A display keeps its text visible: no inner margins eaten by the frame.
         e->setTextMargins(0, 0, 0, 0);
@@ -106,8 +106,8 @@ QWidget* dialogform::make(const controlspec& spec, QWidget* parent, const editfa
     case controlkind::button:
     case controlkind::bitmapbutton: {
         auto* b = new QPushButton(text, parent);
-        if (spec.kind == controlkind::bitmapbutton) b->setIcon(standardpicture(spec.id));
-        if (spec.style & controlstyle::defaultbutton) b->setDefault(true);
+        if (entry.kind == controlkind::bitmapbutton) b->setIcon(standardpicture(entry.id));
+        if (entry.style & controlstyle::defaultbutton) b->setDefault(true);
         return b;
     }
     case controlkind::statictext: {
@@ -138,17 +138,17 @@ QWidget* dialogform::make(const controlspec& spec, QWidget* parent, const editfa
         auto* r = new QRadioButton(text, parent);
         // Groups are explicit: all radio buttons share one parent here.
         r->setAutoExclusive(false);
-        if ((spec.style & controlstyle::groupstart) || !group_) {
+        if ((entry.style & controlstyle::groupstart) || !group_) {
             group_ = new QButtonGroup(parent);
             group_->setExclusive(true);
         }
-        group_->addButton(r, spec.id);
+        group_->addButton(r, entry.id);
         return r;
     }
     case controlkind::icon: {
         auto* l = new QLabel(parent);
         const dialogunits units(parent->font());
-        const int side = std::min(units.x(spec.cx), units.y(spec.cy));
+        const int side = std::min(units.x(entry.cx), units.y(entry.cy));
         l->setPixmap(networkicon().pixmap(side, side));
         l->setAlignment(Qt::AlignCenter);
         return l;

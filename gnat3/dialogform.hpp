@@ -30,7 +30,7 @@ private:
 class dialogform {
 public:
     // Makes the edit control of an edit entry; null makes a plain QLineEdit.
-    using editfactory = std::function<QLineEdit*(const controlspec&, QWidget* parent)>;
+    using editfactory = std::function<QLineEdit*(const controlentry&, QWidget* parent)>;
 
     dialogform(QWidget* parent, const dialogtemplate& form, const editfactory& makeedit = {});
 
@@ -41,7 +41,7 @@ public:
     QSize size() const { return size_; }
 
 private:
-    QWidget* make(const controlspec& spec, QWidget* parent, const editfactory& makeedit);
+    QWidget* make(const controlentry& entry, QWidget* parent, const editfactory& makeedit);
 
     std::map<int, QWidget*> byid_;
     QButtonGroup* group_ = nullptr; // radio group being filled

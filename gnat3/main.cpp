@@ -27,29 +27,25 @@ void show_error_box(std::string_view caption, std::string_view text)
                           boxbuttons::ok);
 }
 
-int usage_error(const std::string& what)
+// The answer to the shared options: printed, and the exit code or -1 to go on.
+int print_answer(const startanswer& answer)
 {
-    std::fprintf(stderr, "gnat3: %s (gnat3 --help lists the options)\n", what.c_str());
-    return 2;
+    std::fputs(answer.out.c_str(), stdout);
+    std::fputs(answer.err.c_str(), stderr);
+    return answer.exitcode;
 }
 
 // --help, --version and a bad --seed are answered before Qt starts, so that
-// they work without a display; the result is the exit code, or -1 to go on.
+// they work without a display. Other arguments may still be Qt's own.
 int handle_start_options(const startoptions& options)
 {
-    if (!options.error.empty()) return usage_error(options.error);
-    if (options.help) {
-        std::printf("Usage: gnat3 [--seed N] [Qt options]\n"
-                    "The desktop trainer for small backpropagation networks.\n\n%s"
-                    "Qt's own options (such as -platform offscreen) are accepted too.\n",
-                    start_options_help().c_str());
-        return 0;
-    }
-    if (options.version) {
-        std::printf("gnat3 %s\n", GNAT_VERSION);
-        return 0;
-    }
-    return -1;
+    return print_answer(answer_start_options(
+        options, "gnat3",
+        "Usage: gnat3 [--seed N] [Qt options]\n"
+        "The desktop trainer for small backpropagation networks.\n\n" +
+            start_options_help() +
+            "Qt's own options (such as -platform offscreen) are accepted too.\n",
+        GNAT_VERSION, false));
 }
 
 // What is left once Qt has taken its own options must be ours.
@@ -63,8 +59,7 @@ int check_leftover_arguments(const QStringList& arguments)
         pointers.push_back(t.c_str());
     const startoptions left =
         parse_start_options(static_cast<int>(pointers.size()), pointers.data());
-    if (!left.others.empty()) return usage_error("unknown argument '" + left.others.front() + "'");
-    return -1;
+    return print_answer(answer_start_options(left, "gnat3", {}, GNAT_VERSION, true));
 }
 
 } // namespace

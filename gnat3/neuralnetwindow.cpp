@@ -78,9 +78,9 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p) : prompts_(std::mov
     setCentralWidget(client);
     // 406 and 408 are range fields used for their formats only.
     form_ = std::make_unique<dialogform>(
-        client, allin, [](const controlspec& spec, QWidget* parent) -> QLineEdit* {
-            if (spec.id == 406) return new intrangeedit(parent, 406, 6, 1, 999);
-            if (spec.id == 408) return new realrangeedit(parent, 408, 6, 0.0, 9999.9);
+        client, allin, [](const controlentry& entry, QWidget* parent) -> QLineEdit* {
+            if (entry.id == 406) return new intrangeedit(parent, 406, 6, 1, 999);
+            if (entry.id == 408) return new realrangeedit(parent, 408, 6, 0.0, 9999.9);
             return nullptr;
         });
     client->setFixedSize(form_->size());
@@ -176,12 +176,12 @@ void neuralnetwindow::refreshviews()
 
 void neuralnetwindow::connectbuttons()
 {
-    for (const controlspec& spec : allin.controls) {
-        if (spec.kind != controlkind::button && spec.kind != controlkind::bitmapbutton &&
-            spec.kind != controlkind::checkbox)
+    for (const controlentry& entry : allin.controls) {
+        if (entry.kind != controlkind::button && entry.kind != controlkind::bitmapbutton &&
+            entry.kind != controlkind::checkbox)
             continue;
-        auto* button = control<QAbstractButton>(spec.id);
-        const int id = spec.id;
+        auto* button = control<QAbstractButton>(entry.id);
+        const int id = entry.id;
         if (button && id != 215) // Append is read, not obeyed
             connect(button, &QAbstractButton::clicked, this, [this, id] { command(id); });
     }

@@ -16,9 +16,9 @@ struct rangefield {
 template <std::size_t N>
 dialogform::editfactory rangefields(const std::array<rangefield, N>& fields)
 {
-    return [fields](const controlspec& spec, QWidget* parent) -> QLineEdit* {
+    return [fields](const controlentry& entry, QWidget* parent) -> QLineEdit* {
         for (const rangefield& f : fields) {
-            if (f.id != spec.id) continue;
+            if (f.id != entry.id) continue;
             if (f.real) return new realrangeedit(parent, f.id, f.n, f.lower, f.upper);
             return new intrangeedit(parent, f.id, f.n, static_cast<std::int32_t>(f.lower),
                                     static_cast<std::int32_t>(f.upper));

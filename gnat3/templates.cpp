@@ -9,7 +9,7 @@ using namespace controlstyle;
 
 // The main window. Frames come after some of the controls they surround;
 // the builder puts every frame behind the other controls.
-constexpr std::array allin_controls = std::to_array<controlspec>({
+constexpr std::array allin_controls = std::to_array<controlentry>({
     {401, edit, "", 55, 56, 108, 11, centred},
     {402, edit, "", 190, 56, 107, 11, centred | readonly},
     {2, bitmapbutton, "", 154, 214, 36, 24},
@@ -72,7 +72,7 @@ constexpr std::array allin_controls = std::to_array<controlspec>({
     {219, button, "Edit", 303, 35, 34, 14},
 });
 
-constexpr std::array netspec1_controls = std::to_array<controlspec>({
+constexpr std::array netspec1_controls = std::to_array<controlentry>({
     {102, statictext, "Number of neurons in input layer :", 20, 14, 136, 12},
     {201, edit, "0", 160, 13, 41, 12, bordered},
     {106, statictext, "Number of neurons in output layer :", 20, 32, 136, 12},
@@ -86,7 +86,7 @@ constexpr std::array netspec1_controls = std::to_array<controlspec>({
     {104, checkbox, "Offset", 98, 67, 52, 10, disabled},
 });
 
-constexpr std::array trainparam_controls = std::to_array<controlspec>({
+constexpr std::array trainparam_controls = std::to_array<controlentry>({
     {307, statictext, "Learning Rate", 36, 12, 79, 9},
     {308, statictext, "Momentum", 36, 29, 79, 9},
     {309, statictext, "Epoch size", 36, 46, 79, 9},
@@ -102,7 +102,7 @@ constexpr std::array trainparam_controls = std::to_array<controlspec>({
     {305, frame, "", 30, 8, 145, 86},
 });
 
-constexpr std::array transferdlg_controls = std::to_array<controlspec>({
+constexpr std::array transferdlg_controls = std::to_array<controlentry>({
     {108, titledframe, "Hidden layer", 9, 8, 69, 61},
     {103, radiobutton, "Tanh", 19, 24, 44, 10, groupstart},
     {104, radiobutton, "Sigmoid", 19, 40, 44, 10},
@@ -116,7 +116,7 @@ constexpr std::array transferdlg_controls = std::to_array<controlspec>({
 });
 
 // The five lines of the About box are ours to write.
-constexpr std::array aboutdlg_controls = std::to_array<controlspec>({
+constexpr std::array aboutdlg_controls = std::to_array<controlentry>({
     {651, icon, "networkicon", 58, 7, 16, 16},
     {491, frame, "", 17, 33, 96, 91},
     {noid, statictext, "gnat3", 26, 38, 78, 9, centred},

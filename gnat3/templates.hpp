@@ -35,7 +35,7 @@ inline constexpr unsigned defaultbutton = 1u << 6;
 // Id of a control that the program never addresses.
 inline constexpr int noid = -1;
 
-struct controlspec {
+struct controlentry {
     int id;
     controlkind kind;
     std::string_view text;
@@ -47,7 +47,7 @@ struct dialogtemplate {
     std::string_view name;
     std::string_view caption;
     int cx, cy; // client size, dialog units
-    std::span<const controlspec> controls;
+    std::span<const controlentry> controls;
 };
 
 extern const dialogtemplate allin;

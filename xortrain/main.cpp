@@ -59,26 +59,17 @@ void show_error_box(std::string_view caption, std::string_view text)
 // the result is the exit code then, or -1 to go on.
 int handle_start_options(const startoptions& options)
 {
-    if (!options.error.empty() || !options.others.empty()) {
-        const std::string what = options.error.empty()
-                                     ? "unknown argument '" + options.others.front() + "'"
-                                     : options.error;
-        std::fprintf(stderr, "xortrain: %s (xortrain --help lists the options)\n", what.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::printf("Usage: xortrain [--seed N]\n"
-                    "Trains a 2-2-1 network on xor.dat in the current folder and logs to bp2.log.\n"
-                    "Keys while it trains: w save net.stm, r reload it, s S shake, l L learning\n"
-                    "rate, q stop.\n\n%s",
-                    start_options_help().c_str());
-        return 0;
-    }
-    if (options.version) {
-        std::printf("xortrain %s\n", GNAT_VERSION);
-        return 0;
-    }
-    return -1;
+    const startanswer answer = answer_start_options(
+        options, "xortrain",
+        "Usage: xortrain [--seed N]\n"
+        "Trains a 2-2-1 network on xor.dat in the current folder and logs to bp2.log.\n"
+        "Keys while it trains: w save net.stm, r reload it, s S shake, l L learning\n"
+        "rate, q stop.\n\n" +
+            start_options_help(),
+        GNAT_VERSION, true);
+    std::fputs(answer.out.c_str(), stdout);
+    std::fputs(answer.err.c_str(), stderr);
+    return answer.exitcode;
 }
 
 } // namespace

@@ -104,16 +104,11 @@ private slots:
 
     void init()
     {
-        neterror = 0;
-        reset_io_result();
-        take_run_error();
+        clear_toolkit_errors();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        auto p = std::make_unique<scriptedprompts>();
-        script = p.get();
-        window = std::make_unique<neuralnetwindow>(std::move(p));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window = showscriptedwindow(script);
+        QVERIFY(window);
     }
 
     void cleanup()

@@ -1,10 +1,15 @@
 #include "windowfixture.hpp"
 
 #include <QDialog>
+#include <QTest>
 #include <fstream>
 #include <iterator>
 
+#include "core/neterror.hpp"
+#include "neuralnetwindow.hpp"
+#include "runerrors.hpp"
 #include "scriptedprompts.hpp"
+#include "textfiles/ioresult.hpp"
 
 std::string readfile(const std::string& path)
 {
@@ -31,4 +36,21 @@ void scriptnewnet(scriptedprompts& s, int in, int hidden, int out)
         return pressokorcancel(d);
     });
     s.rundialogwith([](QDialog& d) { return pressokorcancel(d); });
+}
+
+void clear_toolkit_errors()
+{
+    neterror = 0;
+    reset_io_result();
+    take_run_error();
+}
+
+std::unique_ptr<neuralnetwindow> showscriptedwindow(scriptedprompts*& script)
+{
+    auto p = std::make_unique<scriptedprompts>();
+    script = p.get();
+    auto window = std::make_unique<neuralnetwindow>(std::move(p));
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
+    return window;
 }

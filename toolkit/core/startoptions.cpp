@@ -58,3 +58,18 @@ std::string start_options_help()
            "  --help      show this text and end\n"
            "  --version   show the version and end\n";
 }
+
+startanswer answer_start_options(const startoptions& options, std::string_view program,
+                                 std::string_view help, std::string_view version,
+                                 bool others_are_errors)
+{
+    const std::string name(program);
+    std::string what = options.error;
+    if (what.empty() && others_are_errors && !options.others.empty())
+        what = "unknown argument '" + options.others.front() + "'";
+    if (!what.empty())
+        return {2, {}, name + ": " + what + " (" + name + " --help lists the options)\n"};
+    if (options.help) return {0, std::string(help), {}};
+    if (options.version) return {0, name + " " + std::string(version) + "\n", {}};
+    return {};
+}
