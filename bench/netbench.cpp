@@ -2,7 +2,8 @@
 // networks, weights and patterns, then the cost of a 999-999-999 network file
 // and the peak memory of a run that trains, saves and loads such a network.
 //
-//   netbench        (no arguments; about a minute)
+//   netbench                 (every shape, the files and the memory; a few minutes)
+//   netbench 2-2-1 999-999-999   (only the shapes named, for profiling)
 //
 // Training: logistic hidden layer, identity output, learning rate 2^-10,
 // momentum 0.5, one step per pattern. Ours is timed as the programs use it
@@ -491,11 +492,25 @@ double peakmemory()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     init_vectors();
     init_core();
     init_backprop();
+
+    if (argc > 1) {
+        bool ok = true;
+        for (int a = 1; a < argc; ++a) {
+            const auto s = std::find_if(std::begin(shapes), std::end(shapes),
+                                        [&](const shape& x) { return name(x) == argv[a]; });
+            if (s == std::end(shapes)) {
+                std::fprintf(stderr, "netbench: no shape %s\n", argv[a]);
+                return 2;
+            }
+            ok = benchshape(*s) && ok;
+        }
+        return ok ? 0 : 1;
+    }
 
     // First, while this process is still small.
     const double peak = peakmemory();

@@ -276,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         comparecase{"OneOneOneSigmoid", 1, 1, 1, 5, 5, 0.5, 0.5, 0.5, 1.0, false},
         comparecase{"TwoTwoOneXorSetup", 2, 2, 1, 5, 0, 0.3, 0.7, 0.5, 1.0, false},
+        comparecase{"FourOneTwoGaussianSigmoid", 4, 1, 2, 6, 5, 0.4, 0.5, 0.5, 1.0, false},
+        comparecase{"SevenThreeThreeTanhArctan", 7, 3, 3, 2, 1, 0.2, 0.6, 0.7, 1.5, false},
         comparecase{"ThreeFiveTwoTanhLinear", 3, 5, 2, 2, 0, 0.1, 0.9, 1.0, 1.0, false},
         comparecase{"EightTwelveThreeGaussianTanh", 8, 12, 3, 6, 2, 0.2, 0.5, 1.0, 2.0, false},
         comparecase{"FiveNineFourLinearGaussian", 5, 9, 4, 0, 6, 0.05, 0.8, 0.5, 1.0, false},

@@ -148,9 +148,9 @@ private:
     void narrow_step(int from, int to, int first, int ndest, bool publish);
 
     // learn after the output deltas: the hidden deltas and every weight
-    // step, with vectors or, for narrow layers, with plain loops.
+    // step, with vectors. (A network whose hidden and output layers are both
+    // narrower than a vector has run and learn of its own, in runlearn.cpp.)
     void learn_step();
-    void narrow_learn_step();
 
     // Working storage of run and learn, kept between calls: max(nhidden,
     // noutput) layer sums, or learnrate * delta for the hidden and output

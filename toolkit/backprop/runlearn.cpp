@@ -7,11 +7,12 @@
 #include "core/neterror.hpp"
 #include "core/transfer.hpp"
 
-// run, propagate and learn. The layer steps that do the work come twice:
-// layer_step and learn_step with the vector kernels of backprop/kernels.hpp,
-// and narrow_step and narrow_learn_step with plain loops outside them for
-// layers narrower than a vector: a tiny network is all call and loop
-// overhead. All of them round alike.
+// run, propagate and learn. The layer steps that do the work come three
+// ways: layer_step and learn_step with the vector kernels of
+// backprop/kernels.hpp; narrow_step, with plain loops, for one layer
+// narrower than a vector; and narrow_net, written out for each shape, when
+// both the hidden and the output layer are that narrow (a tiny network is
+// all call and loop overhead). All of them round alike.
 
 using namespace backprop_kernels;
 
@@ -56,10 +57,14 @@ GNAT_KERNEL void set_hidden_delta(neuron& m, double s, double rate, double& ld)
 
 inline bool backpropnet::has_parts() const
 {
+    // Called twice a pattern: the pointers first (the sizes read through
+    // them), then the counts and sizes all compared at once, without a
+    // branch each.
+    if (!(infield && hiddenfield && outfield && offsetfield && weights && lastchange)) return false;
     const int n = ninput + nhidden + noutput + 1;
-    return infield && hiddenfield && outfield && offsetfield && weights && lastchange &&
-           ninput >= 1 && nhidden >= 1 && noutput >= 1 && count() == n && weights->nrows() == n &&
-           weights->ncols() == n && lastchange->nrows() == n && lastchange->ncols() == n;
+    return (ninput >= 1) & (nhidden >= 1) & (noutput >= 1) & (count() == n) &
+           (weights->nrows() == n) & (weights->ncols() == n) & (lastchange->nrows() == n) &
+           (lastchange->ncols() == n);
 }
 
 std::size_t backpropnet::scratch_size() const
@@ -156,8 +161,166 @@ void backpropnet::propagate()
     fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, false);
 }
 
+namespace {
+
+// Output neuron k's delta from the error vector (a short vector is read
+// through get, which records the missing elements and gives 0.0 for them):
+// delta into the neuron and dout[k], learnrate * delta into ldout[k].
+GNAT_KERNEL void set_output_deltas(backpropnet& net, const dynavec& errorvector, double rate,
+                                   int no, double* ldout, double* dout)
+{
+    const int fo = net.firstoutput();
+    const double* e = errorvector.data();
+    const int ne = errorvector.count();
+    for (int k = 0; k < no; ++k) {
+        neuron& o = net.neuron_at(static_cast<std::int16_t>(fo + k));
+        const double ek = k < ne ? e[k] : errorvector.get(static_cast<std::int16_t>(k + 1));
+        o.delta = slope(o) * ek;
+        dout[k] = o.delta;
+        ldout[k] = rate * o.delta;
+    }
+}
+
+// Networks whose hidden and output layers both hold fewer neurons than a
+// vector (NH and NO of 1 .. 3): a tiny network is nothing but overhead
+// around a few dozen operations, so run and learn are written out for each
+// such shape, with the sums in registers and the deltas in locals (which no
+// weight store can touch). The sums and steps are those of the wide paths,
+// in the same order.
+template <int NH, int NO> struct narrow_net {
+    static double* weights_of(backpropnet& net, int i)
+    {
+        return net.weights->row(static_cast<std::int16_t>(i)).data();
+    }
+    static double* changes_of(backpropnet& net, int i)
+    {
+        return net.lastchange->row(static_cast<std::int16_t>(i)).data();
+    }
+    static neuron& nth(backpropnet& net, int i) { return net.neuron_at(static_cast<std::int16_t>(i)); }
+
+    static void run(backpropnet& net, const dynavec& input)
+    {
+        const int nin = net.ninput;
+        const int n = net.count();
+        const int hidcol = nin; // 0-based column of the first hidden neuron
+        const int outcol = nin + NH;
+
+        // Each input fired (unless the pattern's length is wrong: code 8 and
+        // the inputs keep their values) and published, then its terms added
+        // to the hidden sums, source by source as in every other path.
+        const bool fits = net.infield->count() == input.count();
+        if (!fits) neterror = neterror_data_length;
+        const int nx = fits ? input.count() : 0;
+        const double* x = input.data();
+        double t[NH];
+        for (int d = 0; d < NH; ++d)
+            t[d] = 0.0;
+        for (int i = 1; i <= nin; ++i) {
+            neuron& m = nth(net, i);
+            if (i <= nx) fire_inline(m, x[i - 1]);
+            m.publish();
+            const double y = m.output;
+            const double* w = weights_of(net, i) + hidcol;
+            for (int d = 0; d < NH; ++d)
+                t[d] = t[d] + y * w[d];
+        }
+        neuron& offset = nth(net, n);
+        offset.publish();
+        const double one = offset.output;
+        const double* woff = weights_of(net, n);
+
+        neuron* hidden[NH];
+        double u[NO];
+        for (int o = 0; o < NO; ++o)
+            u[o] = 0.0;
+        for (int d = 0; d < NH; ++d) {
+            hidden[d] = &nth(net, nin + 1 + d);
+            fire_inline(*hidden[d], t[d] + one * woff[hidcol + d]);
+            hidden[d]->publish();
+        }
+        for (int d = 0; d < NH; ++d) {
+            const double y = hidden[d]->output;
+            const double* w = weights_of(net, nin + 1 + d) + outcol;
+            for (int o = 0; o < NO; ++o)
+                u[o] = u[o] + y * w[o];
+        }
+        for (int o = 0; o < NO; ++o) {
+            neuron& m = nth(net, nin + NH + 1 + o);
+            fire_inline(m, u[o] + one * woff[outcol + o]);
+            m.publish();
+        }
+    }
+
+    static void learn(backpropnet& net, const dynavec& errorvector)
+    {
+        const int nin = net.ninput;
+        const int n = net.count();
+        const int fh = nin + 1;
+        const int fo = nin + NH + 1;
+        const double rate = net.learnrate;
+        const double mom = net.momentum;
+        double ld[NH + NO]; // learnrate * delta, hidden then output
+        double dout[NO];
+        set_output_deltas(net, errorvector, rate, NO, ld + NH, dout);
+
+        // Each hidden row's sum over its weights before their step, as each
+        // is stepped.
+        for (int h = 0; h < NH; ++h) {
+            neuron& m = nth(net, fh + h);
+            double* w = weights_of(net, fh + h) + (fo - 1);
+            double* lc = changes_of(net, fh + h) + (fo - 1);
+            const double x = m.output;
+            double s = 0.0;
+            for (int k = 0; k < NO; ++k) {
+                double a = w[k];
+                s = s + a * dout[k];
+                step_weight(a, lc[k], ld[NH + k], x, mom);
+                w[k] = a;
+            }
+            set_hidden_delta(m, s, rate, ld[h]);
+        }
+        const auto step_row = [&](int i, const double* l, int ncol) {
+            double* w = weights_of(net, i) + (fh - 1);
+            double* lc = changes_of(net, i) + (fh - 1);
+            const double x = nth(net, i).output;
+            for (int k = 0; k < ncol; ++k)
+                step_weight(w[k], lc[k], l[k], x, mom);
+        };
+        step_row(n, ld, NH + NO);
+        for (int i = 1; i <= nin; ++i)
+            step_row(i, ld, NH);
+    }
+};
+
+using run_function = void (*)(backpropnet&, const dynavec&);
+
+template <int NH> constexpr run_function narrow_runs[vector_width - 1] = {
+    &narrow_net<NH, 1>::run, &narrow_net<NH, 2>::run, &narrow_net<NH, 3>::run};
+template <int NH> constexpr run_function narrow_learns[vector_width - 1] = {
+    &narrow_net<NH, 1>::learn, &narrow_net<NH, 2>::learn, &narrow_net<NH, 3>::learn};
+
+// The narrow_net function for the network's shape, from a table of run or
+// learn functions by hidden count (rows) and output count (columns).
+constexpr const run_function* narrow_table[2][vector_width - 1] = {
+    {narrow_runs<1>, narrow_runs<2>, narrow_runs<3>},
+    {narrow_learns<1>, narrow_learns<2>, narrow_learns<3>}};
+
+inline bool is_narrow(const backpropnet& net)
+{
+    return net.nhidden < vector_width && net.noutput < vector_width;
+}
+
+inline run_function narrow_function(const backpropnet& net, bool learning)
+{
+    return narrow_table[learning][net.nhidden - 1][net.noutput - 1];
+}
+
+} // namespace
+
 void backpropnet::run(const dynavec& input)
 {
+    if (!has_parts()) return;
+    if (is_narrow(*this)) return narrow_function(*this, false)(*this, input);
     if (!ready()) return;
     const int n = count();
 
@@ -253,67 +416,18 @@ GNAT_CLONED void backpropnet::learn_step()
     }
 }
 
-inline void backpropnet::narrow_learn_step()
-{
-    // learn_step with plain loops, for layers too narrow to share vectors.
-    const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch_.data());
-
-    const auto step_row = [&](int i, int col, const double* l, int ncol) {
-        double* w = weight_row(i) + col;
-        double* lc = change_row(i) + col;
-        const double x = output_of(i);
-        for (int k = 0; k < ncol; ++k)
-            step_weight(w[k], lc[k], l[k], x, mom);
-    };
-    for (int h = 0; h < nh; ++h) {
-        // The sum over the row's weights before their step, as each is stepped.
-        const int i = fh + h;
-        double* w = weight_row(i) + (fo - 1);
-        double* lc = change_row(i) + (fo - 1);
-        const double x = output_of(i);
-        double s = 0.0;
-        for (int k = 0; k < no; ++k) {
-            double a = w[k];
-            s = s + a * dout[k];
-            step_weight(a, lc[k], ld[nh + k], x, mom);
-            w[k] = a;
-        }
-        set_hidden_delta(nth_neuron(i), s, rate, ld[h]);
-    }
-    step_row(n, fh - 1, ld, nh + no);
-    for (int i = 1; i <= ninput; ++i)
-        step_row(i, fh - 1, ld, nh);
-}
-
 void backpropnet::learn(const dynavec& errorvector)
 {
+    if (!has_parts()) return;
+    if (is_narrow(*this)) return narrow_function(*this, true)(*this, errorvector);
     if (!ready()) return;
-    const int nh = nhidden;
-    const int no = noutput;
-    const int fo = firstoutput();
-    const double rate = learnrate;
     // scratch_: learnrate * delta of neurons firsthidden() .. N - 1 (exact:
     // the change is evaluated as (learnrate * delta) * output + momentum *
     // lastchange), then the output deltas again.
     double* ld = scratch_.data();
-    double* dout = ld + nh + no;
-
-    // Output deltas. A short error vector is read through get, which records
-    // the missing elements and gives 0.0 for them.
-    const double* e = errorvector.data();
-    const int ne = errorvector.count();
-    for (int k = 0; k < no; ++k) {
-        neuron& o = nth_neuron(fo + k);
-        const double ek = k < ne ? e[k] : errorvector.get(static_cast<std::int16_t>(k + 1));
-        o.delta = slope(o) * ek;
-        dout[k] = o.delta;
-        ld[nh + k] = rate * o.delta;
-    }
-
-    if (nh < vector_width && no < vector_width)
-        narrow_learn_step();
-    else
-        learn_step();
+    set_output_deltas(*this, errorvector, learnrate, noutput, ld + nhidden,
+                      ld + nhidden + noutput);
+    learn_step();
 }
 
 // GCC notes that the kernels' v4d returns would pass differently with AVX at
