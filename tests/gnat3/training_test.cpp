@@ -272,7 +272,10 @@ private slots:
     void stopfrominsidetheloop()
     {
         QFETCH(int, delayms);
-        xorsetup(0.0, 100000);
+        // Far more epochs than the delay lets run: a 2-2-1 epoch takes well
+        // under a microsecond.
+        constexpr int maxiterations = 5'000'000;
+        xorsetup(0.0, maxiterations);
         QStringList shown;
         connect(window.get(), &neuralnetwindow::statusshown, this,
                 [&shown](const QString& text) { shown << text; });
@@ -288,7 +291,7 @@ private slots:
         QCOMPARE(shown, (QStringList{"Training", "Stopped", "Unexpected stop"}));
         QVERIFY(!window->trainlockout());
         const int epochs = edittext(*window, 406).toInt();
-        QVERIFY2(epochs >= 1 && epochs < 100001, qPrintable(QString::number(epochs)));
+        QVERIFY2(epochs >= 1 && epochs <= maxiterations, qPrintable(QString::number(epochs)));
         const std::string log = closedlog();
         // The stop title sits between the progress lines and the answers.
         const std::string stoptitle = "\r\n ---- Unexpected Training stop ! -----\r\n\r\n";
