@@ -11,7 +11,9 @@
 // Each round times both on the same number of patterns, in alternating
 // order; a line gives the medians over the rounds of each side's connection
 // updates per second (connections = (nin+1)*nhid + (nhid+1)*nout) and of the
-// per-round ratio ours / FANN.
+// per-round ratio ours / FANN. Ours is timed twice: as the toolkit runs it
+// (ratio, with its worker threads where a layer is large enough) and on one
+// thread (ratio_1t).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,6 +36,7 @@
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/startup.hpp"
+#include "backprop/workerteam.hpp"
 #include "core/neterror.hpp"
 #include "core/startup.hpp"
 #include "core/transfer.hpp"
@@ -321,20 +324,32 @@ bool benchshape(const shape& s)
     trainours(*ours, patterns, count, errors, inputs);
     trainfann(theirs.get(), patterns, count);
 
-    std::vector<double> oursrate, fannrate, ratio;
+    // Ours twice a round: with the toolkit's threads (the default, the
+    // machine's cores) and with one thread.
+    const int threads = training_threads();
+    const auto timeours = [&](int n) {
+        set_training_threads(n);
+        const double t = trainours(*ours, patterns, count, errors, inputs);
+        set_training_threads(threads);
+        return t;
+    };
+    std::vector<double> oursrate, fannrate, ratio, ratio1t;
     for (int r = 0; r < s.rounds; ++r) {
-        double tours, tfann;
+        double tours, tours1, tfann;
         if (r % 2 == 0) {
-            tours = trainours(*ours, patterns, count, errors, inputs);
+            tours = timeours(threads);
             tfann = trainfann(theirs.get(), patterns, count);
+            tours1 = timeours(1);
         } else {
+            tours1 = timeours(1);
             tfann = trainfann(theirs.get(), patterns, count);
-            tours = trainours(*ours, patterns, count, errors, inputs);
+            tours = timeours(threads);
         }
         const double updates = conns * static_cast<double>(count);
         oursrate.push_back(updates / tours / 1e6);
         fannrate.push_back(updates / tfann / 1e6);
         ratio.push_back(tfann / tours);
+        ratio1t.push_back(tfann / tours1);
     }
 
     const errorreport ours1 = errorsofours(*ours, patterns, inputs);
@@ -343,8 +358,9 @@ bool benchshape(const shape& s)
                  "netbench: %s: %ld patterns a round; mean squared error ours %.6g -> %.6g, "
                  "FANN %.6g -> %.6g\n",
                  name(s).c_str(), count, ours0.mse, ours1.mse, fann0.mse, fann1.mse);
-    std::printf("shape=%s ours_mcups=%.1f fann_mcups=%.1f ratio=%.2f\n", name(s).c_str(),
-                median(oursrate), median(fannrate), median(ratio));
+    std::printf("shape=%s ours_mcups=%.1f fann_mcups=%.1f ratio=%.2f ratio_1t=%.2f threads=%d\n",
+                name(s).c_str(), median(oursrate), median(fannrate), median(ratio),
+                median(ratio1t), threads);
     std::fflush(stdout);
     if (!(ours1.mse < ours0.mse) || !(fann1.mse < fann0.mse)) {
         std::fprintf(stderr, "netbench: %s: the error did not fall\n", name(s).c_str());

@@ -9,6 +9,7 @@
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/literal_backprop.hpp"
+#include "backprop/workerteam.hpp"
 #include "backprop/samestate.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
@@ -193,6 +194,7 @@ struct comparecase {
     double learnrate, momentum, shake;
     double inputscale; // inputs drawn from -scale .. scale
     bool diverges;     // ends with infinite or NaN weights
+    int steps = 200;
 };
 
 void PrintTo(const comparecase& c, std::ostream* os) { *os << c.name; }
@@ -200,11 +202,11 @@ void PrintTo(const comparecase& c, std::ostream* os) { *os << c.name; }
 class FastAgainstLiteral : public RunLearn, public ::testing::WithParamInterface<comparecase> {};
 
 // The network's run, propagate and learn against the plain algorithm, step
-// by step over 200 patterns, every value compared to the bit. Along the way:
-// a wrong-length input, a short error vector, update calls, and new rates.
-TEST_P(FastAgainstLiteral, EveryValueMatchesToTheBit)
+// by step over c.steps patterns, every value compared to the bit. Along the
+// way: a wrong-length input, a short error vector, update calls, and new
+// rates.
+void expect_literal_results(const comparecase& c)
 {
-    const comparecase c = GetParam();
     backpropnet fast(c.ninput, c.nhidden, c.noutput, c.learnrate, c.momentum);
     backpropnet plain(c.ninput, c.nhidden, c.noutput, c.learnrate, c.momentum);
     ASSERT_EQ(neterror, 0);
@@ -223,7 +225,7 @@ TEST_P(FastAgainstLiteral, EveryValueMatchesToTheBit)
     std::uniform_real_distribution<double> targets(0.0, 1.0);
     dynavec input(c.ninput);
     dynavec desired(c.noutput);
-    for (int step = 1; step <= 200; ++step) {
+    for (int step = 1; step <= c.steps; ++step) {
         for (std::int16_t k = 1; k <= c.ninput; ++k)
             input.put(k, inputs(gen));
         for (std::int16_t k = 1; k <= c.noutput; ++k)
@@ -271,6 +273,8 @@ TEST_P(FastAgainstLiteral, EveryValueMatchesToTheBit)
     EXPECT_EQ(finite, !c.diverges);
 }
 
+TEST_P(FastAgainstLiteral, EveryValueMatchesToTheBit) { expect_literal_results(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FastAgainstLiteral,
     ::testing::Values(
@@ -289,6 +293,30 @@ INSTANTIATE_TEST_SUITE_P(
         comparecase{"NineThreeSixSigmoidLinear", 9, 3, 6, 5, 0, 0.3, 0.5, 1.0, 1.0, false},
         comparecase{"ThreeFourTwoLinearDiverging", 3, 4, 2, 0, 0, 4.0, 0.9, 3.0, 50.0, true}),
     [](const ::testing::TestParamInfo<comparecase>& info) { return info.param.name; });
+
+// Layers large enough for the worker threads, their sizes no multiple of
+// four (so each job's last part is of another width), on two thread counts
+// (which split the jobs into 8 and 20 parts): every part adds its own sums
+// and steps its own rows, so nothing may change.
+class ThreadedAgainstLiteral : public RunLearn, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        set_training_threads(default_threads);
+        RunLearn::TearDown();
+    }
+    const int default_threads = training_threads();
+};
+
+TEST_P(ThreadedAgainstLiteral, EveryValueMatchesToTheBit)
+{
+    set_training_threads(GetParam());
+    expect_literal_results(
+        {"ThreeHundredOneTwoFiftySevenTwoSixtyOne", 301, 257, 261, 5, 2, 0.1, 0.9, 0.5, 1.0,
+         false, 45});
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ThreadedAgainstLiteral, ::testing::Values(2, 5));
 
 // Every term of every sum -0.0 (inputs 0.0, negative weights, offset weights
 // -0.0), linear layers: the sums start from 0.0, so each is +0.0, never the

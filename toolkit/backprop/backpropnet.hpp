@@ -144,13 +144,20 @@ private:
     // fire_layer picks layer_step (vectors, row by row) or narrow_step
     // (plain sums, column by column) by the layer's width.
     void fire_layer(int from, int to, int first, int ndest, bool publish);
-    void layer_step(int from, int to, int first, int ndest, bool publish);
+    // layer_step adds up the sums in s[0 .. ndest - 1]. A large layer's
+    // destinations are split between threads (backprop/workerteam.hpp).
+    void layer_step(int from, int to, int first, int ndest, bool publish, double* s);
     void narrow_step(int from, int to, int first, int ndest, bool publish);
 
     // learn after the output deltas: the hidden deltas and every weight
     // step, with vectors. (A network whose hidden and output layers are both
     // narrower than a vector has run and learn of its own, in runlearn.cpp.)
+    // Its two parts, each split between threads for a large network: the
+    // hidden rows h0 .. h1 - 1 (0-based) with their deltas, then the input
+    // rows i0 .. i1 and, once, the offset row.
     void learn_step();
+    void hidden_rows_step(int h0, int h1);
+    void input_rows_step(int i0, int i1, bool with_offset);
 
     // Working storage of run and learn, kept between calls: max(nhidden,
     // noutput) layer sums, or learnrate * delta for the hidden and output

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/kernels.hpp"
+#include "backprop/workerteam.hpp"
 #include "core/elementary.hpp"
 #include "core/neterror.hpp"
 #include "core/transfer.hpp"
@@ -53,6 +56,33 @@ GNAT_KERNEL void set_hidden_delta(neuron& m, double s, double rate, double& ld)
     ld = rate * m.delta;
 }
 
+// Work (connections) that a job must hold before it is split between
+// threads: below it, handing the parts over costs more than the other cores
+// give.
+constexpr long threaded_min_work = 1L << 16;
+
+// How many parts a job of `work` connections over `units` destinations or
+// rows is split into: one below threaded_min_work or with one training
+// thread, else a few per thread (so that a thread the system keeps waiting
+// leaves its share to the others), each part at least eight units.
+inline int parts_for(long work, int units)
+{
+    if (work < threaded_min_work) return 1;
+    const int threads = training_threads();
+    return threads == 1 ? 1 : std::max(1, std::min(4 * threads, units / 8));
+}
+
+// Units [begin, end) of part `part` of `parts`: nearly equal shares, each
+// beginning at a multiple of four (a whole vector), the last one taking the
+// rest.
+inline std::pair<int, int> share(int units, int part, int parts)
+{
+    const auto bound = [&](int p) {
+        return p == parts ? units : static_cast<int>(static_cast<long>(units) * p / parts) & ~3;
+    };
+    return {bound(part), bound(part + 1)};
+}
+
 } // namespace
 
 inline bool backpropnet::has_parts() const
@@ -88,13 +118,13 @@ inline bool backpropnet::ready()
     return has_parts() && (scratch_.size() == scratch_size() || prepare_scratch());
 }
 
-GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest, bool publish)
+GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest, bool publish,
+                                         double* s)
 {
     // Row-major: each source row adds its term to every destination's sum,
     // so every sum still adds its sources in order, the offset neuron last.
     const int n = count();
     const int col = first - 1;
-    double* s = scratch_.data();
     int i = from;
     if (i <= to) {
         first_terms(s, output_of(i), weight_row(i) + col, ndest);
@@ -148,10 +178,15 @@ inline void backpropnet::narrow_step(int from, int to, int first, int ndest, boo
 
 inline void backpropnet::fire_layer(int from, int to, int first, int ndest, bool publish)
 {
-    if (ndest < vector_width)
-        narrow_step(from, to, first, ndest, publish);
-    else
-        layer_step(from, to, first, ndest, publish);
+    if (ndest < vector_width) return narrow_step(from, to, first, ndest, publish);
+    double* s = scratch_.data();
+    const int parts = parts_for(static_cast<long>(to - from + 2) * ndest, ndest);
+    if (parts == 1) return layer_step(from, to, first, ndest, publish, s);
+    // Each part sums and fires destinations of its own.
+    worker_team::run_parts(parts, [&](int part, int nparts) {
+        const auto [d0, d1] = share(ndest, part, nparts);
+        layer_step(from, to, first + d0, d1 - d0, publish, s + d0);
+    });
 }
 
 void backpropnet::propagate()
@@ -364,7 +399,7 @@ inline learnview learn_view(const backpropnet& net, double* scratch)
 
 } // namespace
 
-GNAT_CLONED void backpropnet::learn_step()
+GNAT_CLONED void backpropnet::hidden_rows_step(int h0, int h1)
 {
     const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch_.data());
 
@@ -377,8 +412,8 @@ GNAT_CLONED void backpropnet::learn_step()
     // alone. The rows beyond a multiple of four go one by one, then blocks
     // of four.
     const int outcol = fo - 1; // 0-based column of the first output neuron
-    int h = nh;
-    while (h % 4 != 0) {
+    int h = h1;
+    while ((h - h0) % 4 != 0) {
         --h;
         const int i = fh + h;
         const double s = dot(weight_row(i) + outcol, dout, no);
@@ -386,7 +421,7 @@ GNAT_CLONED void backpropnet::learn_step()
                      no);
         set_hidden_delta(nth_neuron(i), s, rate, ld[h]);
     }
-    while (h > 0) {
+    while (h > h0) {
         h -= 4;
         double* w[4];
         double* lc[4];
@@ -402,17 +437,49 @@ GNAT_CLONED void backpropnet::learn_step()
         for (int q = 0; q < 4; ++q)
             set_hidden_delta(nth_neuron(fh + h + q), s[q], rate, ld[h + q]);
     }
+}
+
+GNAT_CLONED void backpropnet::input_rows_step(int i0, int i1, bool with_offset)
+{
+    const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch_.data());
 
     // Offset -> every hidden and output neuron, then input -> hidden, each
     // input row asking the cache for the row stepped after it, the one
-    // below. Row 1 asks for itself: there is no row 0, and weight_row(0)
-    // would point before the matrix.
+    // below. The last row asks for itself: the row below is another part's,
+    // or there is none (weight_row(0) would point before the matrix).
     const int hidcol = fh - 1;
-    step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld, output_of(n), mom, nh + no);
-    for (int i = ninput; i >= 1; --i) {
-        const int next = i > 1 ? i - 1 : i;
+    if (with_offset)
+        step_weights(weight_row(n) + hidcol, change_row(n) + hidcol, ld, output_of(n), mom,
+                     nh + no);
+    for (int i = i1; i >= i0; --i) {
+        const int next = i > i0 ? i - 1 : i;
         step_and_fetch(weight_row(i) + hidcol, change_row(i) + hidcol, ld, output_of(i), mom, nh,
                        weight_row(next) + hidcol, change_row(next) + hidcol);
+    }
+}
+
+void backpropnet::learn_step()
+{
+    // Two jobs, each split between threads for a large network: every hidden
+    // delta is needed before the input rows step.
+    const int nh = nhidden;
+    int parts = parts_for(static_cast<long>(nh) * noutput, nh);
+    if (parts == 1) {
+        hidden_rows_step(0, nh);
+    } else {
+        worker_team::run_parts(parts, [&](int part, int nparts) {
+            const auto [h0, h1] = share(nh, part, nparts);
+            hidden_rows_step(h0, h1);
+        });
+    }
+    parts = parts_for(static_cast<long>(ninput) * nh, ninput);
+    if (parts == 1) {
+        input_rows_step(1, ninput, true);
+    } else {
+        worker_team::run_parts(parts, [&](int part, int nparts) {
+            const auto [r0, r1] = share(ninput, part, nparts);
+            input_rows_step(r0 + 1, r1, part == 0);
+        });
     }
 }
 

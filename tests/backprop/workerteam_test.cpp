@@ -1,0 +1,100 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "backprop/workerteam.hpp"
+
+namespace {
+
+class WorkerTeam : public ::testing::Test {
+protected:
+    void TearDown() override { set_training_threads(default_threads); }
+    const int default_threads = training_threads();
+};
+
+// Many jobs in a row, of several part counts and thread counts (more parts
+// than threads, more threads than parts): every part of every job runs
+// exactly once, and the call returns only when all of them are done.
+TEST_F(WorkerTeam, EveryPartRunsOnceBeforeTheCallReturns)
+{
+    constexpr int jobs = 300;
+    for (const int threads : {1, 2, 3, 8})
+        for (const int parts : {1, 2, 5, 16}) {
+            set_training_threads(threads);
+            std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
+            bool complete = true;
+            for (int job = 0; job < jobs; ++job) {
+                worker_team::run_parts(parts, [&](int part, int n) {
+                    if (n == parts) runs[static_cast<std::size_t>(part)].fetch_add(1);
+                });
+                for (const auto& r : runs)
+                    complete = complete && r.load() == job + 1;
+            }
+            EXPECT_TRUE(complete) << threads << " threads, " << parts << " parts";
+        }
+}
+
+// A job started inside a part, or from a second thread while the team is
+// busy, runs on its own thread instead of waiting for the team.
+TEST_F(WorkerTeam, JobsThatFindTheTeamBusyRunOnTheirOwnThread)
+{
+    set_training_threads(2);
+    std::atomic<int> inner{0};
+    worker_team::run_parts(2, [&](int, int) {
+        worker_team::run_parts(3, [&](int, int) { inner.fetch_add(1); });
+    });
+    EXPECT_EQ(inner.load(), 6);
+
+    std::atomic<int> total{0};
+    const auto caller = [&] {
+        for (int job = 0; job < 200; ++job)
+            worker_team::run_parts(4, [&](int, int) { total.fetch_add(1); });
+    };
+    std::thread other(caller);
+    caller();
+    other.join();
+    EXPECT_EQ(total.load(), 2 * 200 * 4);
+}
+
+// A child forked after the workers started has none of them: its jobs must
+// still finish (on its own thread) instead of waiting for workers that do
+// not exist there.
+TEST_F(WorkerTeam, ForkedChildFinishesItsJobs)
+{
+    set_training_threads(2);
+    std::atomic<int> before{0};
+    worker_team::run_parts(4, [&](int, int) { before.fetch_add(1); });
+    ASSERT_EQ(before.load(), 4);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20); // a hang ends the child with SIGALRM
+        std::atomic<int> runs{0};
+        for (int job = 0; job < 50; ++job)
+            worker_team::run_parts(4, [&](int, int) { runs.fetch_add(1); });
+        _exit(runs.load() == 200 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(WorkerTeam, ThreadCountBelowOneCountsAsOne)
+{
+    set_training_threads(0);
+    EXPECT_EQ(training_threads(), 1);
+    set_training_threads(-3);
+    EXPECT_EQ(training_threads(), 1);
+    set_training_threads(6);
+    EXPECT_EQ(training_threads(), 6);
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <type_traits>
+
+// Worker threads for the inner loops of large layers. A job is split into
+// parts: part 0 runs on the calling thread, the others on workers that wait
+// between jobs, and the call returns when every part is done. The programs
+// call the toolkit from one thread; only these loops fan out. Each part must
+// touch data of its own (its destinations, its weight rows), so that no sum
+// changes its order and no result its bits, whatever the number of parts.
+
+// How many threads the training loops of large layers may use, the calling
+// one included (1: no workers). The default is the machine's core count;
+// values below 1 count as 1. Takes effect at the next job.
+void set_training_threads(int n);
+int training_threads();
+
+namespace worker_team {
+
+using part_function = void (*)(void* context, int part, int parts);
+
+// Runs f(context, part, parts) for part = 0 .. parts - 1, part 0 on this
+// thread. With parts of 1, or while another thread's job holds the team, or
+// when no worker can be started, every part runs here, one after another.
+void run_parts(int parts, part_function f, void* context);
+
+// run_parts for a callable taking (part, parts).
+template <class F> void run_parts(int parts, F&& f)
+{
+    using callable = std::remove_reference_t<F>;
+    run_parts(
+        parts,
+        [](void* context, int part, int n) { (*static_cast<callable*>(context))(part, n); },
+        const_cast<void*>(static_cast<const void*>(&f)));
+}
+
+} // namespace worker_team
