@@ -68,10 +68,20 @@ TEST(Elementary, AtanSpecialAndEdgeValues)
         {-0.0, -0.0},
         {0x0.0000000000001p-1022, 0x0.0000000000001p-1022},
         {1e-300, 1e-300},
+        {0x1.fffffffffffffp-28, 0x1.fffffffffffffp-28},
+        {0x1.fffffffffffffp-7, 0x1.fff555bbb729ap-7}, // below the table: the series
+        {0x1p-6, 0x1.fff555bbb729bp-7},               // the table's first bin
         {0.5, 0x1.dac670561bb4fp-2},
+        {-0.75, -0x1.4978fa3269ee1p-1},
         {1.0, 0x1.921fb54442d18p-1},
         {-3.0, -0x1.3fc176b7a8560p+0},
+        {5.5, 0x1.6414d44094c7cp+0},
+        {0x1.fffffffffffffp+3, 0x1.82250768ac529p+0}, // the table's last bin
+        {16.0, 0x1.82250768ac529p+0},                 // pi/2 - atan(1/x) from here
         {100.0, 0x1.8f905eb2def22p+0},
+        {1e10, 0x1.921fb543d4de0p+0},
+        {0x1.fffffffffffffp+52, half_pi},
+        {0x1p53, half_pi},
         {1e300, half_pi},
         {inf, half_pi},
         {-inf, -half_pi},
@@ -129,6 +139,7 @@ TEST(Elementary, CorrectlyRoundedOnRandomArguments)
     const std::vector<sampled> functions = {
         {"exp", [](double x) { return elementary::exp(x); }, expq, -745.2, 709.8},
         {"exp", [](double x) { return elementary::exp(x); }, expq, -30.0, 30.0},
+        {"atan", [](double x) { return elementary::atan(x); }, atanq, -0.05, 0.05},
         {"atan", [](double x) { return elementary::atan(x); }, atanq, -1.5, 1.5},
         {"atan", [](double x) { return elementary::atan(x); }, atanq, -300.0, 300.0},
         {"sin", [](double x) { return elementary::sin(x); }, sinq, -half_pi, half_pi},
@@ -150,6 +161,32 @@ TEST(Elementary, CorrectlyRoundedOnRandomArguments)
         EXPECT_GE(rounded, count - count / 1000) << f.name << " on " << f.low << " .. " << f.high;
         EXPECT_LT(worst, 1.0) << f.name << " on " << f.low << " .. " << f.high;
     }
+}
+
+// Every bin of atan's table, at both ends (where |a - c| is largest and the
+// bin's last terms count most), just inside them and at the centre: a wrong
+// entry or bin boundary shows as results an ulp off or not correctly rounded.
+TEST(Elementary, AtanOnEveryTableBin)
+{
+    using namespace elementary::detail;
+    const int bins = 1 << atan_bin_bits;
+    int count = 0, rounded = 0;
+    for (int e = atan_low_exponent; e < atan_high_exponent; ++e)
+        for (int i = 0; i < bins; ++i) {
+            const double start = std::ldexp(1.0 + static_cast<double>(i) / bins, e);
+            const double end = std::ldexp(1.0 + static_cast<double>(i + 1) / bins, e);
+            const double centre = (start + end) / 2;
+            for (const double a :
+                 {start, std::nextafter(start, end), centre, std::nextafter(end, start)})
+                for (const double x : {a, -a}) {
+                    const double y = elementary::atan(x);
+                    const __float128 v = atanq(x);
+                    ++count;
+                    if (y == static_cast<double>(v)) ++rounded;
+                    EXPECT_LT(ulp_error(y, v), 1.0) << std::hexfloat << "atan(" << x << ")";
+                }
+        }
+    EXPECT_GE(rounded, count - count / 1000) << rounded << " of " << count;
 }
 
 #endif
