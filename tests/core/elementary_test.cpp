@@ -94,8 +94,17 @@ TEST(Elementary, AtanSpecialAndEdgeValues)
 TEST(Elementary, SinAndCosOnTheirDomain)
 {
     const std::vector<case_> sines = {
-        {0.0, 0.0},     {-0.0, -0.0},     {1e-300, 1e-300}, {1.0, 0x1.aed548f090ceep-1},
-        {half_pi, 1.0}, {-half_pi, -1.0}, {nan, nan},       {std::nextafter(half_pi, 2.0), nan},
+        {0.0, 0.0},
+        {-0.0, -0.0},
+        {0x0.0000000000001p-1022, 0x0.0000000000001p-1022},
+        {1e-300, 1e-300},
+        {0x1p-7, 0x1.fffeaaaaeeeefp-8}, // halfway between two table rows
+        {-0x1.04p-1, -0x1.f1eff6bc4f97bp-2},
+        {1.0, 0x1.aed548f090ceep-1},
+        {half_pi, 1.0},
+        {-half_pi, -1.0},
+        {nan, nan},
+        {std::nextafter(half_pi, 2.0), nan},
         {inf, nan},
     };
     for (const case_& c : sines)
@@ -103,7 +112,13 @@ TEST(Elementary, SinAndCosOnTheirDomain)
     const std::vector<case_> cosines = {
         {0.0, 1.0},
         {-0.0, 1.0},
+        {1e-300, 1.0},
+        {0x1p-7, 0x1.fffc000155552p-1},
+        {0x1.921fb54442d18p-1, 0x1.6a09e667f3bcdp-1}, // pi/4
         {1.0, 0x1.14a280fb5068cp-1},
+        {0x1.7ffffffffffffp+0, 0x1.21bd54fc5f9b7p-4}, // the last argument from cos_table
+        {-1.5, 0x1.21bd54fc5f9a7p-4},                 // sin(pi/2 - x) from here
+        {1.57, 0x1.a181296fadbfbp-11},
         {half_pi, 0x1.1a62633145c07p-54}, // pi/2 - half_pi
         {-half_pi, 0x1.1a62633145c07p-54},
         {nan, nan},
@@ -187,6 +202,61 @@ TEST(Elementary, AtanOnEveryTableBin)
                 }
         }
     EXPECT_GE(rounded, count - count / 1000) << rounded << " of " << count;
+}
+
+// Arguments in the table rows centred at `centres` (within 1/128): both ends,
+// where a row's terms are largest and an argument may fall to either row,
+// just inside them and the centre.
+std::vector<double> row_points(const std::vector<double>& centres)
+{
+    std::vector<double> points;
+    for (const double c : centres) {
+        const double start = c - 1.0 / 128, end = c + 1.0 / 128;
+        for (const double x :
+             {start, std::nextafter(start, end), c, std::nextafter(end, start), end})
+            if (x >= 0.0 && x <= half_pi) points.push_back(x);
+    }
+    return points;
+}
+
+// Every row of the sin and cos tables; for cos also the rows of sin(pi/2 - x)
+// that it takes near pi/2, and the change between the two.
+TEST(Elementary, SinAndCosOnEveryTableRow)
+{
+    using namespace elementary::detail;
+    std::vector<double> sin_centres, cos_centres;
+    for (std::size_t j = 0; j < sin_table.size(); ++j)
+        sin_centres.push_back(static_cast<double>(j) / 64);
+    for (std::size_t j = 0; j < cos_table.size(); ++j)
+        cos_centres.push_back(static_cast<double>(j) / 64);
+    for (int j = 0; j < 6; ++j)
+        cos_centres.push_back(half_pi - j / 64.0);
+    std::vector<double> cos_points = row_points(cos_centres);
+    cos_points.push_back(std::nextafter(cos_limit, 0.0));
+    cos_points.push_back(cos_limit);
+
+    struct function {
+        const char* name;
+        double (*ours)(double);
+        __float128 (*reference)(__float128);
+        std::vector<double> arguments;
+    };
+    const std::vector<function> functions = {
+        {"sin", [](double x) { return elementary::sin(x); }, sinq, row_points(sin_centres)},
+        {"cos", [](double x) { return elementary::cos(x); }, cosq, cos_points},
+    };
+    for (const function& f : functions) {
+        int count = 0, rounded = 0;
+        for (const double a : f.arguments)
+            for (const double x : {a, -a}) {
+                const double y = f.ours(x);
+                const __float128 v = f.reference(x);
+                ++count;
+                if (y == static_cast<double>(v)) ++rounded;
+                EXPECT_LT(ulp_error(y, v), 1.0) << std::hexfloat << f.name << "(" << x << ")";
+            }
+        EXPECT_GE(rounded, count - count / 1000) << f.name << ": " << rounded << " of " << count;
+    }
 }
 
 #endif

@@ -109,38 +109,41 @@ namespace detail {
     return n * 0x1p-1074;
 }
 
-// sin(x + x_lo) (row = 0; x_lo taken as 0 unless with_lo) for 0 <= x <= pi/2 and |x_lo| at most
-// 2^-53, or cos(x) (row = 102, x_lo = 0) for 0 <= x <= 0.79. With c = j/64 nearest x, r = x - c,
-// and F, G from the table row (sin c, cos c or cos c, -sin c):
-//   F + G * r + G * (sin r - r) + F * (cos r - 1) + G x_lo - F r x_lo,
-// with the leading part of G * r an exact product (G's 26-bit part g1 by r's)
-// and its sum with F kept in two parts, so that only the final addition
-// rounds at the result's scale.
-template <bool with_lo>
-[[gnu::always_inline]] inline double sin_cos_positive(double x, double x_lo, std::size_t row)
+// F(x + x_lo) for F = sin (table sin_table) on 0 <= x <= pi/2 or F = cos
+// (cos_table) on 0 <= x < cos_limit, x_lo taken as 0 unless with_lo, |x_lo|
+// below 2^-52. With c = j/64 nearest x, r = x - c, R = r + x_lo, and F, G =
+// F' at c from the table row:
+//   F + g1 r + (g2 r + G x_lo) + G (sin R - R) + F (cos R - 1),
+// where g1 r is exact and its sum with F kept in two parts (|g1 r| <= |F|,
+// or F = 0), so that only the final addition rounds at the result's scale.
+template <bool with_lo, std::size_t rows>
+[[gnu::always_inline]] inline double sin_cos_positive(double x, double x_lo,
+                                                      const std::array<sin_cos_row, rows>& table)
 {
-    // j = round(x * 64) by the rounding of an addition to 1.5 * 2^52.
-    constexpr double round_shift = 0x1.8p52;
-    const double shifted = x * 64.0 + round_shift;
+    // c = j/64 by the rounding of an addition to 1.5 * 2^46, whose ulp is
+    // 1/64: the low bits of that sum are j. r = x - c is exact (x = r when
+    // j = 0, else x and c are within a factor 2).
+    constexpr double round_shift = 0x1.8p46;
+    const double shifted = x + round_shift;
     const auto j = static_cast<std::size_t>(std::bit_cast<std::uint64_t>(shifted) -
                                             std::bit_cast<std::uint64_t>(round_shift));
-    const sincos_row& t = sincos_table[row + j];
-    const double r = x - (shifted - round_shift) * (1.0 / 64); // exact
-    const double r2 = r * r;
-    // G (sin r - r) + F (cos r - 1) = r^2 (G r ps + F pc), Taylor to r^7 and
-    // r^6 (|r| <= 1/128: the next terms are below 2^-74 of the result).
+    const sin_cos_row& t = table[j];
+    const double r = x - (shifted - round_shift);
+    // Without x_lo its terms are left out: the compiler may not drop an
+    // addition or a product of zero itself.
+    const double big_r = with_lo ? r + x_lo : r;
+    const double r2 = big_r * big_r;
+    // G (sin R - R) + F (cos R - 1) = R^2 (G R ps + F pc), Taylor to R^7 and
+    // R^6 (|R| <= 1/128: the next terms are below 2^-74 of the result).
     const double ps = -1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040));
     const double pc = -0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720));
-    const double small = r2 * ((t.g * r) * ps + t.f_hi * pc);
+    const double small = r2 * ((t.g * big_r) * ps + t.f_hi * pc);
 
-    const double r1 = high26(r), rr = r - r1;
-    const double lead = t.g1 * r1;
+    const double lead = t.g1 * r;
     const double s = t.f_hi + lead;
     const double s_err = lead - (s - t.f_hi);
-    // Without x_lo its terms are left out: the compiler may not drop a
-    // product by zero itself.
-    const double rest =
-        (t.f_lo + (t.g1 * rr + t.g2 * r)) + (with_lo ? small + x_lo * (t.g - t.f_hi * r) : small);
+    const double linear = with_lo ? t.g2 * r + t.g * x_lo : t.g2 * r;
+    const double rest = (t.f_lo + linear) + small;
     return s + (s_err + rest);
 }
 
@@ -281,22 +284,21 @@ template <std::size_t n> [[gnu::always_inline]] inline double estrin(const doubl
 {
     const double a = std::fabs(x);
     if (!(a <= detail::half_pi_hi)) return (x - x) / (x - x);
-    if (a < 0x1p-26) return x; // sin x = x - x^3/6, and x^3/6 is below a quarter ulp
-    return std::copysign(detail::sin_cos_positive<false>(a, 0.0, 0), x);
+    return std::copysign(detail::sin_cos_positive<false>(a, 0.0, detail::sin_table), x);
 }
 
 // cos(x) for |x| <= pi/2 (the double nearest it); NaN outside.
 [[gnu::always_inline]] inline double cos(double x)
 {
+    using namespace detail;
     const double a = std::fabs(x);
-    if (!(a <= detail::half_pi_hi)) return (x - x) / (x - x);
-    if (a < 0x1p-27) return 1.0; // cos x = 1 - x^2/2, and x^2/2 is below a quarter ulp
-    // Beyond pi/4, cos a = sin(pi/2 - a), with pi/2 - a exact in its high
-    // part; chosen without a branch, which random arguments would mispredict.
-    const bool near_zero = a <= 0.79;
-    const double y = near_zero ? a : detail::half_pi_hi - a;
-    const double y_lo = near_zero ? 0.0 : detail::half_pi_lo;
-    return detail::sin_cos_positive<true>(y, y_lo, near_zero ? 102 : 0);
+    if (a < cos_limit) [[likely]]
+        return sin_cos_positive<false>(a, 0.0, cos_table);
+    if (!(a <= half_pi_hi)) return (x - x) / (x - x);
+    // Nearer pi/2, cos c and -sin c * r cancel, and the result would be no
+    // more exact than the small terms; sin(pi/2 - a) keeps it to the last
+    // bit: pi/2 - a = y + half_pi_lo, y exact (a > pi/4).
+    return sin_cos_positive<true>(half_pi_hi - a, half_pi_lo, sin_table);
 }
 
 } // namespace elementary
