@@ -13,8 +13,10 @@
 // The build must not contract a * b + c into a fused multiply-add: the exact
 // products below rely on every product being rounded on its own.
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/elementary_tables.hpp"
@@ -268,9 +270,10 @@ template <std::size_t n> [[gnu::always_inline]] inline double estrin(const doubl
     const double h = a - c;
 
     // atan(c + h) = hi + d1_hi h + (lo + h (d1_lo + h (d2 + h (d3 + ...)))):
-    // d1_hi * h is exact and its sum with hi is kept in two parts, so that
-    // only the final addition rounds at the result's scale; the rest is below
-    // 2^-14 of the result.
+    // d1_hi * h is exact (d1_hi has atan_bin_bits + 2 significant bits, h at
+    // most 51 - atan_bin_bits) and its sum with hi is kept in two parts, so
+    // that only the final addition rounds at the result's scale; the rest is
+    // below 2^-14 of the result.
     const double lead = t.d1_hi * h;
     const double s = t.hi + lead;
     const double s_err = lead - (s - t.hi);
