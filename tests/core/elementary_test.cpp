@@ -68,10 +68,20 @@ TEST(Elementary, AtanSpecialAndEdgeValues)
         {-0.0, -0.0},
         {0x0.0000000000001p-1022, 0x0.0000000000001p-1022},
         {1e-300, 1e-300},
+        {0x1.fffffffffffffp-28, 0x1.fffffffffffffp-28},
+        {0x1.fffffffffffffp-7, 0x1.fff555bbb729ap-7}, // below the table: the series
+        {0x1p-6, 0x1.fff555bbb729bp-7},               // the table's first bin
         {0.5, 0x1.dac670561bb4fp-2},
+        {-0.75, -0x1.4978fa3269ee1p-1},
         {1.0, 0x1.921fb54442d18p-1},
         {-3.0, -0x1.3fc176b7a8560p+0},
+        {5.5, 0x1.6414d44094c7cp+0},
+        {0x1.fffffffffffffp+3, 0x1.82250768ac529p+0}, // the table's last bin
+        {16.0, 0x1.82250768ac529p+0},                 // pi/2 - atan(1/x) from here
         {100.0, 0x1.8f905eb2def22p+0},
+        {1e10, 0x1.921fb543d4de0p+0},
+        {0x1.fffffffffffffp+52, half_pi},
+        {0x1p53, half_pi},
         {1e300, half_pi},
         {inf, half_pi},
         {-inf, -half_pi},
@@ -84,8 +94,17 @@ TEST(Elementary, AtanSpecialAndEdgeValues)
 TEST(Elementary, SinAndCosOnTheirDomain)
 {
     const std::vector<case_> sines = {
-        {0.0, 0.0},     {-0.0, -0.0},     {1e-300, 1e-300}, {1.0, 0x1.aed548f090ceep-1},
-        {half_pi, 1.0}, {-half_pi, -1.0}, {nan, nan},       {std::nextafter(half_pi, 2.0), nan},
+        {0.0, 0.0},
+        {-0.0, -0.0},
+        {0x0.0000000000001p-1022, 0x0.0000000000001p-1022},
+        {1e-300, 1e-300},
+        {0x1p-7, 0x1.fffeaaaaeeeefp-8}, // halfway between two table rows
+        {-0x1.04p-1, -0x1.f1eff6bc4f97bp-2},
+        {1.0, 0x1.aed548f090ceep-1},
+        {half_pi, 1.0},
+        {-half_pi, -1.0},
+        {nan, nan},
+        {std::nextafter(half_pi, 2.0), nan},
         {inf, nan},
     };
     for (const case_& c : sines)
@@ -93,7 +112,13 @@ TEST(Elementary, SinAndCosOnTheirDomain)
     const std::vector<case_> cosines = {
         {0.0, 1.0},
         {-0.0, 1.0},
+        {1e-300, 1.0},
+        {0x1p-7, 0x1.fffc000155552p-1},
+        {0x1.921fb54442d18p-1, 0x1.6a09e667f3bcdp-1}, // pi/4
         {1.0, 0x1.14a280fb5068cp-1},
+        {0x1.7ffffffffffffp+0, 0x1.21bd54fc5f9b7p-4}, // the last argument from cos_table
+        {-1.5, 0x1.21bd54fc5f9a7p-4},                 // sin(pi/2 - x) from here
+        {1.57, 0x1.a181296fadbfbp-11},
         {half_pi, 0x1.1a62633145c07p-54}, // pi/2 - half_pi
         {-half_pi, 0x1.1a62633145c07p-54},
         {nan, nan},
@@ -129,6 +154,7 @@ TEST(Elementary, CorrectlyRoundedOnRandomArguments)
     const std::vector<sampled> functions = {
         {"exp", [](double x) { return elementary::exp(x); }, expq, -745.2, 709.8},
         {"exp", [](double x) { return elementary::exp(x); }, expq, -30.0, 30.0},
+        {"atan", [](double x) { return elementary::atan(x); }, atanq, -0.05, 0.05},
         {"atan", [](double x) { return elementary::atan(x); }, atanq, -1.5, 1.5},
         {"atan", [](double x) { return elementary::atan(x); }, atanq, -300.0, 300.0},
         {"sin", [](double x) { return elementary::sin(x); }, sinq, -half_pi, half_pi},
@@ -149,6 +175,87 @@ TEST(Elementary, CorrectlyRoundedOnRandomArguments)
         }
         EXPECT_GE(rounded, count - count / 1000) << f.name << " on " << f.low << " .. " << f.high;
         EXPECT_LT(worst, 1.0) << f.name << " on " << f.low << " .. " << f.high;
+    }
+}
+
+// Every bin of atan's table, at both ends (where |a - c| is largest and the
+// bin's last terms count most), just inside them and at the centre: a wrong
+// entry or bin boundary shows as results an ulp off or not correctly rounded.
+TEST(Elementary, AtanOnEveryTableBin)
+{
+    using namespace elementary::detail;
+    const int bins = 1 << atan_bin_bits;
+    int count = 0, rounded = 0;
+    for (int e = atan_low_exponent; e < atan_high_exponent; ++e)
+        for (int i = 0; i < bins; ++i) {
+            const double start = std::ldexp(1.0 + static_cast<double>(i) / bins, e);
+            const double end = std::ldexp(1.0 + static_cast<double>(i + 1) / bins, e);
+            const double centre = (start + end) / 2;
+            for (const double a :
+                 {start, std::nextafter(start, end), centre, std::nextafter(end, start)})
+                for (const double x : {a, -a}) {
+                    const double y = elementary::atan(x);
+                    const __float128 v = atanq(x);
+                    ++count;
+                    if (y == static_cast<double>(v)) ++rounded;
+                    EXPECT_LT(ulp_error(y, v), 1.0) << std::hexfloat << "atan(" << x << ")";
+                }
+        }
+    EXPECT_GE(rounded, count - count / 1000) << rounded << " of " << count;
+}
+
+// Arguments in the table rows centred at `centres` (within 1/128): both ends,
+// where a row's terms are largest and an argument may fall to either row,
+// just inside them and the centre.
+std::vector<double> row_points(const std::vector<double>& centres)
+{
+    std::vector<double> points;
+    for (const double c : centres) {
+        const double start = c - 1.0 / 128, end = c + 1.0 / 128;
+        for (const double x :
+             {start, std::nextafter(start, end), c, std::nextafter(end, start), end})
+            if (x >= 0.0 && x <= half_pi) points.push_back(x);
+    }
+    return points;
+}
+
+// Every row of the sin and cos tables; for cos also the rows of sin(pi/2 - x)
+// that it takes near pi/2, and the change between the two.
+TEST(Elementary, SinAndCosOnEveryTableRow)
+{
+    using namespace elementary::detail;
+    std::vector<double> sin_centres, cos_centres;
+    for (std::size_t j = 0; j < sin_table.size(); ++j)
+        sin_centres.push_back(static_cast<double>(j) / 64);
+    for (std::size_t j = 0; j < cos_table.size(); ++j)
+        cos_centres.push_back(static_cast<double>(j) / 64);
+    for (int j = 0; j < 6; ++j)
+        cos_centres.push_back(half_pi - j / 64.0);
+    std::vector<double> cos_points = row_points(cos_centres);
+    cos_points.push_back(std::nextafter(cos_limit, 0.0));
+    cos_points.push_back(cos_limit);
+
+    struct function {
+        const char* name;
+        double (*ours)(double);
+        __float128 (*reference)(__float128);
+        std::vector<double> arguments;
+    };
+    const std::vector<function> functions = {
+        {"sin", [](double x) { return elementary::sin(x); }, sinq, row_points(sin_centres)},
+        {"cos", [](double x) { return elementary::cos(x); }, cosq, cos_points},
+    };
+    for (const function& f : functions) {
+        int count = 0, rounded = 0;
+        for (const double a : f.arguments)
+            for (const double x : {a, -a}) {
+                const double y = f.ours(x);
+                const __float128 v = f.reference(x);
+                ++count;
+                if (y == static_cast<double>(v)) ++rounded;
+                EXPECT_LT(ulp_error(y, v), 1.0) << std::hexfloat << f.name << "(" << x << ")";
+            }
+        EXPECT_GE(rounded, count - count / 1000) << f.name << ": " << rounded << " of " << count;
     }
 }
 

@@ -13,8 +13,10 @@
 // The build must not contract a * b + c into a fused multiply-add: the exact
 // products below rely on every product being rounded on its own.
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/elementary_tables.hpp"
@@ -28,16 +30,6 @@ namespace detail {
 [[gnu::always_inline]] inline double high26(double v)
 {
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) & 0xFFFFFFFFF8000000u);
-}
-
-// a * b = p + e (Dekker), exact but for the rounding of the last partial
-// product, below 2^-104 |p|; for |a|, |b| well inside the double range.
-[[gnu::always_inline]] inline void two_product(double a, double b, double& p, double& e)
-{
-    const double a1 = high26(a), a2 = a - a1;
-    const double b1 = high26(b), b2 = b - b1;
-    p = a * b;
-    e = ((a1 * b1 - p) + a1 * b2 + a2 * b1) + a2 * b2;
 }
 
 // 2^m for m in -1022 .. 1023.
@@ -119,39 +111,104 @@ namespace detail {
     return n * 0x1p-1074;
 }
 
-// sin(x + x_lo) (row = 0; x_lo taken as 0 unless with_lo) for 0 <= x <= pi/2 and |x_lo| at most
-// 2^-53, or cos(x) (row = 102, x_lo = 0) for 0 <= x <= 0.79. With c = j/64 nearest x, r = x - c,
-// and F, G from the table row (sin c, cos c or cos c, -sin c):
-//   F + G * r + G * (sin r - r) + F * (cos r - 1) + G x_lo - F r x_lo,
-// with the leading part of G * r an exact product (G's 26-bit part g1 by r's)
-// and its sum with F kept in two parts, so that only the final addition
-// rounds at the result's scale.
-template <bool with_lo>
-[[gnu::always_inline]] inline double sin_cos_positive(double x, double x_lo, std::size_t row)
+// F(x + x_lo) for F = sin (table sin_table) on 0 <= x <= pi/2 or F = cos
+// (cos_table) on 0 <= x < cos_limit, x_lo taken as 0 unless with_lo, |x_lo|
+// below 2^-52. With c = j/64 nearest x, r = x - c, R = r + x_lo, and F, G =
+// F' at c from the table row:
+//   F + g1 r + (g2 r + G x_lo) + G (sin R - R) + F (cos R - 1),
+// where g1 r is exact and its sum with F kept in two parts (|g1 r| <= |F|,
+// or F = 0), so that only the final addition rounds at the result's scale.
+template <bool with_lo, std::size_t rows>
+[[gnu::always_inline]] inline double sin_cos_positive(double x, double x_lo,
+                                                      const std::array<sin_cos_row, rows>& table)
 {
-    // j = round(x * 64) by the rounding of an addition to 1.5 * 2^52.
-    constexpr double round_shift = 0x1.8p52;
-    const double shifted = x * 64.0 + round_shift;
+    // c = j/64 by the rounding of an addition to 1.5 * 2^46, whose ulp is
+    // 1/64: the low bits of that sum are j. r = x - c is exact (x = r when
+    // j = 0, else x and c are within a factor 2).
+    constexpr double round_shift = 0x1.8p46;
+    const double shifted = x + round_shift;
     const auto j = static_cast<std::size_t>(std::bit_cast<std::uint64_t>(shifted) -
                                             std::bit_cast<std::uint64_t>(round_shift));
-    const sincos_row& t = sincos_table[row + j];
-    const double r = x - (shifted - round_shift) * (1.0 / 64); // exact
-    const double r2 = r * r;
-    // G (sin r - r) + F (cos r - 1) = r^2 (G r ps + F pc), Taylor to r^7 and
-    // r^6 (|r| <= 1/128: the next terms are below 2^-74 of the result).
+    const sin_cos_row& t = table[j];
+    const double r = x - (shifted - round_shift);
+    // Without x_lo its terms are left out: the compiler may not drop an
+    // addition or a product of zero itself.
+    const double big_r = with_lo ? r + x_lo : r;
+    const double r2 = big_r * big_r;
+    // G (sin R - R) + F (cos R - 1) = R^2 (G R ps + F pc), Taylor to R^7 and
+    // R^6 (|R| <= 1/128: the next terms are below 2^-74 of the result).
     const double ps = -1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040));
     const double pc = -0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720));
-    const double small = r2 * ((t.g * r) * ps + t.f_hi * pc);
+    const double small = r2 * ((t.g * big_r) * ps + t.f_hi * pc);
 
-    const double r1 = high26(r), rr = r - r1;
-    const double lead = t.g1 * r1;
+    const double lead = t.g1 * r;
     const double s = t.f_hi + lead;
     const double s_err = lead - (s - t.f_hi);
-    // Without x_lo its terms are left out: the compiler may not drop a
-    // product by zero itself.
-    const double rest =
-        (t.f_lo + (t.g1 * rr + t.g2 * r)) + (with_lo ? small + x_lo * (t.g - t.f_hi * r) : small);
+    const double linear = with_lo ? t.g2 * r + t.g * x_lo : t.g2 * r;
+    const double rest = (t.f_lo + linear) + small;
     return s + (s_err + rest);
+}
+
+// y^n for n a power of two, by squaring.
+template <std::size_t n> [[gnu::always_inline]] inline double power(double y)
+{
+    if constexpr (n == 1)
+        return y;
+    else {
+        const double half = power<n / 2>(y);
+        return half * half;
+    }
+}
+
+// d[0] + d[1] y + ... + d[n - 1] y^(n - 1) by Estrin's scheme (pairs, then
+// pairs of pairs): a shorter chain of dependent operations than Horner's.
+template <std::size_t n> [[gnu::always_inline]] inline double estrin(const double* d, double y)
+{
+    if constexpr (n == 1)
+        return d[0];
+    else {
+        constexpr std::size_t low = std::bit_floor(n - 1);
+        return estrin<low>(d, y) + power<low>(y) * estrin<n - low>(d + low, y);
+    }
+}
+
+// atan(x) - x: x^3 (-1/3 + x^2/5 - ...) to the x^15 term, for |x| <= 2^-4
+// (the x^17 term is below 2^-68).
+[[gnu::always_inline]] inline double atan_series(double x)
+{
+    static constexpr double d[] = {-1.0 / 3,  1.0 / 5,  -1.0 / 7, 1.0 / 9,
+                                   -1.0 / 11, 1.0 / 13, -1.0 / 15};
+    const double x2 = x * x;
+    return x * (x2 * estrin<7>(d, x2));
+}
+
+// atan(x) where |x| is outside the table: small, large, infinite or NaN.
+[[gnu::noinline]] inline double atan_outside(double x)
+{
+    const double a = std::fabs(x);
+    if (a < 1.0) {
+        if (a < 0x1p-27) return x; // x^3/3 is below a quarter ulp
+        // |x| < 2^-6: the series' terms are below 2^-13 of x.
+        return x + atan_series(x);
+    }
+    if (!(a < 0x1p53)) {
+        if (a != a) return x + x;
+        // pi/2 - 1/a; the next term, 1/(3a^3), is far below half an ulp.
+        return std::copysign(half_pi_hi + (half_pi_lo - 1.0 / a), x);
+    }
+    // atan a = pi/2 - atan(1/a), 1/a = r + r_lo with r the rounded quotient:
+    // r a - 1 is exact in its leading product (26-bit halves) and small, and
+    // r_lo = -r (r a - 1) to far more bits than count.
+    const double r = 1.0 / a;
+    const double a1 = high26(a), a2 = a - a1;
+    const double r1 = high26(r), r2 = r - r1;
+    const double residual = ((r1 * a1 - 1.0) + (r1 * a2 + r2 * a1)) + r2 * a2;
+    const double r_lo = -(r * residual);
+    // atan(r + r_lo) = r + r_lo + atan_series(r), r <= 2^-4; pi/2 - r is
+    // kept in two parts.
+    const double s = half_pi_hi - r;
+    const double s_err = (half_pi_hi - s) - r;
+    return std::copysign(s + ((s_err + half_pi_lo) - (r_lo + atan_series(r))), x);
 }
 
 } // namespace detail
@@ -195,54 +252,34 @@ template <bool with_lo>
 {
     using namespace detail;
     const double a = std::fabs(x);
-    if (!(a < 0x1p53)) {
-        if (a != a) return x + x;
-        // pi/2 - 1/a; the next term, 1/(3a^3), is far below half an ulp.
-        return std::copysign(half_pi_hi + (half_pi_lo - 1.0 / a), x);
-    }
-    if (a < 0x1p-27) return x; // atan x = x - x^3/3, and x^3/3 is below a quarter ulp
-
-    // atan(a) = atan(c) + atan(u), u = (a - c) / (1 + a c), with c a point of
-    // the table near a, of at most 8 significant bits, such that a - c is
-    // exact and |u| <= 1/128: below 1 the nearest j/64; from 2^e on, a cut to
-    // max(0, 7 - e) bits after the point (then |u| <= 2^-e (a - c) / c^2).
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(a);
-    const int e = static_cast<int>(bits >> 52) - 1023;
-    const int s = e < 0 ? 0 : (e < 7 ? e : 7);
-    const std::uint64_t below = (std::uint64_t{1} << (45 + s)) - 1;
-    const std::size_t j = static_cast<std::size_t>(a * 64.0 + 0.5);
-    const bool small = a < 1.0;
-    const double c =
-        small ? static_cast<double>(j) * (1.0 / 64) : std::bit_cast<double>(bits & ~below);
-    const std::size_t index = small ? j
-                                    : 65 + (256 - (256u >> s)) +
-                                          ((bits & 0xFFFFFFFFFFFFFu) >> (45 + s)) +
-                                          static_cast<std::size_t>(e - s);
+    // The table covers 2^atan_low_exponent <= a < 2^atan_high_exponent; one
+    // unsigned comparison tells, and NaN falls outside too.
+    constexpr std::uint64_t low_bits = std::uint64_t{1023 + atan_low_exponent} << 52;
+    constexpr std::uint64_t high_bits = std::uint64_t{1023 + atan_high_exponent} << 52;
+    if (bits - low_bits >= high_bits - low_bits) [[unlikely]]
+        return atan_outside(x);
 
-    const double n = a - c; // exact
-    // a * c = ac + ac_err exactly: c has at most 8 significant bits.
-    const double ac = a * c;
-    const double a1 = high26(a);
-    const double ac_err = (a1 * c - ac) + (a - a1) * c;
-    const double d = 1.0 + ac;
-    const double d_back = d - ac;
-    const double d_lo = (((1.0 - d_back) + (ac - (d - d_back))) + ac_err);
-    // u need not be the quotient rounded: u_lo takes up the rest exactly.
-    const double inverse = 1.0 / d;
-    const double u = n * inverse;
-    double q, q_err;
-    two_product(u, d, q, q_err);
-    const double u_lo = (((n - q) - q_err) - u * d_lo) * inverse;
+    // The bin of a is its exponent and leading mantissa bits; c is its centre,
+    // so that h = a - c is exact (a and c are within a factor 2) and
+    // |h| <= c / 2^(atan_bin_bits + 1).
+    constexpr int shift = 52 - atan_bin_bits;
+    const atan_entry& t = atan_table[static_cast<std::size_t>((bits - low_bits) >> shift)];
+    constexpr std::uint64_t bin_mask = ~((std::uint64_t{1} << shift) - 1);
+    const double c = std::bit_cast<double>((bits & bin_mask) | (std::uint64_t{1} << (shift - 1)));
+    const double h = a - c;
 
-    // atan u - u, Taylor to u^9 (|u| <= 1/128: the u^11 term is below 2^-73 u,
-    // and below 2^-76 where atan c >= 1/64 is added).
-    const double u2 = u * u;
-    const double pu = u * u2 * (-1.0 / 3 + u2 * (1.0 / 5 + u2 * (-1.0 / 7 + u2 * (1.0 / 9))));
-
-    const double_pair& at = atan_table[index];
-    const double sum = at.hi + u;
-    const double sum_err = u - (sum - at.hi);
-    return std::copysign(sum + (sum_err + (at.lo + (u_lo + pu))), x);
+    // atan(c + h) = hi + d1_hi h + (lo + h (d1_lo + h (d2 + h (d3 + ...)))):
+    // d1_hi * h is exact (d1_hi has atan_bin_bits + 2 significant bits, h at
+    // most 51 - atan_bin_bits) and its sum with hi is kept in two parts, so
+    // that only the final addition rounds at the result's scale; the rest is
+    // below 2^-14 of the result.
+    const double lead = t.d1_hi * h;
+    const double s = t.hi + lead;
+    const double s_err = lead - (s - t.hi);
+    const double p = estrin<atan_degree - 1>(t.d.data(), h);
+    const double rest = t.lo + h * (t.d1_lo + h * p);
+    return std::copysign(s + (s_err + rest), x);
 }
 
 // sin(x) for |x| <= pi/2 (the double nearest it); NaN outside.
@@ -250,22 +287,21 @@ template <bool with_lo>
 {
     const double a = std::fabs(x);
     if (!(a <= detail::half_pi_hi)) return (x - x) / (x - x);
-    if (a < 0x1p-26) return x; // sin x = x - x^3/6, and x^3/6 is below a quarter ulp
-    return std::copysign(detail::sin_cos_positive<false>(a, 0.0, 0), x);
+    return std::copysign(detail::sin_cos_positive<false>(a, 0.0, detail::sin_table), x);
 }
 
 // cos(x) for |x| <= pi/2 (the double nearest it); NaN outside.
 [[gnu::always_inline]] inline double cos(double x)
 {
+    using namespace detail;
     const double a = std::fabs(x);
-    if (!(a <= detail::half_pi_hi)) return (x - x) / (x - x);
-    if (a < 0x1p-27) return 1.0; // cos x = 1 - x^2/2, and x^2/2 is below a quarter ulp
-    // Beyond pi/4, cos a = sin(pi/2 - a), with pi/2 - a exact in its high
-    // part; chosen without a branch, which random arguments would mispredict.
-    const bool near_zero = a <= 0.79;
-    const double y = near_zero ? a : detail::half_pi_hi - a;
-    const double y_lo = near_zero ? 0.0 : detail::half_pi_lo;
-    return detail::sin_cos_positive<true>(y, y_lo, near_zero ? 102 : 0);
+    if (a < cos_limit) [[likely]]
+        return sin_cos_positive<false>(a, 0.0, cos_table);
+    if (!(a <= half_pi_hi)) return (x - x) / (x - x);
+    // Nearer pi/2, cos c and -sin c * r cancel, and the result would be no
+    // more exact than the small terms; sin(pi/2 - a) keeps it to the last
+    // bit: pi/2 - a = y + half_pi_lo, y exact (a > pi/4).
+    return sin_cos_positive<true>(half_pi_hi - a, half_pi_lo, sin_table);
 }
 
 } // namespace elementary
