@@ -294,29 +294,32 @@ INSTANTIATE_TEST_SUITE_P(
         comparecase{"ThreeFourTwoLinearDiverging", 3, 4, 2, 0, 0, 4.0, 0.9, 3.0, 50.0, true}),
     [](const ::testing::TestParamInfo<comparecase>& info) { return info.param.name; });
 
-// Layers large enough for the worker threads, their sizes no multiple of
-// four (so each job's last part is of another width), on two thread counts
-// (which split the jobs into 8 and 20 parts): every part adds its own sums
-// and steps its own rows, so nothing may change.
+// The worker threads on every layer step (the threshold lowered to a few
+// hundred connections), layer sizes no multiple of eight, two to five
+// threads (5 to 12 parts a step, each step's last part of another width):
+// every part adds its own sums and steps its own rows, so nothing may
+// change.
 class ThreadedAgainstLiteral : public RunLearn, public ::testing::WithParamInterface<int> {
 protected:
     void TearDown() override
     {
         set_training_threads(default_threads);
+        set_threaded_min_work(default_min_work);
         RunLearn::TearDown();
     }
     const int default_threads = training_threads();
+    const long default_min_work = threaded_min_work();
 };
 
 TEST_P(ThreadedAgainstLiteral, EveryValueMatchesToTheBit)
 {
     set_training_threads(GetParam());
-    expect_literal_results(
-        {"ThreeHundredOneTwoFiftySevenTwoSixtyOne", 301, 257, 261, 5, 2, 0.1, 0.9, 0.5, 1.0,
-         false, 45});
+    set_threaded_min_work(500);
+    expect_literal_results({"FortyOneSeventyNineHundredThree", 41, 79, 103, 5, 2, 0.1, 0.9, 0.5,
+                            1.0, false});
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, ThreadedAgainstLiteral, ::testing::Values(2, 5));
+INSTANTIATE_TEST_SUITE_P(Threads, ThreadedAgainstLiteral, ::testing::Values(2, 3, 5));
 
 // Every term of every sum -0.0 (inputs 0.0, negative weights, offset weights
 // -0.0), linear layers: the sums start from 0.0, so each is +0.0, never the

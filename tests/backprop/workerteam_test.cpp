@@ -14,8 +14,13 @@ namespace {
 
 class WorkerTeam : public ::testing::Test {
 protected:
-    void TearDown() override { set_training_threads(default_threads); }
+    void TearDown() override
+    {
+        set_training_threads(default_threads);
+        set_threaded_min_work(default_min_work);
+    }
     const int default_threads = training_threads();
+    const long default_min_work = threaded_min_work();
 };
 
 // Many jobs in a row, of several part counts and thread counts (more parts
@@ -87,7 +92,7 @@ TEST_F(WorkerTeam, ForkedChildFinishesItsJobs)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(WorkerTeam, ThreadCountBelowOneCountsAsOne)
+TEST_F(WorkerTeam, SettingsBelowOneCountAsOne)
 {
     set_training_threads(0);
     EXPECT_EQ(training_threads(), 1);
@@ -95,6 +100,10 @@ TEST_F(WorkerTeam, ThreadCountBelowOneCountsAsOne)
     EXPECT_EQ(training_threads(), 1);
     set_training_threads(6);
     EXPECT_EQ(training_threads(), 6);
+    set_threaded_min_work(0);
+    EXPECT_EQ(threaded_min_work(), 1);
+    set_threaded_min_work(4096);
+    EXPECT_EQ(threaded_min_work(), 4096);
 }
 
 } // namespace

@@ -127,6 +127,9 @@ private:
     // false (code 12) when memory runs out.
     bool prepare_scratch();
 
+    // scratch_ from its first cache-line boundary on.
+    double* scratch();
+
     // has_parts, with scratch_ prepared: run, propagate and learn may go on.
     bool ready();
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -56,29 +57,29 @@ GNAT_KERNEL void set_hidden_delta(neuron& m, double s, double rate, double& ld)
     ld = rate * m.delta;
 }
 
-// Work (connections) that a job must hold before it is split between
-// threads: below it, handing the parts over costs more than the other cores
-// give.
-constexpr long threaded_min_work = 1L << 16;
+// Doubles in a cache line.
+constexpr int cache_line_doubles = 8;
 
 // How many parts a job of `work` connections over `units` destinations or
-// rows is split into: one below threaded_min_work or with one training
+// rows is split into: one below threaded_min_work() or with one training
 // thread, else a few per thread (so that a thread the system keeps waiting
 // leaves its share to the others), each part at least eight units.
 inline int parts_for(long work, int units)
 {
-    if (work < threaded_min_work) return 1;
+    if (work < threaded_min_work()) return 1;
     const int threads = training_threads();
     return threads == 1 ? 1 : std::max(1, std::min(4 * threads, units / 8));
 }
 
 // Units [begin, end) of part `part` of `parts`: nearly equal shares, each
-// beginning at a multiple of four (a whole vector), the last one taking the
-// rest.
+// beginning at a multiple of eight (a cache line of doubles, two vectors),
+// the last one taking the rest.
 inline std::pair<int, int> share(int units, int part, int parts)
 {
     const auto bound = [&](int p) {
-        return p == parts ? units : static_cast<int>(static_cast<long>(units) * p / parts) & ~3;
+        return p == parts ? units
+                          : static_cast<int>(static_cast<long>(units) * p / parts) &
+                                ~(cache_line_doubles - 1);
     };
     return {bound(part), bound(part + 1)};
 }
@@ -99,7 +100,19 @@ inline bool backpropnet::has_parts() const
 
 std::size_t backpropnet::scratch_size() const
 {
-    return static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput);
+    // Room to start at a cache line (see scratch).
+    return static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput) +
+           cache_line_doubles;
+}
+
+double* backpropnet::scratch()
+{
+    // The threads' shares of the sums start at multiples of eight from here:
+    // each share has cache lines of its own, which another thread's stores
+    // never take away mid-sum.
+    const auto address = reinterpret_cast<std::uintptr_t>(scratch_.data());
+    const std::uintptr_t line = cache_line_doubles * sizeof(double);
+    return scratch_.data() + ((line - address % line) % line) / sizeof(double);
 }
 
 bool backpropnet::prepare_scratch()
@@ -179,7 +192,7 @@ inline void backpropnet::narrow_step(int from, int to, int first, int ndest, boo
 inline void backpropnet::fire_layer(int from, int to, int first, int ndest, bool publish)
 {
     if (ndest < vector_width) return narrow_step(from, to, first, ndest, publish);
-    double* s = scratch_.data();
+    double* s = scratch();
     const int parts = parts_for(static_cast<long>(to - from + 2) * ndest, ndest);
     if (parts == 1) return layer_step(from, to, first, ndest, publish, s);
     // Each part sums and fires destinations of its own.
@@ -401,7 +414,7 @@ inline learnview learn_view(const backpropnet& net, double* scratch)
 
 GNAT_CLONED void backpropnet::hidden_rows_step(int h0, int h1)
 {
-    const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch_.data());
+    const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch());
 
     // Hidden deltas and the hidden -> output step together, row by row: row
     // h's sum uses only row h's weights, so it is taken before that row is
@@ -441,7 +454,7 @@ GNAT_CLONED void backpropnet::hidden_rows_step(int h0, int h1)
 
 GNAT_CLONED void backpropnet::input_rows_step(int i0, int i1, bool with_offset)
 {
-    const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch_.data());
+    const auto [n, nh, no, fh, fo, rate, mom, ld, dout] = learn_view(*this, scratch());
 
     // Offset -> every hidden and output neuron, then input -> hidden, each
     // input row asking the cache for the row stepped after it, the one
@@ -491,7 +504,7 @@ void backpropnet::learn(const dynavec& errorvector)
     // scratch_: learnrate * delta of neurons firsthidden() .. N - 1 (exact:
     // the change is evaluated as (learnrate * delta) * output + momentum *
     // lastchange), then the output deltas again.
-    double* ld = scratch_.data();
+    double* ld = scratch();
     set_output_deltas(*this, errorvector, learnrate, noutput, ld + nhidden,
                       ld + nhidden + noutput);
     learn_step();

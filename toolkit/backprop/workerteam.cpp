@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 namespace {
 
 std::atomic<int> wanted_threads{0}; // 0: not set, the core count
+std::atomic<long> min_work{1L << 18};
 
 // A hint to the processor that this thread is spinning.
 inline void relax()
@@ -26,15 +28,19 @@ inline void relax()
 #endif
 }
 
-// Waits until a changes from old: spins first (the next job of a training
-// run comes within microseconds), then sleeps.
+// Waits until a changes from old: spins for a short while first (the next
+// job of a training run comes within microseconds, and waking a sleeping
+// thread takes longer), then sleeps, leaving the core to whoever else needs
+// it on a busy machine.
 template <class T> T await_change(const std::atomic<T>& a, T old)
 {
-    constexpr int spin_turns = 1 << 14;
-    for (int turn = 0; turn < spin_turns; ++turn) {
+    constexpr auto spin_time = std::chrono::microseconds(50);
+    const auto start = std::chrono::steady_clock::now();
+    for (int turn = 1;; ++turn) {
         const T now = a.load(std::memory_order_acquire);
         if (now != old) return now;
         relax();
+        if (turn % 64 == 0 && std::chrono::steady_clock::now() - start > spin_time) break;
     }
     for (;;) {
         a.wait(old, std::memory_order_acquire);
@@ -150,9 +156,11 @@ private:
 
     std::mutex busy_; // held for a whole job
     std::vector<std::thread> workers_;
-    std::atomic<std::uint32_t> generation_{0}; // one step per job: wakes the workers
-    std::atomic<std::uint64_t> claim_{0};      // job number << 32 | parts unclaimed
-    std::atomic<int> done_{0};                 // parts finished
+    // Each on a cache line of its own: the waiting workers read generation_
+    // while parts are claimed and counted.
+    alignas(64) std::atomic<std::uint32_t> generation_{0}; // one step per job: wakes the workers
+    alignas(64) std::atomic<std::uint64_t> claim_{0};      // job number << 32 | parts unclaimed
+    alignas(64) std::atomic<int> done_{0};                 // parts finished
     std::atomic<bool> quitting_{false};
     std::uint64_t job_number_ = 0;
     worker_team::part_function job_ = nullptr;
@@ -183,6 +191,13 @@ int training_threads()
     static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return cores;
 }
+
+void set_threaded_min_work(long connections)
+{
+    min_work.store(std::max(connections, 1L), std::memory_order_relaxed);
+}
+
+long threaded_min_work() { return min_work.load(std::memory_order_relaxed); }
 
 namespace worker_team {
 

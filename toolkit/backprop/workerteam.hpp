@@ -15,6 +15,14 @@
 void set_training_threads(int n);
 int training_threads();
 
+// How many connections one step of a layer (its sums, or its weight steps)
+// must hold before it is split between threads. The default, 262144 (a
+// 512-512 layer), keeps the split to steps long enough that handing the
+// parts over costs little, even on a machine busy with other work. Values
+// below 1 count as 1.
+void set_threaded_min_work(long connections);
+long threaded_min_work();
+
 namespace worker_team {
 
 using part_function = void (*)(void* context, int part, int parts);
