@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <bit>
 #include <cstring>
+
+#include "core/elementary.hpp"
 
 // The vector loops of run and learn, for backprop/runlearn.cpp alone: every
 // kernel is inlined into the functions marked GNAT_CLONED there, which come
@@ -64,9 +67,7 @@ template <class F> GNAT_KERNEL void tail(int j, int n, F f)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 using v4d = double __attribute__((vector_size(32)));
-#if !defined(__clang__)
 using v4i = std::int64_t __attribute__((vector_size(32)));
-#endif
 
 GNAT_KERNEL v4d load4(const double* p)
 {
@@ -78,6 +79,42 @@ GNAT_KERNEL v4d load4(const double* p)
 GNAT_KERNEL void store4(double* p, const v4d& v) { std::memcpy(p, &v, sizeof v); }
 
 GNAT_KERNEL v4d splat4(double x) { return v4d{x, x, x, x}; }
+
+using v4u = std::uint64_t __attribute__((vector_size(32)));
+
+// 1 / (exp(z) + 1) in four lanes: the sigmoid of four neurons at once, with
+// z = -(gain * x). Each lane takes elementary::exp's steps, the same
+// operations in the same order, so each gives the bits that the scalar
+// sigmoid gives. False, with out untouched, when a lane is outside exp's
+// main range (|z| >= 708, or NaN): the caller then goes one by one.
+GNAT_KERNEL bool sigmoid4(const v4d& z, v4d& out)
+{
+    using namespace elementary::detail;
+    const v4u magnitude = std::bit_cast<v4u>(z) & 0x7FFFFFFFFFFFFFFFu;
+    const v4d az = std::bit_cast<v4d>(magnitude);
+    const auto inside = az < 708.0;
+    if (!(inside[0] && inside[1] && inside[2] && inside[3])) return false;
+
+    const double round_shift = 0x1.8p52;
+    const v4d shifted = z * exp_fast_inverse_step + round_shift;
+    const v4u k = std::bit_cast<v4u>(shifted) - std::bit_cast<std::uint64_t>(round_shift);
+    const v4d kd = shifted - round_shift;
+    const v4u j = k & 511u;
+    const v4d hi = {exp_fast_table[j[0]].hi, exp_fast_table[j[1]].hi, exp_fast_table[j[2]].hi,
+                    exp_fast_table[j[3]].hi};
+    const v4d lo = {exp_fast_table[j[0]].lo, exp_fast_table[j[1]].lo, exp_fast_table[j[2]].lo,
+                    exp_fast_table[j[3]].lo};
+    const v4d a = z - kd * exp_fast_step_hi;
+    const v4d b = kd * exp_fast_step_lo;
+    const v4d r = a - b;
+    const v4d r2 = r * r;
+    const v4d p = r2 * (0.5 + r * (1.0 / 6)) + (r2 * r2) * (1.0 / 24 + r * (1.0 / 120));
+    const v4d y = hi + (hi * (r + p) + lo);
+    const v4i m = std::bit_cast<v4i>(k) >> 9;
+    const v4u e = std::bit_cast<v4u>(y) + (std::bit_cast<v4u>(m) << 52);
+    out = 1.0 / (std::bit_cast<v4d>(e) + 1.0);
+    return true;
+}
 
 // s[d] := s[d] + x * w[d] for d = 0 .. n-1: one source's terms added to the
 // sums of n destinations.

@@ -20,6 +20,13 @@
 
 using namespace backprop_kernels;
 
+// GCC notes that the kernels' v4d values would pass differently with AVX,
+// at the calls in this file and at its last token (where it lays out their
+// bodies), which no push and pop can reach; clang notes them inside the
+// header's own push and pop. Every kernel is inlined and no call passes a
+// vector, so the note does not apply anywhere in this file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace {
 
 // fire(x), with the two transfer functions of the usual layers written out
@@ -166,7 +173,34 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
     for (; i <= to; ++i)
         add_terms(s, output_of(i), weight_row(i) + col, ndest);
     add_terms(s, output_of(n), weight_row(n) + col, ndest);
-    for (int d = 0; d < ndest; ++d) {
+    // Four neurons at a time: four sigmoids share the vector steps of their
+    // exp and their division. Any other transfer function, or an argument
+    // at exp's edges, goes one by one.
+    int d = 0;
+    for (; d + 4 <= ndest; d += 4) {
+        neuron* q[4];
+        bool sigmoids = true;
+        for (int k = 0; k < 4; ++k) {
+            q[k] = &nth_neuron(first + d + k);
+            sigmoids = sigmoids && q[k]->transfer == transfer::sigmoid;
+        }
+        v4d y;
+        const v4d x = load4(s + d);
+        const v4d gain = {q[0]->gain, q[1]->gain, q[2]->gain, q[3]->gain};
+        if (sigmoids && sigmoid4(-(gain * x), y)) {
+            for (int k = 0; k < 4; ++k) {
+                q[k]->activation = x[k];
+                q[k]->newoutput = y[k];
+            }
+        } else {
+            for (int k = 0; k < 4; ++k)
+                fire_inline(*q[k], s[d + k]);
+        }
+        if (publish)
+            for (int k = 0; k < 4; ++k)
+                q[k]->publish();
+    }
+    for (; d < ndest; ++d) {
         neuron& m = nth_neuron(first + d);
         fire_inline(m, s[d]);
         if (publish) m.publish();
@@ -509,10 +543,3 @@ void backpropnet::learn(const dynavec& errorvector)
                       ld + nhidden + noutput);
     learn_step();
 }
-
-// GCC notes that the kernels' v4d returns would pass differently with AVX at
-// the last token of the file, where it lays out their bodies, so no push and
-// pop around the kernels can reach it; clang notes them at the calls, inside
-// the header's own push and pop. Every kernel is inlined and no call passes a
-// vector, so the note does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
