@@ -278,7 +278,10 @@ template <int NH, int NO> struct narrow_net {
     {
         return net.lastchange->row(static_cast<std::int16_t>(i)).data();
     }
-    static neuron& nth(backpropnet& net, int i) { return net.neuron_at(static_cast<std::int16_t>(i)); }
+    static neuron& nth(backpropnet& net, int i)
+    {
+        return net.neuron_at(static_cast<std::int16_t>(i));
+    }
 
     static void run(backpropnet& net, const dynavec& input)
     {
@@ -374,27 +377,27 @@ template <int NH, int NO> struct narrow_net {
     }
 };
 
-using run_function = void (*)(backpropnet&, const dynavec&);
-
-template <int NH> constexpr run_function narrow_runs[vector_width - 1] = {
-    &narrow_net<NH, 1>::run, &narrow_net<NH, 2>::run, &narrow_net<NH, 3>::run};
-template <int NH> constexpr run_function narrow_learns[vector_width - 1] = {
-    &narrow_net<NH, 1>::learn, &narrow_net<NH, 2>::learn, &narrow_net<NH, 3>::learn};
-
-// The narrow_net function for the network's shape, from a table of run or
-// learn functions by hidden count (rows) and output count (columns).
-constexpr const run_function* narrow_table[2][vector_width - 1] = {
-    {narrow_runs<1>, narrow_runs<2>, narrow_runs<3>},
-    {narrow_learns<1>, narrow_learns<2>, narrow_learns<3>}};
-
 inline bool is_narrow(const backpropnet& net)
 {
     return net.nhidden < vector_width && net.noutput < vector_width;
 }
 
-inline run_function narrow_function(const backpropnet& net, bool learning)
+// Calls f.template operator()<NH, NO>() for the network's narrow shape: a
+// switch the compiler can see through, so that the shape's code is inlined
+// into run and learn.
+template <class F> GNAT_KERNEL void with_narrow_shape(const backpropnet& net, F&& f)
 {
-    return narrow_table[learning][net.nhidden - 1][net.noutput - 1];
+    switch ((net.nhidden - 1) * 3 + (net.noutput - 1)) {
+    case 0: return f.template operator()<1, 1>();
+    case 1: return f.template operator()<1, 2>();
+    case 2: return f.template operator()<1, 3>();
+    case 3: return f.template operator()<2, 1>();
+    case 4: return f.template operator()<2, 2>();
+    case 5: return f.template operator()<2, 3>();
+    case 6: return f.template operator()<3, 1>();
+    case 7: return f.template operator()<3, 2>();
+    default: return f.template operator()<3, 3>();
+    }
 }
 
 } // namespace
@@ -402,7 +405,9 @@ inline run_function narrow_function(const backpropnet& net, bool learning)
 void backpropnet::run(const dynavec& input)
 {
     if (!has_parts()) return;
-    if (is_narrow(*this)) return narrow_function(*this, false)(*this, input);
+    if (is_narrow(*this))
+        return with_narrow_shape(*this,
+                                 [&]<int NH, int NO>() { narrow_net<NH, NO>::run(*this, input); });
     if (!ready()) return;
     const int n = count();
 
@@ -533,13 +538,14 @@ void backpropnet::learn_step()
 void backpropnet::learn(const dynavec& errorvector)
 {
     if (!has_parts()) return;
-    if (is_narrow(*this)) return narrow_function(*this, true)(*this, errorvector);
+    if (is_narrow(*this))
+        return with_narrow_shape(
+            *this, [&]<int NH, int NO>() { narrow_net<NH, NO>::learn(*this, errorvector); });
     if (!ready()) return;
     // scratch_: learnrate * delta of neurons firsthidden() .. N - 1 (exact:
     // the change is evaluated as (learnrate * delta) * output + momentum *
     // lastchange), then the output deltas again.
     double* ld = scratch();
-    set_output_deltas(*this, errorvector, learnrate, noutput, ld + nhidden,
-                      ld + nhidden + noutput);
+    set_output_deltas(*this, errorvector, learnrate, noutput, ld + nhidden, ld + nhidden + noutput);
     learn_step();
 }
