@@ -89,6 +89,11 @@ protected:
     // Storage hint for derived classes that fill many items at once.
     void reserve(std::int16_t n) { items_.reserve(static_cast<std::size_t>(n > 0 ? n : 0)); }
 
+    // Makes the count n in one step, for derived classes that fill many items
+    // at once: new items are value-initialised (0.0, null), items beyond n go.
+    // Callers keep n within 0 .. limit.
+    void resize_items(std::int16_t n) { items_.resize(static_cast<std::size_t>(n > 0 ? n : 0)); }
+
     // Contiguous storage, for hot loops of derived classes.
     Item* item_data() { return items_.data(); }
     const Item* item_data() const { return items_.data(); }

@@ -16,9 +16,7 @@ constexpr std::size_t element_record_bytes = 10;
 
 dynavec::dynavec(std::int16_t n, std::int16_t delta) : basic_collection(n, delta)
 {
-    reserve(limit());
-    for (std::int16_t k = 0; k < limit(); ++k)
-        append(0.0);
+    resize_items(limit());
 }
 
 void dynavec::put(std::int16_t i, double x)
