@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <bit>
 
 #include "stream/memstream.hpp"
+#include "stream/typenumbers.hpp"
 #include "streamtest.hpp"
 #include "vectors/collection.hpp"
 #include "vectors/dynamat.hpp"
@@ -250,6 +252,71 @@ TEST_F(vectorrecordtest, CutVectorReadsZerosAfterTheCut)
     EXPECT_EQ(v->get(1), 1.0);
     EXPECT_EQ(v->get(2), 0.0);
     EXPECT_EQ(v->get(3), 0.0);
+}
+
+// A vector's elements are made before they are read and are not cleared
+// first: each must still be filled exactly once, with 0.0 where the record
+// could not give a value. A vector of the same size read and freed just
+// before leaves its values where the next one's elements are likely to land.
+TEST_F(vectorrecordtest, ElementsThatCannotBeReadAreZeroWhereverTheFaultIs)
+{
+    const double values[] = {1.5, -2.0, 3.25, 4.0};
+    const bytevector head = hexbytes("ED2C 0400 0400 0100");
+    std::vector<bytevector> elements;
+    for (double x : values) {
+        bytevector b(10);
+        encode_i16(b.data(), realitem_number);
+        encode_f64(b.data() + 2, x);
+        elements.push_back(b);
+    }
+    const bytevector whole = concat({head, elements[0], elements[1], elements[2], elements[3]});
+    // The status and the elements of the vector that bytes hold.
+    const auto readback = [&](const bytevector& bytes) {
+        {
+            memstream stale(whole);
+            EXPECT_NE(readas<dynavec>(stale), nullptr);
+        }
+        memstream s(bytes);
+        const auto v = readas<dynavec>(s);
+        std::vector<double> got;
+        if (v != nullptr) got.assign(v->begin(), v->end());
+        return std::make_pair(s.status(), got);
+    };
+
+    // Element p replaced by another record; a read that failed reads no more.
+    const struct {
+        const char* name;
+        const char* hex;
+        bool fails;
+    } faults[] = {
+        {"missing", "0000", false},
+        {"a vector", "ED2C 0000 0000 0100", false},
+        {"unregistered", "3930", true},
+    };
+    for (std::size_t p = 0; p < 4; ++p)
+        for (const auto& fault : faults) {
+            bytevector bytes = head;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const bytevector& record = k == p ? hexbytes(fault.hex) : elements[k];
+                bytes.insert(bytes.end(), record.begin(), record.end());
+            }
+            std::vector<double> expected(values, values + 4);
+            for (std::size_t k = p; k < 4; ++k)
+                if (k == p || fault.fails) expected[k] = 0.0;
+            const auto [status, got] = readback(bytes);
+            EXPECT_EQ(status, fault.fails ? stream_unknown_number : stream_ok) << fault.name;
+            EXPECT_EQ(got, expected) << "element " << p + 1 << " " << fault.name;
+        }
+
+    // The record cut after each of its bytes.
+    for (std::size_t cut = head.size(); cut < whole.size(); ++cut) {
+        const std::size_t complete = (cut - head.size()) / 10;
+        std::vector<double> expected(4, 0.0);
+        std::copy(values, values + complete, expected.begin());
+        const auto [status, got] = readback(bytevector(whole.begin(), whole.begin() + cut));
+        EXPECT_EQ(status, stream_end_of_file) << cut;
+        EXPECT_EQ(got, expected) << "cut after " << cut << " bytes";
+    }
 }
 
 TEST_F(vectorrecordtest, HugeMatrixCountsInATinyFileEndQuickly)

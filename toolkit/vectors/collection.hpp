@@ -9,6 +9,7 @@
 #include "stream/collectionblock.hpp"
 #include "stream/object.hpp"
 #include "stream/objstream.hpp"
+#include "vectors/unsetallocator.hpp"
 
 // An ordered, growable list with the toolkit's capacity bookkeeping: `count`
 // items held, `limit` slots allocated, `delta` the growth step. The network file
@@ -89,6 +90,19 @@ protected:
     // Storage hint for derived classes that fill many items at once.
     void reserve(std::int16_t n) { items_.reserve(static_cast<std::size_t>(n > 0 ? n : 0)); }
 
+    // Makes the count n in one step, for derived classes of plain items that
+    // fill many at once (callers keep n within 0 .. limit); items beyond n go.
+    // resize_items gives new items the value x; resize_unset leaves them unset,
+    // for a caller that writes every one of them before anything reads it.
+    void resize_items(std::int16_t n, Item x) requires std::is_arithmetic_v<Item>
+    {
+        items_.resize(static_cast<std::size_t>(n > 0 ? n : 0), x);
+    }
+    void resize_unset(std::int16_t n) requires std::is_arithmetic_v<Item>
+    {
+        items_.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    }
+
     // Contiguous storage, for hot loops of derived classes.
     Item* item_data() { return items_.data(); }
     const Item* item_data() const { return items_.data(); }
@@ -97,7 +111,11 @@ private:
     template <class T> static const void* address(const std::unique_ptr<T>& p) { return p.get(); }
     template <class T> static const void* address(T* p) { return p; }
 
-    std::vector<Item> items_;
+    // Plain items grow unset through resize_unset only; everything else
+    // constructs them as std::allocator would.
+    using allocator =
+        std::conditional_t<std::is_arithmetic_v<Item>, unset_allocator<Item>, std::allocator<Item>>;
+    std::vector<Item, allocator> items_;
     std::int16_t limit_ = 0;
     std::int16_t delta_ = 0;
 };

@@ -16,9 +16,7 @@ constexpr std::size_t element_record_bytes = 10;
 
 dynavec::dynavec(std::int16_t n, std::int16_t delta) : basic_collection(n, delta)
 {
-    reserve(limit());
-    for (std::int16_t k = 0; k < limit(); ++k)
-        append(0.0);
+    resize_items(limit(), 0.0);
 }
 
 void dynavec::put(std::int16_t i, double x)
@@ -43,12 +41,14 @@ std::unique_ptr<dynavec> dynavec::load(objstream& s)
 {
     const collectionblock block = read_collection_block(s, "vector");
     // The elements that the rest of the file can hold are made at once and
-    // filled in place (a large matrix is millions of them); any further ones,
-    // which can only read as missing, are appended.
+    // filled in place (a large matrix is millions of them), each exactly once
+    // below, so they need no zeros first; any further ones, which can only
+    // read as missing, are appended.
     const auto ready =
         static_cast<std::int16_t>(reserve_count(s, block.count, element_record_bytes));
-    auto v = std::make_unique<dynavec>(ready, block.delta);
+    auto v = std::make_unique<dynavec>(0, block.delta);
     v->setlimit(block.limit);
+    v->resize_unset(ready);
     double* const filled = v->data();
     std::int16_t k = 0;
     while (k < block.count) {
