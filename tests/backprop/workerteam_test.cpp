@@ -72,6 +72,9 @@ TEST_F(WorkerTeam, JobsThatFindTheTeamBusyRunOnTheirOwnThread)
 // not exist there.
 TEST_F(WorkerTeam, ForkedChildFinishesItsJobs)
 {
+#if defined(GNAT_TESTS_EMULATED)
+    GTEST_SKIP() << "qemu's user mode stops on fork in a process with threads";
+#endif
     set_training_threads(2);
     std::atomic<int> before{0};
     worker_team::run_parts(4, [&](int, int) { before.fetch_add(1); });
