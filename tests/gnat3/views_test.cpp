@@ -186,7 +186,9 @@ private slots:
         newnet(2, 2, 1, initialtransferchoice);
         choosefiles(path("xor.dat"), path("xor.log"));
         window->trainparams.maxerror = 0.0;
-        window->trainparams.maxiterations = 100000;
+        // Far more epochs than 30 ms lets run: a 2-2-1 epoch takes well under
+        // a microsecond.
+        window->trainparams.maxiterations = 5'000'000;
         std::int32_t shakeat = -1, resetat = -1;
         QTimer::singleShot(30, window.get(), [&] {
             shakeat = curve().epochs();
