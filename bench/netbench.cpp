@@ -2,7 +2,7 @@
 // networks, weights and patterns, then the cost of a 999-999-999 network file
 // and the peak memory of a run that trains, saves and loads such a network.
 //
-//   netbench                 (every shape, the files and the memory; a few minutes)
+//   netbench                 (every shape, the files and the memory; about a minute)
 //   netbench 2-2-1 999-999-999   (only the shapes named, for profiling)
 //
 // Training: logistic hidden layer, identity output, learning rate 2^-10,
