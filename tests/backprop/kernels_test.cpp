@@ -9,7 +9,8 @@
 #include "backprop/kernels.hpp"
 #include "core/elementary.hpp"
 
-// The kernels' values live in vectors here, outside the cloned functions.
+// GCC notes at the file's last token that the kernels' vector values would
+// pass differently with AVX; every kernel is inlined, so it does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -22,8 +23,11 @@ double scalar_sigmoid(double z) { return 1.0 / (elementary::exp(z) + 1.0); }
 // declined the block.
 bool same_as_scalar(const double (&z)[4])
 {
-    v4d out{};
-    if (!sigmoid4(v4d{z[0], z[1], z[2], z[3]}, out)) return false;
+    // z = -(gain * x) with gain 1 and x = -z: both exact.
+    const double x[4] = {-z[0], -z[1], -z[2], -z[3]};
+    const double gain[4] = {1.0, 1.0, 1.0, 1.0};
+    double out[4];
+    if (!sigmoid4(x, gain, out)) return false;
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(std::bit_cast<std::uint64_t>(out[k]),
                   std::bit_cast<std::uint64_t>(scalar_sigmoid(z[k])))
@@ -51,9 +55,11 @@ TEST(Sigmoid4, DeclinesABlockWithALaneAtExpsEdges)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    const double gain[4] = {1.0, 1.0, 1.0, 1.0};
     for (const double edge : {708.0, -708.0, 745.2, -800.0, inf, -inf, nan}) {
-        v4d out = {1.0, 2.0, 3.0, 4.0};
-        EXPECT_FALSE(sigmoid4(v4d{0.5, edge, -0.5, 1.0}, out)) << edge;
+        const double x[4] = {0.5, edge, -0.5, 1.0};
+        double out[4] = {1.0, 2.0, 3.0, 4.0};
+        EXPECT_FALSE(sigmoid4(x, gain, out)) << edge;
         EXPECT_EQ(out[1], 2.0) << "out was touched for " << edge;
     }
 }

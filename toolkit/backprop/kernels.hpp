@@ -82,12 +82,11 @@ GNAT_KERNEL v4d splat4(double x) { return v4d{x, x, x, x}; }
 
 using v4u = std::uint64_t __attribute__((vector_size(32)));
 
-// 1 / (exp(z) + 1) in four lanes: the sigmoid of four neurons at once, with
-// z = -(gain * x). Each lane takes elementary::exp's steps, the same
-// operations in the same order, so each gives the bits that the scalar
-// sigmoid gives. False, with out untouched, when a lane is outside exp's
-// main range (|z| >= 708, or NaN): the caller then goes one by one.
-GNAT_KERNEL bool sigmoid4(const v4d& z, v4d& out)
+// 1 / (exp(z) + 1) in four lanes. Each lane takes elementary::exp's steps,
+// the same operations in the same order, so each gives the bits that the
+// scalar sigmoid gives. False, with out untouched, when a lane is outside
+// exp's main range (|z| >= 708, or NaN).
+GNAT_KERNEL bool sigmoid_lanes(const v4d& z, v4d& out)
 {
     using namespace elementary::detail;
     const v4u magnitude = std::bit_cast<v4u>(z) & 0x7FFFFFFFFFFFFFFFu;
@@ -113,6 +112,17 @@ GNAT_KERNEL bool sigmoid4(const v4d& z, v4d& out)
     const v4i m = std::bit_cast<v4i>(k) >> 9;
     const v4u e = std::bit_cast<v4u>(y) + (std::bit_cast<v4u>(m) << 52);
     out = 1.0 / (std::bit_cast<v4d>(e) + 1.0);
+    return true;
+}
+
+// The sigmoids of four neurons at once: y[k] := 1 / (exp(-(gain[k] * x[k]))
+// + 1), as sigmoid_lanes gives them. False, with y untouched, when a lane is
+// at exp's edges: the caller then goes one by one.
+GNAT_KERNEL bool sigmoid4(const double* x, const double* gain, double* y)
+{
+    v4d out;
+    if (!sigmoid_lanes(-(load4(gain) * load4(x)), out)) return false;
+    store4(y, out);
     return true;
 }
 

@@ -184,12 +184,11 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
             q[k] = &nth_neuron(first + d + k);
             sigmoids = sigmoids && q[k]->transfer == transfer::sigmoid;
         }
-        v4d y;
-        const v4d x = load4(s + d);
-        const v4d gain = {q[0]->gain, q[1]->gain, q[2]->gain, q[3]->gain};
-        if (sigmoids && sigmoid4(-(gain * x), y)) {
+        const double gain[4] = {q[0]->gain, q[1]->gain, q[2]->gain, q[3]->gain};
+        double y[4];
+        if (sigmoids && sigmoid4(s + d, gain, y)) {
             for (int k = 0; k < 4; ++k) {
-                q[k]->activation = x[k];
+                q[k]->activation = s[d + k];
                 q[k]->newoutput = y[k];
             }
         } else {
