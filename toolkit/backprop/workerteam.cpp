@@ -1,6 +1,7 @@
 #include "backprop/workerteam.hpp"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -186,8 +187,15 @@ int training_threads()
 {
     const int n = wanted_threads.load(std::memory_order_relaxed);
     if (n > 0) return n;
-    // Asked once: the count is read from the system's files.
-    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The cores this process may run on (a container or taskset may allow
+    // fewer than the machine has), asked once: the system reads them from
+    // its files.
+    static const int cores = [] {
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            return std::max(1, CPU_COUNT(&allowed));
+        return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }();
     return cores;
 }
 

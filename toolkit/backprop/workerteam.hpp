@@ -10,8 +10,9 @@
 // changes its order and no result its bits, whatever the number of parts.
 
 // How many threads the training loops of large layers may use, the calling
-// one included (1: no workers). The default is the machine's core count;
-// values below 1 count as 1. Takes effect at the next job.
+// one included (1: no workers). The default is the number of cores the
+// process may run on; values below 1 count as 1. Takes effect at the next
+// job.
 void set_training_threads(int n);
 int training_threads();
 
