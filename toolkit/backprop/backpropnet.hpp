@@ -130,6 +130,9 @@ private:
     // scratch_ from its first cache-line boundary on.
     double* scratch();
 
+    // scratch_ prepared for this shape (false: no memory, code 12).
+    bool scratch_ready();
+
     // has_parts, with scratch_ prepared: run, propagate and learn may go on.
     bool ready();
 

@@ -133,10 +133,12 @@ bool backpropnet::prepare_scratch()
     return true;
 }
 
-inline bool backpropnet::ready()
+inline bool backpropnet::scratch_ready()
 {
-    return has_parts() && (scratch_.size() == scratch_size() || prepare_scratch());
+    return scratch_.size() == scratch_size() || prepare_scratch();
 }
+
+inline bool backpropnet::ready() { return has_parts() && scratch_ready(); }
 
 GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest, bool publish,
                                          double* s)
@@ -407,7 +409,7 @@ void backpropnet::run(const dynavec& input)
     if (is_narrow(*this))
         return with_narrow_shape(*this,
                                  [&]<int NH, int NO>() { narrow_net<NH, NO>::run(*this, input); });
-    if (!ready()) return;
+    if (!scratch_ready()) return;
     const int n = count();
 
     // Three updates (publish all, then the layered pass) move the signal one
@@ -540,7 +542,7 @@ void backpropnet::learn(const dynavec& errorvector)
     if (is_narrow(*this))
         return with_narrow_shape(
             *this, [&]<int NH, int NO>() { narrow_net<NH, NO>::learn(*this, errorvector); });
-    if (!ready()) return;
+    if (!scratch_ready()) return;
     // scratch_: learnrate * delta of neurons firsthidden() .. N - 1 (exact:
     // the change is evaluated as (learnrate * delta) * output + momentum *
     // lastchange), then the output deltas again.
