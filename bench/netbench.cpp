@@ -201,21 +201,25 @@ fann_ptr makefann(const shape& s, const backpropnet& ours)
 }
 
 // Trains ours on `count` patterns, cycling through the set, as the programs
-// do it; returns the seconds taken.
+// do it (each pattern's learn and the next one's run in one learn_then_run);
+// returns the seconds taken.
 double trainours(backpropnet& net, const std::vector<pattern>& patterns, long count,
                  dynavec& errors, std::vector<dynavec>& inputs)
 {
     const int fo = net.firstoutput();
     const int nout = net.noutput;
     const auto start = clock_type::now();
+    if (count > 0) net.run(inputs[0]);
     for (long p = 0; p < count; ++p) {
         const std::size_t k = static_cast<std::size_t>(p) % patterns.size();
-        net.run(inputs[k]);
         double* e = errors.data();
         const double* desired = patterns[k].desired.data();
         for (int o = 0; o < nout; ++o)
             e[o] = desired[o] - net.neuron_at(static_cast<std::int16_t>(fo + o)).output;
-        net.learn(errors);
+        if (p + 1 < count)
+            net.learn_then_run(errors, inputs[static_cast<std::size_t>(p + 1) % patterns.size()]);
+        else
+            net.learn(errors);
     }
     return seconds_since(start);
 }

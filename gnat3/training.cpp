@@ -276,17 +276,24 @@ double neuralnetwindow::trainepoch()
     const std::int16_t patterncount = inputs.nrows();
     const auto noutput = static_cast<std::int16_t>(outputs.count());
     double errsum = 0.0;
+    if (patterncount < 1) return errsum;
+    dynavec* input = nullptr;
+    inputs.getrow(1, input);
+    network.run(*input);
     for (std::int16_t i = 1; i <= patterncount; ++i) {
-        dynavec* input = nullptr;
-        inputs.getrow(i, input);
-        network.run(*input);
         for (std::int16_t j = 1; j <= noutput; ++j) {
             pumpmessage();
             const double e = desired.get(i, j) - outputs.at(j - 1)->output;
             errsum += std::fabs(e);
             errors.put(j, e);
         }
-        network.learn(errors);
+        // Each pattern's learning step and the next one's run in one pass.
+        if (i < patterncount) {
+            inputs.getrow(static_cast<std::int16_t>(i + 1), input);
+            network.learn_then_run(errors, *input);
+        } else {
+            network.learn(errors);
+        }
     }
     return errsum;
 }

@@ -204,8 +204,9 @@ class FastAgainstLiteral : public RunLearn, public ::testing::WithParamInterface
 // The network's run, propagate and learn against the plain algorithm, step
 // by step over c.steps patterns, every value compared to the bit. Along the
 // way: a wrong-length input, a short error vector, update calls, and new
-// rates.
-void expect_literal_results(const comparecase& c)
+// rates. Folded: each learn and the next pattern's run are one
+// learn_then_run, compared with the plain learn and run after each call.
+void expect_literal_results(const comparecase& c, bool folded = false)
 {
     backpropnet fast(c.ninput, c.nhidden, c.noutput, c.learnrate, c.momentum);
     backpropnet plain(c.ninput, c.nhidden, c.noutput, c.learnrate, c.momentum);
@@ -223,28 +224,37 @@ void expect_literal_results(const comparecase& c)
     std::mt19937_64 gen(7);
     std::uniform_real_distribution<double> inputs(-c.inputscale, c.inputscale);
     std::uniform_real_distribution<double> targets(0.0, 1.0);
-    dynavec input(c.ninput);
-    dynavec desired(c.noutput);
+    // Pattern `step`'s inputs (every 50th one element short) and targets.
+    std::vector<dynavec> presented, desireds;
     for (int step = 1; step <= c.steps; ++step) {
-        for (std::int16_t k = 1; k <= c.ninput; ++k)
-            input.put(k, inputs(gen));
+        dynavec input(static_cast<std::int16_t>(step % 50 == 0 ? c.ninput - 1 : c.ninput));
+        for (std::int16_t k = 1; k <= c.ninput; ++k) {
+            const double x = inputs(gen);
+            if (k <= input.count()) input.put(k, x);
+        }
+        dynavec desired(c.noutput);
         for (std::int16_t k = 1; k <= c.noutput; ++k)
             desired.put(k, targets(gen));
-
+        presented.push_back(std::move(input));
+        desireds.push_back(std::move(desired));
+    }
+    for (int step = 1; step <= c.steps; ++step) {
+        const dynavec& desired = desireds[static_cast<std::size_t>(step - 1)];
         if (step == 100)
             for (backpropnet* net : {&fast, &plain}) {
                 net->learnrate *= 0.5;
                 net->momentum = 0.25;
             }
-        const dynavec shortinput(static_cast<std::int16_t>(c.ninput - 1));
-        const dynavec& presented = step % 50 == 0 ? shortinput : input;
-        neterror = 0;
-        fast.run(presented);
-        const std::int16_t fastcode = neterror;
-        neterror = 0;
-        literal::run(plain, presented);
-        ASSERT_EQ(fastcode, neterror) << step;
-        ASSERT_TRUE(samestate(fast, plain)) << "after run " << step;
+        if (!folded || step == 1) {
+            const dynavec& input = presented[static_cast<std::size_t>(step - 1)];
+            neterror = 0;
+            fast.run(input);
+            const std::int16_t fastcode = neterror;
+            neterror = 0;
+            literal::run(plain, input);
+            ASSERT_EQ(fastcode, neterror) << step;
+            ASSERT_TRUE(samestate(fast, plain)) << "after run " << step;
+        }
 
         if (step % 17 == 0) {
             fast.update();
@@ -259,12 +269,26 @@ void expect_literal_results(const comparecase& c)
             plainerrors.remove_at(static_cast<std::int16_t>(c.noutput - 1));
         }
         vecerror = 0;
-        fast.learn(fasterrors);
-        const std::int16_t fastvec = vecerror;
-        vecerror = 0;
-        literal::learn(plain, plainerrors);
-        ASSERT_EQ(fastvec, vecerror) << step;
-        ASSERT_TRUE(samestate(fast, plain)) << "after learn " << step;
+        neterror = 0;
+        if (folded && step < c.steps) {
+            const dynavec& next = presented[static_cast<std::size_t>(step)];
+            fast.learn_then_run(fasterrors, next);
+            const std::int16_t fastvec = vecerror, fastcode = neterror;
+            vecerror = 0;
+            neterror = 0;
+            literal::learn(plain, plainerrors);
+            literal::run(plain, next);
+            ASSERT_EQ(fastvec, vecerror) << step;
+            ASSERT_EQ(fastcode, neterror) << step;
+            ASSERT_TRUE(samestate(fast, plain)) << "after learn and run " << step;
+        } else {
+            fast.learn(fasterrors);
+            const std::int16_t fastvec = vecerror;
+            vecerror = 0;
+            literal::learn(plain, plainerrors);
+            ASSERT_EQ(fastvec, vecerror) << step;
+            ASSERT_TRUE(samestate(fast, plain)) << "after learn " << step;
+        }
     }
     bool finite = true;
     for (std::int16_t i = 1; i <= fast.count(); ++i)
@@ -274,6 +298,11 @@ void expect_literal_results(const comparecase& c)
 }
 
 TEST_P(FastAgainstLiteral, EveryValueMatchesToTheBit) { expect_literal_results(GetParam()); }
+
+TEST_P(FastAgainstLiteral, LearnThenRunMatchesToTheBit)
+{
+    expect_literal_results(GetParam(), true);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FastAgainstLiteral,
@@ -317,6 +346,15 @@ TEST_P(ThreadedAgainstLiteral, EveryValueMatchesToTheBit)
     set_threaded_min_work(500);
     expect_literal_results({"FortyOneSeventyNineHundredThree", 41, 79, 103, 5, 2, 0.1, 0.9, 0.5,
                             1.0, false});
+}
+
+TEST_P(ThreadedAgainstLiteral, LearnThenRunMatchesToTheBit)
+{
+    set_training_threads(GetParam());
+    set_threaded_min_work(500);
+    expect_literal_results({"FortyOneSeventyNineHundredThree", 41, 79, 103, 5, 2, 0.1, 0.9, 0.5,
+                            1.0, false},
+                           true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadedAgainstLiteral, ::testing::Values(2, 3, 5));

@@ -67,10 +67,10 @@ struct reference {
     double errsum = 0.0;
 };
 
-reference trainxor(double maxerror, std::int32_t maxiterations)
+reference trainxor(double maxerror, std::int32_t maxiterations, std::int16_t nhidden = 2)
 {
     seed_random(seed);
-    backpropnet net(2, 2, 1, 0.5, 0.5);
+    backpropnet net(2, nhidden, 1, 0.5, 0.5);
     net.shake(0.1);
     net.setfieldsignal(net.hiddenfield, sigmoid_signal);
     net.setfieldsignal(net.outfield, linear_signal);
@@ -152,11 +152,11 @@ class trainingtest : public QObject {
         QCOMPARE(status(*window), QStringLiteral("Logfile specified"));
     }
 
-    // New 2-2-1, xor.dat and a log, parameters as given.
-    void xorsetup(double maxerror = 0.1, std::int32_t maxiterations = 20000)
+    // New 2-nhidden-1, xor.dat and a log, parameters as given.
+    void xorsetup(double maxerror = 0.1, std::int32_t maxiterations = 20000, int nhidden = 2)
     {
         writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        newnet(2, 2, 1);
+        newnet(2, nhidden, 1);
         choosefiles(path("xor.dat"), path("xor.log"));
         window->trainparams.maxerror = maxerror;
         window->trainparams.maxiterations = maxiterations;
@@ -207,9 +207,19 @@ private slots:
         dir.reset();
     }
 
+    // Two hidden neurons, and eight, a layer wide enough for the vector
+    // loops (the epoch passes each learning step and the next run as one).
+    void trainxorlogsitssectionsinorder_data()
+    {
+        QTest::addColumn<int>("nhidden");
+        QTest::newRow("2-2-1") << 2;
+        QTest::newRow("2-8-1") << 8;
+    }
+
     void trainxorlogsitssectionsinorder()
     {
-        xorsetup();
+        QFETCH(int, nhidden);
+        xorsetup(0.1, 20000, nhidden);
         window->command(207);
 
         QCOMPARE(status(*window), QStringLiteral("Trained !"));
@@ -220,7 +230,7 @@ private slots:
         QCOMPARE(edittext(*window, 300), QStringLiteral(" 0.500"));
         QCOMPARE(edittext(*window, 404), QStringLiteral(" 0.800"));
 
-        const reference ref = trainxor(0.1, 20000);
+        const reference ref = trainxor(0.1, 20000, static_cast<std::int16_t>(nhidden));
         QVERIFY(ref.epochs < 20001); // it learns before the limit
         QCOMPARE(edittext(*window, 406), QString::number(ref.epochs));
         QCOMPARE(edittext(*window, 408), QString::fromStdString(format_real(ref.errsum, 10, 4)));

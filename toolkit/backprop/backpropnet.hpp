@@ -82,6 +82,16 @@ public:
     // element is read through get (vecerror 2, value 0.0).
     void learn(const dynavec& errorvector);
 
+    // learn(errorvector), then run(nextinput): the same state, to the bit,
+    // that the two calls leave, with nothing left pending between calls. On a
+    // hidden layer as wide as a vector it is one pass where the two calls
+    // make two: each input -> hidden weight is stepped and then, in the same
+    // visit, used for the next pattern's hidden sums. A training loop that
+    // presents its patterns one after another calls run on the first and
+    // then this with each pattern's errors and the next pattern's inputs.
+    // (A class that overrides run gets the two calls.)
+    void learn_then_run(const dynavec& errorvector, const dynavec& nextinput);
+
     // True when the network is exactly what the constructor builds: counts of
     // at least 1, N neurons, four fields in the order input, hidden, output,
     // offset holding exactly their neuron ranges, infield, hiddenfield,
@@ -153,6 +163,9 @@ private:
     // layer_step adds up the sums in s[0 .. ndest - 1]. A large layer's
     // destinations are split between threads (backprop/workerteam.hpp).
     void layer_step(int from, int to, int first, int ndest, bool publish, double* s);
+    // Fires the neurons first .. first + ndest - 1 with the sums in s;
+    // publishes each one when asked.
+    void fire_sums(int first, int ndest, const double* s, bool publish);
     void narrow_step(int from, int to, int first, int ndest, bool publish);
 
     // learn after the output deltas: the hidden deltas and every weight
@@ -162,11 +175,25 @@ private:
     // hidden rows h0 .. h1 - 1 (0-based) with their deltas, then the input
     // rows i0 .. i1 and, once, the offset row.
     void learn_step();
+    void step_hidden_rows();
     void hidden_rows_step(int h0, int h1);
     void input_rows_step(int i0, int i1, bool with_offset);
 
+    // learn_then_run's pass for the hidden destinations d0 .. d1 - 1
+    // (0-based): the input and offset rows' weight steps of the pattern
+    // learnt (the inputs' published outputs), each stepped weight's term for
+    // the next pattern's sums (the inputs fired with it, not yet published)
+    // added in s[0 .. d1 - d0 - 1], and those hidden neurons fired and
+    // published.
+    void step_and_fire_hidden(int d0, int d1, double* s);
+
+    // Where learn_then_run keeps the hidden sums in scratch(): after the
+    // rates and deltas, at a cache line.
+    std::size_t fused_sums_offset() const;
+
     // Working storage of run and learn, kept between calls: max(nhidden,
     // noutput) layer sums, or learnrate * delta for the hidden and output
-    // neurons (nhidden + noutput) followed by the output deltas (noutput).
+    // neurons (nhidden + noutput) followed by the output deltas (noutput)
+    // and, from fused_sums_offset() on, learn_then_run's hidden sums.
     std::vector<double> scratch_;
 };

@@ -175,6 +175,49 @@ GNAT_KERNEL void add_terms_block(double* s, const double* x, const double* const
     });
 }
 
+// The weight steps of K sending neurons in a row (K = 1, 4 or 8), each
+// weight used for the next pattern's sums right after its step: row r's
+// weights w[r][d] step as in step_weights (with the row's output xold[r] of
+// the pattern learnt), and then xnew[r] * w[r][d], from the stepped weight
+// and the row's output for the next pattern, joins s[d], the rows in order.
+// First: these rows start every sum, s[d] := 0.0 + ..., as first_terms.
+// One visit to each weight instead of a step now and a read at the next run.
+template <int K, bool First>
+GNAT_KERNEL void step_then_add(double* s, const double* xold, const double* xnew,
+                               double* const* w, double* const* lc, const double* ld, double mom,
+                               int n)
+{
+    const v4d m = splat4(mom);
+    v4d xo[K], xn[K];
+    for (int r = 0; r < K; ++r) {
+        xo[r] = splat4(xold[r]);
+        xn[r] = splat4(xnew[r]);
+    }
+    int d = 0;
+    for (; d + 4 <= n; d += 4) {
+        const v4d l = load4(ld + d);
+        v4d t = First ? splat4(0.0) : load4(s + d);
+        for (int r = 0; r < K; ++r) {
+            v4d a = load4(w[r] + d), c = load4(lc[r] + d);
+            step_weight(a, c, l, xo[r], m);
+            store4(lc[r] + d, c);
+            store4(w[r] + d, a);
+            t = t + xn[r] * a;
+        }
+        store4(s + d, t);
+    }
+    tail(d, n, [&](int k) {
+        double t = First ? 0.0 : s[k];
+        for (int r = 0; r < K; ++r) {
+            double a = w[r][k];
+            step_weight(a, lc[r][k], ld[k], xold[r], mom);
+            w[r][k] = a;
+            t = t + xnew[r] * a;
+        }
+        s[k] = t;
+    });
+}
+
 // The weight steps of one sending neuron (output x) to n destinations, with
 // ld[j] = learnrate * delta(j).
 GNAT_KERNEL void step_weights(double* w, double* lc, const double* ld, double x, double mom, int n)

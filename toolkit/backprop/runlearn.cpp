@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "backprop/backpropnet.hpp"
@@ -105,11 +106,16 @@ inline bool backpropnet::has_parts() const
            (lastchange->ncols() == n);
 }
 
+std::size_t backpropnet::fused_sums_offset() const
+{
+    const std::size_t used = static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput);
+    return (used + cache_line_doubles - 1) / cache_line_doubles * cache_line_doubles;
+}
+
 std::size_t backpropnet::scratch_size() const
 {
     // Room to start at a cache line (see scratch).
-    return static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput) +
-           cache_line_doubles;
+    return fused_sums_offset() + static_cast<std::size_t>(nhidden) + cache_line_doubles;
 }
 
 double* backpropnet::scratch()
@@ -139,6 +145,41 @@ inline bool backpropnet::scratch_ready()
 }
 
 inline bool backpropnet::ready() { return has_parts() && scratch_ready(); }
+
+GNAT_KERNEL void backpropnet::fire_sums(int first, int ndest, const double* s, bool publish)
+{
+    // Four neurons at a time: four sigmoids share the vector steps of their
+    // exp and their division. Any other transfer function, or an argument
+    // at exp's edges, goes one by one.
+    int d = 0;
+    for (; d + 4 <= ndest; d += 4) {
+        neuron* q[4];
+        bool sigmoids = true;
+        for (int k = 0; k < 4; ++k) {
+            q[k] = &nth_neuron(first + d + k);
+            sigmoids = sigmoids && q[k]->transfer == transfer::sigmoid;
+        }
+        const double gain[4] = {q[0]->gain, q[1]->gain, q[2]->gain, q[3]->gain};
+        double y[4];
+        if (sigmoids && sigmoid4(s + d, gain, y)) {
+            for (int k = 0; k < 4; ++k) {
+                q[k]->activation = s[d + k];
+                q[k]->newoutput = y[k];
+            }
+        } else {
+            for (int k = 0; k < 4; ++k)
+                fire_inline(*q[k], s[d + k]);
+        }
+        if (publish)
+            for (int k = 0; k < 4; ++k)
+                q[k]->publish();
+    }
+    for (; d < ndest; ++d) {
+        neuron& m = nth_neuron(first + d);
+        fire_inline(m, s[d]);
+        if (publish) m.publish();
+    }
+}
 
 GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest, bool publish,
                                          double* s)
@@ -175,37 +216,7 @@ GNAT_CLONED void backpropnet::layer_step(int from, int to, int first, int ndest,
     for (; i <= to; ++i)
         add_terms(s, output_of(i), weight_row(i) + col, ndest);
     add_terms(s, output_of(n), weight_row(n) + col, ndest);
-    // Four neurons at a time: four sigmoids share the vector steps of their
-    // exp and their division. Any other transfer function, or an argument
-    // at exp's edges, goes one by one.
-    int d = 0;
-    for (; d + 4 <= ndest; d += 4) {
-        neuron* q[4];
-        bool sigmoids = true;
-        for (int k = 0; k < 4; ++k) {
-            q[k] = &nth_neuron(first + d + k);
-            sigmoids = sigmoids && q[k]->transfer == transfer::sigmoid;
-        }
-        const double gain[4] = {q[0]->gain, q[1]->gain, q[2]->gain, q[3]->gain};
-        double y[4];
-        if (sigmoids && sigmoid4(s + d, gain, y)) {
-            for (int k = 0; k < 4; ++k) {
-                q[k]->activation = s[d + k];
-                q[k]->newoutput = y[k];
-            }
-        } else {
-            for (int k = 0; k < 4; ++k)
-                fire_inline(*q[k], s[d + k]);
-        }
-        if (publish)
-            for (int k = 0; k < 4; ++k)
-                q[k]->publish();
-    }
-    for (; d < ndest; ++d) {
-        neuron& m = nth_neuron(first + d);
-        fire_inline(m, s[d]);
-        if (publish) m.publish();
-    }
+    fire_sums(first, ndest, s, publish);
 }
 
 inline void backpropnet::narrow_step(int from, int to, int first, int ndest, bool publish)
@@ -511,21 +522,24 @@ GNAT_CLONED void backpropnet::input_rows_step(int i0, int i1, bool with_offset)
     }
 }
 
+void backpropnet::step_hidden_rows()
+{
+    const int nh = nhidden;
+    const int parts = parts_for(static_cast<long>(nh) * noutput, nh);
+    if (parts == 1) return hidden_rows_step(0, nh);
+    worker_team::run_parts(parts, [&](int part, int nparts) {
+        const auto [h0, h1] = share(nh, part, nparts);
+        hidden_rows_step(h0, h1);
+    });
+}
+
 void backpropnet::learn_step()
 {
     // Two jobs, each split between threads for a large network: every hidden
     // delta is needed before the input rows step.
+    step_hidden_rows();
     const int nh = nhidden;
-    int parts = parts_for(static_cast<long>(nh) * noutput, nh);
-    if (parts == 1) {
-        hidden_rows_step(0, nh);
-    } else {
-        worker_team::run_parts(parts, [&](int part, int nparts) {
-            const auto [h0, h1] = share(nh, part, nparts);
-            hidden_rows_step(h0, h1);
-        });
-    }
-    parts = parts_for(static_cast<long>(ninput) * nh, ninput);
+    const int parts = parts_for(static_cast<long>(ninput) * nh, ninput);
     if (parts == 1) {
         input_rows_step(1, ninput, true);
     } else {
@@ -549,4 +563,86 @@ void backpropnet::learn(const dynavec& errorvector)
     double* ld = scratch();
     set_output_deltas(*this, errorvector, learnrate, noutput, ld + nhidden, ld + nhidden + noutput);
     learn_step();
+}
+
+GNAT_CLONED void backpropnet::step_and_fire_hidden(int d0, int d1, double* s)
+{
+    const int n = count();
+    const int nd = d1 - d0;
+    const int col = firsthidden() - 1 + d0;
+    const double* ld = scratch() + d0;
+    const double mom = momentum;
+    double xold[4], xnew[4];
+    double* w[4];
+    double* lc[4];
+    const auto gather = [&](int i, int k) {
+        for (int r = 0; r < k; ++r) {
+            const neuron& m = nth_neuron(i + r);
+            xold[r] = m.output;
+            xnew[r] = m.newoutput;
+            w[r] = weight_row(i + r) + col;
+            lc[r] = change_row(i + r) + col;
+        }
+    };
+    // The sums take their sources in order, the offset neuron last, as in
+    // layer_step; the steps are those of input_rows_step.
+    gather(1, 1);
+    step_then_add<1, true>(s, xold, xnew, w, lc, ld, mom, nd);
+    int i = 2;
+    for (; i + 3 <= ninput; i += 4) {
+        gather(i, 4);
+        step_then_add<4, false>(s, xold, xnew, w, lc, ld, mom, nd);
+    }
+    for (; i <= ninput; ++i) {
+        gather(i, 1);
+        step_then_add<1, false>(s, xold, xnew, w, lc, ld, mom, nd);
+    }
+    gather(n, 1);
+    step_then_add<1, false>(s, xold, xnew, w, lc, ld, mom, nd);
+    fire_sums(firsthidden() + d0, nd, s, true);
+}
+
+void backpropnet::learn_then_run(const dynavec& errorvector, const dynavec& nextinput)
+{
+    // The pass below is run's own; a class with a run of its own gets it.
+    if (typeid(*this) != typeid(backpropnet) || nhidden < vector_width) {
+        learn(errorvector);
+        run(nextinput);
+        return;
+    }
+    if (!ready()) return;
+    const int n = count();
+    const int nh = nhidden;
+    double* ld = scratch();
+    set_output_deltas(*this, errorvector, learnrate, noutput, ld + nh, ld + nh + noutput);
+    step_hidden_rows();
+
+    // The inputs are fired for the next pattern but published only after
+    // the pass, which steps their rows with the outputs of this one.
+    if (infield->count() != nextinput.count()) {
+        neterror = neterror_data_length; // the inputs keep their values; the pass still runs
+    } else {
+        const double* x = nextinput.data();
+        for (std::int16_t k = 0; k < infield->count(); ++k)
+            fire_inline(*infield->at(k), x[k]);
+    }
+    double* s = scratch() + fused_sums_offset();
+    const int parts = parts_for(static_cast<long>(ninput + 1) * nh, nh);
+    if (parts == 1) {
+        step_and_fire_hidden(0, nh, s);
+    } else {
+        // By destination columns, as run splits the hidden layer: each part
+        // steps and sums columns of its own.
+        worker_team::run_parts(parts, [&](int part, int nparts) {
+            const auto [d0, d1] = share(nh, part, nparts);
+            step_and_fire_hidden(d0, d1, s + d0);
+        });
+    }
+    const int outcol = firstoutput() - 1;
+    step_weights(weight_row(n) + outcol, change_row(n) + outcol, ld + nh, output_of(n), momentum,
+                 noutput);
+    for (int i = 1; i <= ninput; ++i)
+        nth_neuron(i).publish();
+    nth_neuron(n).publish();
+    fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, true);
 }
