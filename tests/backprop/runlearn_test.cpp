@@ -9,8 +9,8 @@
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/literal_backprop.hpp"
-#include "backprop/workerteam.hpp"
 #include "backprop/samestate.hpp"
+#include "backprop/workerteam.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "vectors/vecerror.hpp"
@@ -344,17 +344,16 @@ TEST_P(ThreadedAgainstLiteral, EveryValueMatchesToTheBit)
 {
     set_training_threads(GetParam());
     set_threaded_min_work(500);
-    expect_literal_results({"FortyOneSeventyNineHundredThree", 41, 79, 103, 5, 2, 0.1, 0.9, 0.5,
-                            1.0, false});
+    expect_literal_results(
+        {"FortyOneSeventyNineHundredThree", 41, 79, 103, 5, 2, 0.1, 0.9, 0.5, 1.0, false});
 }
 
 TEST_P(ThreadedAgainstLiteral, LearnThenRunMatchesToTheBit)
 {
     set_training_threads(GetParam());
     set_threaded_min_work(500);
-    expect_literal_results({"FortyOneSeventyNineHundredThree", 41, 79, 103, 5, 2, 0.1, 0.9, 0.5,
-                            1.0, false},
-                           true);
+    expect_literal_results(
+        {"FortyOneSeventyNineHundredThree", 41, 79, 103, 5, 2, 0.1, 0.9, 0.5, 1.0, false}, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadedAgainstLiteral, ::testing::Values(2, 3, 5));

@@ -24,13 +24,14 @@ protected:
 };
 
 // Many jobs in a row, of several part counts and thread counts (more parts
-// than threads, more threads than parts): every part of every job runs
-// exactly once, and the call returns only when all of them are done.
+// than threads, more threads than parts, more parts than one round of the
+// team holds): every part of every job runs exactly once, and the call
+// returns only when all of them are done.
 TEST_F(WorkerTeam, EveryPartRunsOnceBeforeTheCallReturns)
 {
     constexpr int jobs = 300;
     for (const int threads : {1, 2, 3, 8})
-        for (const int parts : {1, 2, 5, 16}) {
+        for (const int parts : {1, 2, 5, 16, 40}) {
             set_training_threads(threads);
             std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
             bool complete = true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/elementary.hpp"
@@ -183,9 +183,8 @@ GNAT_KERNEL void add_terms_block(double* s, const double* x, const double* const
 // First: these rows start every sum, s[d] := 0.0 + ..., as first_terms.
 // One visit to each weight instead of a step now and a read at the next run.
 template <int K, bool First>
-GNAT_KERNEL void step_then_add(double* s, const double* xold, const double* xnew,
-                               double* const* w, double* const* lc, const double* ld, double mom,
-                               int n)
+GNAT_KERNEL void step_then_add(double* s, const double* xold, const double* xnew, double* const* w,
+                               double* const* lc, const double* ld, double mom, int n)
 {
     const v4d m = splat4(mom);
     v4d xo[K], xn[K];

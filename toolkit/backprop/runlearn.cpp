@@ -68,13 +68,21 @@ GNAT_KERNEL void set_hidden_delta(neuron& m, double s, double rate, double& ld)
 // Doubles in a cache line.
 constexpr int cache_line_doubles = 8;
 
-// How many parts a job of `work` connections over `units` destinations or
-// rows is split into: one below threaded_min_work() or with one training
-// thread, else a few per thread (so that a thread the system keeps waiting
-// leaves its share to the others), each part at least eight units.
-inline int parts_for(long work, int units)
+// What a connection costs a job, in weight reads and writes: a layer's sums
+// read each weight once; a weight step reads and writes the weight and its
+// last change. A job that only sums needs four times the connections of
+// one that steps before it pays for handing its parts to other threads.
+constexpr long sum_cost = 1;
+constexpr long step_cost = 4;
+
+// How many parts a job of `connections` at `cost` each, over `units`
+// destinations or rows, is split into: one below threaded_min_work() or
+// with one training thread, else a few per thread (so that a thread the
+// system keeps waiting leaves its share to the others), each part at least
+// eight units.
+inline int parts_for(long connections, long cost, int units)
 {
-    if (work < threaded_min_work()) return 1;
+    if (connections * cost < threaded_min_work()) return 1;
     const int threads = training_threads();
     return threads == 1 ? 1 : std::max(1, std::min(4 * threads, units / 8));
 }
@@ -108,7 +116,8 @@ inline bool backpropnet::has_parts() const
 
 std::size_t backpropnet::fused_sums_offset() const
 {
-    const std::size_t used = static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput);
+    const std::size_t used =
+        static_cast<std::size_t>(nhidden) + 2 * static_cast<std::size_t>(noutput);
     return (used + cache_line_doubles - 1) / cache_line_doubles * cache_line_doubles;
 }
 
@@ -239,7 +248,7 @@ inline void backpropnet::fire_layer(int from, int to, int first, int ndest, bool
 {
     if (ndest < vector_width) return narrow_step(from, to, first, ndest, publish);
     double* s = scratch();
-    const int parts = parts_for(static_cast<long>(to - from + 2) * ndest, ndest);
+    const int parts = parts_for(static_cast<long>(to - from + 2) * ndest, sum_cost, ndest);
     if (parts == 1) return layer_step(from, to, first, ndest, publish, s);
     // Each part sums and fires destinations of its own.
     worker_team::run_parts(parts, [&](int part, int nparts) {
@@ -525,7 +534,7 @@ GNAT_CLONED void backpropnet::input_rows_step(int i0, int i1, bool with_offset)
 void backpropnet::step_hidden_rows()
 {
     const int nh = nhidden;
-    const int parts = parts_for(static_cast<long>(nh) * noutput, nh);
+    const int parts = parts_for(static_cast<long>(nh) * noutput, step_cost, nh);
     if (parts == 1) return hidden_rows_step(0, nh);
     worker_team::run_parts(parts, [&](int part, int nparts) {
         const auto [h0, h1] = share(nh, part, nparts);
@@ -539,7 +548,7 @@ void backpropnet::learn_step()
     // delta is needed before the input rows step.
     step_hidden_rows();
     const int nh = nhidden;
-    const int parts = parts_for(static_cast<long>(ninput) * nh, ninput);
+    const int parts = parts_for(static_cast<long>(ninput) * nh, step_cost, ninput);
     if (parts == 1) {
         input_rows_step(1, ninput, true);
     } else {
@@ -627,7 +636,7 @@ void backpropnet::learn_then_run(const dynavec& errorvector, const dynavec& next
             fire_inline(*infield->at(k), x[k]);
     }
     double* s = scratch() + fused_sums_offset();
-    const int parts = parts_for(static_cast<long>(ninput + 1) * nh, nh);
+    const int parts = parts_for(static_cast<long>(ninput + 1) * nh, step_cost, nh);
     if (parts == 1) {
         step_and_fire_hidden(0, nh, s);
     } else {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -49,13 +50,20 @@ template <class T> T await_change(const std::atomic<T>& a, T old)
     }
 }
 
-// The parts of a job are claimed one at a time, by whichever thread comes
-// first: a worker that the system has not scheduled (a busy machine) holds
+// The parts of a job are claimed one at a time. Each thread of the team
+// first takes parts of its own, the t-th of T nearly equal runs of
+// consecutive parts: a training run's successive jobs then give each thread
+// the same weights, which stay in its core's cache, and neighbouring parts
+// (neighbouring columns of a weight row, whose boundary may share a cache
+// line) go to one thread but at T - 1 boundaries. Then it takes whatever is
+// left, so that a worker the system has not scheduled (a busy machine) holds
 // up nothing but the part it has already taken. claim_ holds the job's
-// number (high 32 bits) and how many of its parts are still unclaimed (low
-// 32 bits); a thread reads the job only after it has claimed a part of it,
-// and the job stays posted until every part is done, so it reads the job
-// the part belongs to.
+// number (high 32 bits) and a bit for each part still unclaimed (low 32
+// bits); a thread reads the job only after it has claimed a part of it, and
+// the job stays posted until every part is done, so it reads the job the
+// part belongs to. Jobs of more parts than bits go in rounds.
+constexpr int max_round_parts = 32;
+
 class team {
 public:
     ~team() { stop(); }
@@ -66,19 +74,8 @@ public:
     {
         std::unique_lock lock(busy_, std::try_to_lock);
         if (!lock.owns_lock() || hire(std::min(parts, training_threads()) - 1) == 0) return false;
-        job_ = f;
-        context_ = context;
-        parts_ = parts;
-        done_.store(0, std::memory_order_relaxed);
-        ++job_number_;
-        claim_.store(job_number_ << 32 | static_cast<std::uint32_t>(parts),
-                     std::memory_order_release);
-        generation_.fetch_add(1, std::memory_order_release);
-        generation_.notify_all();
-        do_parts();
-        int done = done_.load(std::memory_order_acquire);
-        while (done != parts)
-            done = await_change(done_, done);
+        for (int first = 0; first < parts; first += max_round_parts)
+            run_round(f, context, first, std::min(max_round_parts, parts - first), parts);
         return true;
     }
 
@@ -113,23 +110,65 @@ private:
         return static_cast<int>(workers_.size());
     }
 
-    // Claims and runs parts of the posted job until none is left.
-    void do_parts()
+    // Posts parts first .. first + count - 1 of a job of `parts`, takes its
+    // own share and returns when all of them are done.
+    void run_round(worker_team::part_function f, void* context, int first, int count, int parts)
+    {
+        job_ = f;
+        context_ = context;
+        first_ = first;
+        round_.store(count, std::memory_order_relaxed);
+        parts_ = parts;
+        // Threads 0 .. team_ - 1 have parts of their own.
+        team_.store(std::min({count, training_threads(), static_cast<int>(workers_.size()) + 1}),
+                    std::memory_order_relaxed);
+        done_.store(0, std::memory_order_relaxed);
+        ++job_number_;
+        const std::uint64_t all =
+            count == max_round_parts ? 0xFFFFFFFFu : (std::uint64_t{1} << count) - 1;
+        claim_.store(job_number_ << 32 | all, std::memory_order_release);
+        generation_.fetch_add(1, std::memory_order_release);
+        generation_.notify_all();
+        do_parts(0);
+        int done = done_.load(std::memory_order_acquire);
+        while (done != count)
+            done = await_change(done_, done);
+    }
+
+    // Thread `index` claims and runs parts of the posted round until none is
+    // left, its own first.
+    void do_parts(int index)
     {
         std::uint64_t c = claim_.load(std::memory_order_acquire);
         for (;;) {
-            const auto left = static_cast<std::uint32_t>(c);
+            const std::uint64_t left = c & 0xFFFFFFFFu;
             if (left == 0) return;
-            if (!claim_.compare_exchange_weak(c, c - 1, std::memory_order_acq_rel,
-                                              std::memory_order_acquire))
+            // The sizes of the round c belongs to, unless a later round has
+            // replaced it: then c is stale and the exchange fails.
+            const std::uint64_t own = left & own_bits(index, team_.load(std::memory_order_relaxed),
+                                                      round_.load(std::memory_order_relaxed));
+            const int bit = std::countr_zero(own != 0 ? own : left);
+            if (!claim_.compare_exchange_weak(c, c & ~(std::uint64_t{1} << bit),
+                                              std::memory_order_acq_rel, std::memory_order_acquire))
                 continue;
-            // Once its part is counted done the job may be replaced: parts
-            // is read before.
-            const int parts = parts_;
-            job_(context_, parts - static_cast<int>(left), parts);
-            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) done_.notify_one();
+            // Once its part is counted done the round may be replaced: its
+            // numbers are read before.
+            const int round = round_.load(std::memory_order_relaxed), first = first_,
+                      parts = parts_;
+            job_(context_, first + bit, parts);
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == round) done_.notify_one();
             c = claim_.load(std::memory_order_acquire);
         }
+    }
+
+    // Thread `index`'s run of parts: the p with p * team / round == index
+    // (none for a thread beyond the team).
+    static std::uint64_t own_bits(int index, int team, int round)
+    {
+        std::uint64_t bits = 0;
+        for (int p = 0; p < round; ++p)
+            if (p * team / round == index) bits |= std::uint64_t{1} << p;
+        return bits;
     }
 
     // Worker `index` (1, 2, ...) takes parts while the training threads
@@ -139,7 +178,7 @@ private:
         for (;;) {
             seen = await_change(generation_, seen);
             if (quitting_.load(std::memory_order_acquire)) return;
-            if (index < training_threads()) do_parts();
+            if (index < training_threads()) do_parts(index);
         }
     }
 
@@ -165,7 +204,10 @@ private:
     std::uint64_t job_number_ = 0;
     worker_team::part_function job_ = nullptr;
     void* context_ = nullptr;
-    int parts_ = 0;
+    int first_ = 0;             // the round's first part
+    std::atomic<int> round_{0}; // parts in the round
+    int parts_ = 0;             // parts of the whole job
+    std::atomic<int> team_{1};  // threads with parts of their own
 };
 
 team& the_team()

@@ -16,11 +16,13 @@
 void set_training_threads(int n);
 int training_threads();
 
-// How many connections one step of a layer (its sums, or its weight steps)
-// must hold before it is split between threads. The default, 262144 (a
-// 512-512 layer), keeps the split to steps long enough that handing the
-// parts over costs little, even on a machine busy with other work. Values
-// below 1 count as 1.
+// How much one step of a layer must move, in weight reads and writes,
+// before it is split between threads: its sums read each weight once, its
+// weight steps read and write each weight and its last change (four). The
+// default, 262144 (the sums of a 512-512 layer, the weight steps of a
+// 256-256 one), keeps the split to steps long enough that handing the parts
+// over costs little, even on a machine busy with other work. Values below 1
+// count as 1.
 void set_threaded_min_work(long connections);
 long threaded_min_work();
 
