@@ -338,17 +338,23 @@ TEST_F(networkfilewritetest, FailedSavesLeaveThePreviousFileAsItWas)
 TEST_F(networkfilewritetest, SaveThatRunsOutOfRoomLeavesThePreviousFileAsItWas)
 {
     const auto net = trainednet(30, 40, 20); // larger than the stream's buffer
+    // Megabytes, which the stream writes from a second thread.
+    const auto large = trainednet(150, 150, 99);
     const bytevector previous = recordof(backpropnet(1, 1, 1, 0.5, 0.9));
     writefile(dir / "net.ann", previous);
 
-    for (const rlim_t room : {rlim_t{0}, rlim_t{1000}, rlim_t{100000}}) {
+    const struct {
+        const backpropnet* network;
+        rlim_t room;
+    } cases[] = {{net.get(), 0}, {net.get(), 1000}, {net.get(), 100000}, {large.get(), 2000000}};
+    for (const auto& [network, room] : cases) {
         struct rlimit old {};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldhandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit limited = old;
         limited.rlim_cur = room;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const networkfile_result r = write_network_file(dir / "net.ann", *net);
+        const networkfile_result r = write_network_file(dir / "net.ann", *network);
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldhandler);
 

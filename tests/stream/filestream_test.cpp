@@ -1,6 +1,9 @@
 #include "stream/filestream.hpp"
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 
 #include "stream/memstream.hpp"
 #include "streamtest.hpp"
@@ -58,6 +61,112 @@ TEST_F(filestreamtest, ReadingAFolderGivesMinusOne)
     EXPECT_EQ(s.info(), EISDIR);
 }
 
+// A record of several megabytes: long runs of reads and of writes go through
+// the stream's second thread.
+std::unique_ptr<dynamat> hugematrix()
+{
+    auto m = std::make_unique<dynamat>(600, 700);
+    for (std::int16_t i = 1; i <= 600; ++i)
+        for (std::int16_t j = 1; j <= 700; ++j)
+            m->put(i, j, i * 0.25 - j / 7.0);
+    return m;
+}
+
+// Bytes 0, 1, 2, ... (mod 251) of the given length.
+bytevector counting(std::size_t n)
+{
+    bytevector b(n);
+    for (std::size_t k = 0; k < n; ++k)
+        b[k] = static_cast<std::uint8_t>(k % 251);
+    return b;
+}
+
+TEST_F(filestreamtest, LongTransfersThroughTheSecondThreadKeepEveryByte)
+{
+    const auto m = hugematrix();
+    const bytevector expected = recordof(*m);
+    ASSERT_GT(expected.size(), filestream::pipe_start + 3 * filestream::pipe_buffer_size);
+    {
+        filestream w(dir / "h.stm", streammode::create);
+        w.writeobject(m.get());
+        w.close();
+        EXPECT_EQ(w.status(), stream_ok);
+    }
+    EXPECT_EQ(readfile(dir / "h.stm"), expected);
+
+    filestream r(dir / "h.stm", streammode::read);
+    const std::unique_ptr<object> back = r.readobject();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(r.status(), stream_ok);
+    EXPECT_EQ(r.remaining(), 0u);
+    EXPECT_EQ(recordof(*back), expected);
+    EXPECT_EQ(r.get_u8(), 0); // the end, met with the thread's last read
+    EXPECT_EQ(r.status(), stream_end_of_file);
+}
+
+// Reading far enough that the next buffer is already being read, then
+// writing: the write lands where reading stopped, and reading goes on after
+// it. Each switch at a point inside and at the edge of a buffer.
+TEST_F(filestreamtest, SwitchingBetweenLongReadsAndWritesKeepsThePosition)
+{
+    const std::size_t size = 4 * filestream::pipe_buffer_size + 12345;
+    for (const std::size_t at :
+         {filestream::pipe_start + 1000, filestream::pipe_start + filestream::pipe_buffer_size,
+          size - 100}) {
+        const bytevector original = counting(size);
+        writefile(dir / "rw.stm", original);
+        bytevector expected = original;
+        {
+            filestream s(dir / "rw.stm", streammode::readwrite);
+            bytevector head(at);
+            s.read(head.data(), at);
+            EXPECT_EQ(head, bytevector(original.begin(), original.begin() + at)) << at;
+            EXPECT_EQ(s.remaining(), size - at) << at;
+            s.put_u8(0xEE);
+            s.put_u8(0xFF);
+            expected[at] = 0xEE;
+            expected[at + 1] = 0xFF;
+            EXPECT_EQ(s.get_u8(), original[at + 2]) << at;
+            EXPECT_EQ(s.remaining(), size - at - 3) << at;
+            // A long write after it, past the end of the file.
+            const bytevector tail = counting(2 * filestream::pipe_buffer_size + 7);
+            s.write(tail.data(), tail.size());
+            expected.resize(at + 3);
+            expected.insert(expected.end(), tail.begin(), tail.end());
+            if (expected.size() < size)
+                expected.insert(expected.end(),
+                                original.begin() + static_cast<long>(expected.size()),
+                                original.end());
+            s.close();
+            EXPECT_EQ(s.status(), stream_ok) << at;
+        }
+        EXPECT_EQ(readfile(dir / "rw.stm"), expected) << at;
+    }
+}
+
+// A write the system refuses in the second thread (a file size limit, as a
+// full disk does) fails the stream as a full device; the failure shows at
+// close at the latest.
+TEST_F(filestreamtest, LongWriteThatRunsOutOfRoomFailsWithMinusFour)
+{
+    const auto m = hugematrix();
+    for (const rlim_t room : {rlim_t{filestream::pipe_start + 100000}, rlim_t{4000000}}) {
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldhandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = old;
+        limited.rlim_cur = room;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        filestream w(dir / "full.stm", streammode::create);
+        w.writeobject(m.get());
+        w.close();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldhandler);
+        EXPECT_EQ(w.status(), stream_short_write) << room;
+        EXPECT_EQ(w.info(), 0) << room;
+    }
+}
+
 TEST_F(filestreamtest, LargeMatrixGoesThroughTheFileUnchanged)
 {
     const auto m = bigmatrix();
@@ -98,6 +207,25 @@ TEST_F(filestreamtest, CutFileGivesMinusThreeAndZeros)
     EXPECT_EQ(m.get(1, 1), 0.5 - 1 / 3.0);
     EXPECT_EQ(m.get(static_cast<std::int16_t>(complete + 1), 80), 0.0);
     EXPECT_EQ(r.get_i16(), 0);
+}
+
+// Cut several buffers into a long read: the end of the file comes through
+// the second thread as it does without it.
+TEST_F(filestreamtest, CutLongFileGivesMinusThreeAndZeros)
+{
+    bytevector bytes = recordof(*hugematrix());
+    const std::size_t cut = filestream::pipe_start + 2 * filestream::pipe_buffer_size + 5;
+    bytes.resize(cut);
+    writefile(dir / "cut.stm", bytes);
+    filestream r(dir / "cut.stm", streammode::read);
+    const std::unique_ptr<object> back = r.readobject();
+    EXPECT_EQ(r.status(), stream_end_of_file);
+    ASSERT_NE(back, nullptr);
+    const auto& m = dynamic_cast<const dynamat&>(*back);
+    const int complete = static_cast<int>((cut - 6) / (8 + 10 * 700));
+    ASSERT_EQ(m.nrows(), complete + 1);
+    EXPECT_EQ(m.get(static_cast<std::int16_t>(complete), 700), complete * 0.25 - 100.0);
+    EXPECT_EQ(m.get(static_cast<std::int16_t>(complete + 1), 700), 0.0);
 }
 
 TEST_F(filestreamtest, ReadWriteModeContinuesAtTheSamePosition)

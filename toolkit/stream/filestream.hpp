@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "stream/objstream.hpp"
@@ -15,9 +16,18 @@ enum class streammode {
 // The object stream over a binary file, buffered so that even a network of
 // hundreds of megabytes never sits in memory whole. Reads and writes may be
 // mixed in the read-write modes; both continue at the same position.
+//
+// A long run of reads or of writes on a regular file (from pipe_start bytes
+// on) goes through a second thread and two buffers of pipe_buffer_size:
+// while the stream's caller decodes one buffer or fills it, the system
+// reads the next one or writes the last. What the caller sees is the same,
+// except that a failed write is reported at the next buffer, flush, sync or
+// close.
 class filestream : public objstream {
 public:
     static constexpr std::size_t buffer_size = 64 * 1024;
+    static constexpr std::size_t pipe_buffer_size = 1024 * 1024;
+    static constexpr std::uint64_t pipe_start = 1024 * 1024;
 
     // Status -2 with errno as info when the file cannot be opened or created.
     filestream(const std::filesystem::path& path, streammode mode);
@@ -46,8 +56,21 @@ protected:
     void device_write(const std::uint8_t* src, std::size_t n) override;
 
 private:
+    class pipe; // the second thread (filestream.cpp)
+
     void adopt(int fd);
     void writebuffer();
+    // Reads the next buffer; false at the end of the file or on a failure.
+    bool fillbuffer();
+    // Counts n bytes moved in the direction of this transfer (a change of
+    // direction starts the count again) and starts the pipe when the run is
+    // long enough; false when it is not running.
+    bool pipe_running(std::size_t n, bool writing);
+    // Waits for the pipe's transfer in flight, gives back what it read ahead,
+    // and ends it: the stream is synchronous again.
+    void stop_pipe();
+    // Waits for the pipe's write in flight, if any, and takes its failure.
+    void finish_pipe_write();
     std::uint64_t position() const { return filepos_ - read_ahead() + wlen_; }
 
     int fd_ = -1;
@@ -61,4 +84,9 @@ private:
     // stretch lies in it) or bytes waiting to be written, [0, wlen_); never both.
     std::vector<std::uint8_t> buffer_;
     std::size_t wlen_ = 0;
+    // With the pipe running: the buffer it reads into or writes from.
+    std::vector<std::uint8_t> spare_;
+    std::unique_ptr<pipe> pipe_;
+    std::uint64_t run_ = 0;    // bytes moved in the current direction
+    bool run_writing_ = false; // that direction
 };
