@@ -268,27 +268,24 @@ void expect_literal_results(const comparecase& c, bool folded = false)
             fasterrors.remove_at(static_cast<std::int16_t>(c.noutput - 1));
             plainerrors.remove_at(static_cast<std::int16_t>(c.noutput - 1));
         }
+        // Folded: this learn and the next pattern's run in one call.
+        const bool fold = folded && step < c.steps;
+        const dynavec& next = presented[static_cast<std::size_t>(fold ? step : 0)];
         vecerror = 0;
         neterror = 0;
-        if (folded && step < c.steps) {
-            const dynavec& next = presented[static_cast<std::size_t>(step)];
+        if (fold)
             fast.learn_then_run(fasterrors, next);
-            const std::int16_t fastvec = vecerror, fastcode = neterror;
-            vecerror = 0;
-            neterror = 0;
-            literal::learn(plain, plainerrors);
-            literal::run(plain, next);
-            ASSERT_EQ(fastvec, vecerror) << step;
-            ASSERT_EQ(fastcode, neterror) << step;
-            ASSERT_TRUE(samestate(fast, plain)) << "after learn and run " << step;
-        } else {
+        else
             fast.learn(fasterrors);
-            const std::int16_t fastvec = vecerror;
-            vecerror = 0;
-            literal::learn(plain, plainerrors);
-            ASSERT_EQ(fastvec, vecerror) << step;
-            ASSERT_TRUE(samestate(fast, plain)) << "after learn " << step;
-        }
+        const std::int16_t fastvec = vecerror, fastcode = neterror;
+        vecerror = 0;
+        neterror = 0;
+        literal::learn(plain, plainerrors);
+        if (fold) literal::run(plain, next);
+        ASSERT_EQ(fastvec, vecerror) << step;
+        ASSERT_EQ(fastcode, neterror) << step;
+        ASSERT_TRUE(samestate(fast, plain))
+            << (fold ? "after learn and run " : "after learn ") << step;
     }
     bool finite = true;
     for (std::int16_t i = 1; i <= fast.count(); ++i)

@@ -1,10 +1,9 @@
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "networkfiles/networkfile.hpp"
 #include "networkfiles/networkfiletest.hpp"
 #include "support/allocation_control.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace {
 
@@ -348,15 +347,8 @@ TEST_F(networkfilewritetest, SaveThatRunsOutOfRoomLeavesThePreviousFileAsItWas)
         rlim_t room;
     } cases[] = {{net.get(), 0}, {net.get(), 1000}, {net.get(), 100000}, {large.get(), 2000000}};
     for (const auto& [network, room] : cases) {
-        struct rlimit old {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldhandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limited = old;
-        limited.rlim_cur = room;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const networkfile_result r = write_network_file(dir / "net.ann", *network);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldhandler);
+        networkfile_result r;
+        with_file_size_limit(room, [&] { r = write_network_file(dir / "net.ann", *network); });
 
         EXPECT_FALSE(r.ok) << room;
         EXPECT_EQ(r.reason, "the device is full") << room;

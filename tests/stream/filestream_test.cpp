@@ -1,12 +1,10 @@
 #include "stream/filestream.hpp"
 
-#include <sys/resource.h>
-
 #include <cerrno>
-#include <csignal>
 
 #include "stream/memstream.hpp"
 #include "streamtest.hpp"
+#include "support/file_size_limit.hpp"
 #include "vectors/dynamat.hpp"
 
 namespace {
@@ -18,15 +16,22 @@ bytevector recordof(const object& obj)
     return s.bytes();
 }
 
-// A matrix record larger than the stream's buffer, so transfers cross its edge.
-std::unique_ptr<dynamat> bigmatrix()
+// A matrix of rows x cols, element (i, j) = i / 2 - j / 3.
+std::unique_ptr<dynamat> filledmatrix(std::int16_t rows, std::int16_t cols)
 {
-    auto m = std::make_unique<dynamat>(170, 80);
-    for (std::int16_t i = 1; i <= 170; ++i)
-        for (std::int16_t j = 1; j <= 80; ++j)
+    auto m = std::make_unique<dynamat>(rows, cols);
+    for (std::int16_t i = 1; i <= rows; ++i)
+        for (std::int16_t j = 1; j <= cols; ++j)
             m->put(i, j, i * 0.5 - j / 3.0);
     return m;
 }
+
+// A matrix record larger than the stream's buffer, so transfers cross its edge.
+std::unique_ptr<dynamat> bigmatrix() { return filledmatrix(170, 80); }
+
+// A record of several megabytes: long runs of reads and of writes go through
+// the stream's second thread.
+std::unique_ptr<dynamat> hugematrix() { return filledmatrix(600, 700); }
 
 TEST_F(filestreamtest, OpenFailuresGiveMinusTwoWithTheSystemError)
 {
@@ -61,17 +66,6 @@ TEST_F(filestreamtest, ReadingAFolderGivesMinusOne)
     EXPECT_EQ(s.info(), EISDIR);
 }
 
-// A record of several megabytes: long runs of reads and of writes go through
-// the stream's second thread.
-std::unique_ptr<dynamat> hugematrix()
-{
-    auto m = std::make_unique<dynamat>(600, 700);
-    for (std::int16_t i = 1; i <= 600; ++i)
-        for (std::int16_t j = 1; j <= 700; ++j)
-            m->put(i, j, i * 0.25 - j / 7.0);
-    return m;
-}
-
 // Bytes 0, 1, 2, ... (mod 251) of the given length.
 bytevector counting(std::size_t n)
 {
@@ -79,29 +73,6 @@ bytevector counting(std::size_t n)
     for (std::size_t k = 0; k < n; ++k)
         b[k] = static_cast<std::uint8_t>(k % 251);
     return b;
-}
-
-TEST_F(filestreamtest, LongTransfersThroughTheSecondThreadKeepEveryByte)
-{
-    const auto m = hugematrix();
-    const bytevector expected = recordof(*m);
-    ASSERT_GT(expected.size(), filestream::pipe_start + 3 * filestream::pipe_buffer_size);
-    {
-        filestream w(dir / "h.stm", streammode::create);
-        w.writeobject(m.get());
-        w.close();
-        EXPECT_EQ(w.status(), stream_ok);
-    }
-    EXPECT_EQ(readfile(dir / "h.stm"), expected);
-
-    filestream r(dir / "h.stm", streammode::read);
-    const std::unique_ptr<object> back = r.readobject();
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(r.status(), stream_ok);
-    EXPECT_EQ(r.remaining(), 0u);
-    EXPECT_EQ(recordof(*back), expected);
-    EXPECT_EQ(r.get_u8(), 0); // the end, met with the thread's last read
-    EXPECT_EQ(r.status(), stream_end_of_file);
 }
 
 // Reading far enough that the next buffer is already being read, then
@@ -151,62 +122,47 @@ TEST_F(filestreamtest, LongWriteThatRunsOutOfRoomFailsWithMinusFour)
 {
     const auto m = hugematrix();
     for (const rlim_t room : {rlim_t{filestream::pipe_start + 100000}, rlim_t{4000000}}) {
-        struct rlimit old {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldhandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limited = old;
-        limited.rlim_cur = room;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
         filestream w(dir / "full.stm", streammode::create);
-        w.writeobject(m.get());
-        w.close();
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldhandler);
+        with_file_size_limit(room, [&] {
+            w.writeobject(m.get());
+            w.close();
+        });
         EXPECT_EQ(w.status(), stream_short_write) << room;
         EXPECT_EQ(w.info(), 0) << room;
     }
 }
 
+// A record larger than the stream's buffer, so transfers cross its edge, and
+// one of megabytes, whose long runs of reads and writes go through the
+// stream's second thread.
 TEST_F(filestreamtest, LargeMatrixGoesThroughTheFileUnchanged)
 {
-    const auto m = bigmatrix();
-    const bytevector expected = recordof(*m);
-    ASSERT_GT(expected.size(), 2 * filestream::buffer_size);
-    {
-        writefile(dir / "m.stm", hexbytes("01020304")); // create truncates
-        filestream w(dir / "m.stm", streammode::create);
-        w.writeobject(m.get());
-        w.close();
-        EXPECT_EQ(w.status(), stream_ok);
+    for (const auto make : {bigmatrix, hugematrix}) {
+        const auto m = make();
+        const bytevector expected = recordof(*m);
+        ASSERT_GT(expected.size(), make == hugematrix
+                                       ? filestream::pipe_start + 3 * filestream::pipe_buffer_size
+                                       : 2 * filestream::buffer_size);
+        {
+            writefile(dir / "m.stm", hexbytes("01020304")); // create truncates
+            filestream w(dir / "m.stm", streammode::create);
+            w.writeobject(m.get());
+            w.close();
+            EXPECT_EQ(w.status(), stream_ok);
+        }
+        EXPECT_EQ(readfile(dir / "m.stm"), expected);
+
+        filestream r(dir / "m.stm", streammode::read);
+        EXPECT_EQ(r.remaining(), expected.size());
+        const std::unique_ptr<object> back = r.readobject();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(r.status(), stream_ok);
+        EXPECT_FALSE(r.damaged());
+        EXPECT_EQ(r.remaining(), 0u);
+        EXPECT_EQ(recordof(*back), expected);
+        EXPECT_EQ(r.get_u8(), 0); // the end of the file
+        EXPECT_EQ(r.status(), stream_end_of_file);
     }
-    EXPECT_EQ(readfile(dir / "m.stm"), expected);
-
-    filestream r(dir / "m.stm", streammode::read);
-    EXPECT_EQ(r.remaining(), expected.size());
-    const std::unique_ptr<object> back = r.readobject();
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(r.status(), stream_ok);
-    EXPECT_FALSE(r.damaged());
-    EXPECT_EQ(r.remaining(), 0u);
-    EXPECT_EQ(recordof(*back), expected);
-}
-
-TEST_F(filestreamtest, CutFileGivesMinusThreeAndZeros)
-{
-    bytevector bytes = recordof(*bigmatrix());
-    bytes.resize(filestream::buffer_size + 5); // inside an element, past the first buffer
-    writefile(dir / "cut.stm", bytes);
-    filestream r(dir / "cut.stm", streammode::read);
-    const std::unique_ptr<object> back = r.readobject();
-    EXPECT_EQ(r.status(), stream_end_of_file);
-    ASSERT_NE(back, nullptr);
-    const auto& m = dynamic_cast<const dynamat&>(*back);
-    // Rows up to the cut are there, the one cut short holds zeros after it, none follow.
-    const int complete = static_cast<int>((filestream::buffer_size + 5 - 6) / (8 + 10 * 80));
-    ASSERT_EQ(m.nrows(), complete + 1);
-    EXPECT_EQ(m.get(1, 1), 0.5 - 1 / 3.0);
-    EXPECT_EQ(m.get(static_cast<std::int16_t>(complete + 1), 80), 0.0);
-    EXPECT_EQ(r.get_i16(), 0);
 }
 
 // Cut several buffers into a long read: the end of the file comes through
@@ -224,7 +180,7 @@ TEST_F(filestreamtest, CutLongFileGivesMinusThreeAndZeros)
     const auto& m = dynamic_cast<const dynamat&>(*back);
     const int complete = static_cast<int>((cut - 6) / (8 + 10 * 700));
     ASSERT_EQ(m.nrows(), complete + 1);
-    EXPECT_EQ(m.get(static_cast<std::int16_t>(complete), 700), complete * 0.25 - 100.0);
+    EXPECT_EQ(m.get(static_cast<std::int16_t>(complete), 700), complete * 0.5 - 700 / 3.0);
     EXPECT_EQ(m.get(static_cast<std::int16_t>(complete + 1), 700), 0.0);
 }
 
