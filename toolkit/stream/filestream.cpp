@@ -68,12 +68,11 @@ transferred read_some(int fd, std::uint8_t* data, std::size_t n)
 // by the stream and waited for before the stream touches that buffer again.
 class filestream::pipe {
 public:
-    // A pipe for reads or writes (the latter starting the disk from offset
-    // writeback on); null when the system gives no thread.
-    static std::unique_ptr<pipe> start(int fd, std::uint64_t writeback, bool writing)
+    // A pipe for reads or writes; null when the system gives no thread.
+    static std::unique_ptr<pipe> start(int fd, bool writing)
     {
         try {
-            auto p = std::unique_ptr<pipe>(new pipe(fd, writeback, writing));
+            auto p = std::unique_ptr<pipe>(new pipe(fd, writing));
             p->thread_ = std::thread([q = p.get()] { q->serve(); });
             return p;
         } catch (const std::system_error&) {
@@ -93,15 +92,14 @@ public:
         if (thread_.joinable()) thread_.join(); // not when the thread could not start
     }
 
-    // A write of data[0 .. n) at file offset pos (a pipe for writes), or a
-    // read of up to n bytes into data (for reads).
-    void post(std::uint8_t* data, std::size_t n, std::uint64_t pos = 0)
+    // A write of data[0 .. n) (a pipe for writes), or a read of up to n
+    // bytes into data (for reads).
+    void post(std::uint8_t* data, std::size_t n)
     {
         {
             const std::lock_guard lock(mutex_);
             data_ = data;
             n_ = n;
-            pos_ = pos;
             done_ = false;
             ready_ = true;
         }
@@ -122,10 +120,7 @@ public:
     }
 
 private:
-    pipe(int fd, std::uint64_t writeback, bool writing)
-        : writing_(writing), fd_(fd), writeback_(writeback)
-    {
-    }
+    pipe(int fd, bool writing) : writing_(writing), fd_(fd) {}
 
     void serve()
     {
@@ -136,22 +131,11 @@ private:
             ready_ = false;
             lock.unlock();
             const transferred t = writing_ ? write_all(fd_, data_, n_) : read_some(fd_, data_, n_);
-            if (writing_) start_writeback(pos_ + t.bytes);
             lock.lock();
             outcome_ = t;
             done_ = true;
             finished_.notify_one();
         }
-    }
-
-    // As the stream's own writes do: start the disk on each stretch of
-    // writeback_step bytes, without waiting for it.
-    void start_writeback(std::uint64_t end)
-    {
-        if (end < writeback_ + writeback_step) return;
-        ::sync_file_range(fd_, static_cast<off_t>(writeback_), static_cast<off_t>(end - writeback_),
-                          SYNC_FILE_RANGE_WRITE);
-        writeback_ = end;
     }
 
     // The stream's side, which it reads at every transfer: away from the
@@ -166,12 +150,10 @@ private:
     std::condition_variable posted_, finished_;
     std::uint8_t* data_ = nullptr;
     std::size_t n_ = 0;
-    std::uint64_t pos_ = 0;
     bool ready_ = false;
     bool done_ = false;
     bool quitting_ = false;
     transferred outcome_;
-    std::uint64_t writeback_; // the thread's alone
     std::thread thread_;
 };
 
@@ -296,7 +278,7 @@ bool filestream::pipe_running(std::size_t n, bool writing)
         spare_ = {};
         return false;
     }
-    pipe_ = pipe::start(fd_, writeback_, writing);
+    pipe_ = pipe::start(fd_, writing);
     return pipe_ != nullptr;
 }
 
@@ -372,8 +354,9 @@ void filestream::writebuffer()
             wlen_ = 0;
             return;
         }
+        start_writeback();
         std::swap(buffer_, spare_);
-        pipe_->post(spare_.data(), wlen_, filepos_);
+        pipe_->post(spare_.data(), wlen_);
         filepos_ += wlen_;
         wlen_ = 0;
         return;
@@ -398,15 +381,21 @@ void filestream::writebuffer()
         filepos_ += static_cast<std::uint64_t>(r);
     }
     wlen_ = 0;
+    start_writeback();
+    if (status() == stream_ok && done == n) pipe_running(n, true);
+}
+
+void filestream::start_writeback()
+{
     // Start the disk on what is written so far, without waiting for it: a
     // large file then reaches the disk while the rest is still being encoded,
-    // and sync has little left to wait for.
-    if (filepos_ >= writeback_ + writeback_step) {
-        ::sync_file_range(fd_, static_cast<off_t>(writeback_),
-                          static_cast<off_t>(filepos_ - writeback_), SYNC_FILE_RANGE_WRITE);
-        writeback_ = filepos_;
-    }
-    if (status() == stream_ok && done == n) pipe_running(n, true);
+    // and sync has little left to wait for. With the pipe running, here and
+    // not on its thread: handing pages to the disk costs about as much as
+    // writing them, and this thread has time to spare while the pipe writes.
+    if (filepos_ < writeback_ + writeback_step) return;
+    ::sync_file_range(fd_, static_cast<off_t>(writeback_),
+                      static_cast<off_t>(filepos_ - writeback_), SYNC_FILE_RANGE_WRITE);
+    writeback_ = filepos_;
 }
 
 void filestream::flush()

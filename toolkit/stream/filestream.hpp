@@ -60,6 +60,8 @@ private:
 
     void adopt(int fd);
     void writebuffer();
+    // Starts the disk on each stretch of writeback_step bytes written.
+    void start_writeback();
     // Reads the next buffer; false at the end of the file or on a failure.
     bool fillbuffer();
     // Counts n bytes moved in the direction of this transfer (a change of
