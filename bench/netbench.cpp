@@ -7,14 +7,20 @@
 //
 // Training: logistic hidden layer, identity output, learning rate 2^-10,
 // momentum 0.5, one step per pattern. Ours is timed as the programs use it
-// (run, the error vector, learn); FANN with fann_train in incremental mode.
+// (run, the error vector, learn_then_run); FANN with fann_train in
+// incremental mode.
 // Each round times both on the same number of patterns, in alternating
 // order; a line gives the medians over the rounds of each side's connection
 // updates per second (connections = (nin+1)*nhid + (nhid+1)*nout) and of the
 // per-round ratio ours / FANN. Ours is timed twice: as the toolkit runs it
 // (ratio, with its worker threads where a layer is large enough) and on one
 // thread (ratio_1t).
+//
+// Files: save_s and load_s against plainwrite_s, one buffered write of as
+// many bytes; plainsync_s is that write waited for until it is on the disk,
+// as a save waits for its file before it replaces the old one.
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -411,8 +417,26 @@ std::unique_ptr<backpropnet> trainedbiggest()
     return net;
 }
 
+// Writes bytes to a new file and waits until the system has them on the
+// device; false when any step fails.
+bool writesynced(const std::string& path, const std::vector<char>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t r = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (r <= 0) break;
+        done += static_cast<std::size_t>(r);
+    }
+    const bool synced = done == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
 // Saving and loading the trained 999-999-999 network against one buffered
-// write of as many bytes, each the median of a few interleaved tries.
+// write of as many bytes (and, for what the disk allows, the same write
+// waited for until it is on the device), each the median of a few
+// interleaved tries.
 bool benchfiles()
 {
     tempfolder folder;
@@ -424,7 +448,7 @@ bool benchfiles()
     const std::string netfile = folder.file("net.stm");
     const std::string plainfile = folder.file("plain.bin");
 
-    std::vector<double> save, load, plain;
+    std::vector<double> save, load, plain, synced;
     std::vector<char> bytes;
     std::error_code ec;
     for (int t = 0; t < 5; ++t) {
@@ -467,9 +491,20 @@ bool benchfiles()
             }
         }
         plain.push_back(seconds_since(start));
+
+        // The same bytes, then a wait until they are on the disk, as a save
+        // waits before it renames its file over the old one: what the disk
+        // allows a save.
+        std::filesystem::remove(plainfile, ec);
+        start = clock_type::now();
+        if (!writesynced(plainfile, bytes)) {
+            std::fprintf(stderr, "netbench: the synced plain write failed\n");
+            return false;
+        }
+        synced.push_back(seconds_since(start));
     }
-    std::printf("save_s=%.3f load_s=%.3f plainwrite_s=%.3f\n", median(save), median(load),
-                median(plain));
+    std::printf("save_s=%.3f load_s=%.3f plainwrite_s=%.3f plainsync_s=%.3f\n", median(save),
+                median(load), median(plain), median(synced));
     std::fflush(stdout);
     return true;
 }
