@@ -12,8 +12,9 @@
 #include "core/neterror.hpp"
 #include "core/transfer.hpp"
 
-// run, propagate and learn. The layer steps that do the work come three
-// ways: layer_step and learn_step with the vector kernels of
+// run, propagate, learn and learn_then_run. The layer steps that do the
+// work come three ways: layer_step, learn_step and step_and_fire_hidden
+// (learn_then_run's pass over the input rows) with the vector kernels of
 // backprop/kernels.hpp; narrow_step, with plain loops, for one layer
 // narrower than a vector; and narrow_net, written out for each shape, when
 // both the hidden and the output layer are that narrow (a tiny network is
