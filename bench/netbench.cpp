@@ -369,8 +369,8 @@ bool benchshape(const shape& s)
                  "FANN %.6g -> %.6g\n",
                  name(s).c_str(), count, ours0.mse, ours1.mse, fann0.mse, fann1.mse);
     std::printf("shape=%s ours_mcups=%.1f fann_mcups=%.1f ratio=%.2f ratio_1t=%.2f threads=%d\n",
-                name(s).c_str(), median(oursrate), median(fannrate), median(ratio),
-                median(ratio1t), threads);
+                name(s).c_str(), median(oursrate), median(fannrate), median(ratio), median(ratio1t),
+                threads);
     std::fflush(stdout);
     if (!(ours1.mse < ours0.mse) || !(fann1.mse < fann0.mse)) {
         std::fprintf(stderr, "netbench: %s: the error did not fall\n", name(s).c_str());
