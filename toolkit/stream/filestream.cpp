@@ -390,8 +390,8 @@ void filestream::start_writeback()
     // Start the disk on what is written so far, without waiting for it: a
     // large file then reaches the disk while the rest is still being encoded,
     // and sync has little left to wait for. With the pipe running, here and
-    // not on its thread: handing pages to the disk costs about as much as
-    // writing them, and this thread has time to spare while the pipe writes.
+    // not on its thread: handing pages to the disk takes time of its own,
+    // and this thread, which encodes faster than the pipe writes, has it.
     if (filepos_ < writeback_ + writeback_step) return;
     ::sync_file_range(fd_, static_cast<off_t>(writeback_),
                       static_cast<off_t>(filepos_ - writeback_), SYNC_FILE_RANGE_WRITE);
