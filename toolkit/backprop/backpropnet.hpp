@@ -163,6 +163,11 @@ private:
     // layer_step adds up the sums in s[0 .. ndest - 1]. A large layer's
     // destinations are split between threads (backprop/workerteam.hpp).
     void layer_step(int from, int to, int first, int ndest, bool publish, double* s);
+    // Fires the input neurons with a pattern (code 8, and the inputs keep
+    // their values, when its length differs), publishing nothing; then the
+    // inputs and the offset neuron are published.
+    void fire_inputs(const dynavec& input);
+    void publish_sources();
     // Fires the neurons first .. first + ndest - 1 with the sums in s;
     // publishes each one when asked.
     void fire_sums(int first, int ndest, const double* s, bool publish);

@@ -424,6 +424,24 @@ template <class F> GNAT_KERNEL void with_narrow_shape(const backpropnet& net, F&
 
 } // namespace
 
+void backpropnet::fire_inputs(const dynavec& input)
+{
+    if (infield->count() != input.count()) {
+        neterror = neterror_data_length; // the inputs keep their values; the passes still run
+        return;
+    }
+    const double* x = input.data();
+    for (std::int16_t k = 0; k < infield->count(); ++k)
+        fire_inline(*infield->at(k), x[k]);
+}
+
+void backpropnet::publish_sources()
+{
+    for (int i = 1; i <= ninput; ++i)
+        nth_neuron(i).publish();
+    nth_neuron(count()).publish();
+}
+
 void backpropnet::run(const dynavec& input)
 {
     if (!has_parts()) return;
@@ -431,23 +449,14 @@ void backpropnet::run(const dynavec& input)
         return with_narrow_shape(*this,
                                  [&]<int NH, int NO>() { narrow_net<NH, NO>::run(*this, input); });
     if (!scratch_ready()) return;
-    const int n = count();
 
     // Three updates (publish all, then the layered pass) move the signal one
     // layer each. Inputs and the offset neuron are never fired by the pass
     // and the hidden layer's sums see the same outputs every time, so one
     // pass that publishes each layer before the next one reads it ends in the
     // same state: the recomputed values are the same values.
-    if (infield->count() != input.count()) {
-        neterror = neterror_data_length; // the inputs keep their values; the passes still run
-    } else {
-        const double* x = input.data();
-        for (std::int16_t k = 0; k < infield->count(); ++k)
-            fire_inline(*infield->at(k), x[k]);
-    }
-    for (int i = 1; i <= ninput; ++i)
-        nth_neuron(i).publish();
-    nth_neuron(n).publish();
+    fire_inputs(input);
+    publish_sources();
     fire_layer(1, ninput, firsthidden(), nhidden, true);
     fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, true);
 }
@@ -629,13 +638,7 @@ void backpropnet::learn_then_run(const dynavec& errorvector, const dynavec& next
 
     // The inputs are fired for the next pattern but published only after
     // the pass, which steps their rows with the outputs of this one.
-    if (infield->count() != nextinput.count()) {
-        neterror = neterror_data_length; // the inputs keep their values; the pass still runs
-    } else {
-        const double* x = nextinput.data();
-        for (std::int16_t k = 0; k < infield->count(); ++k)
-            fire_inline(*infield->at(k), x[k]);
-    }
+    fire_inputs(nextinput);
     double* s = scratch() + fused_sums_offset();
     const int parts = parts_for(static_cast<long>(ninput + 1) * nh, step_cost, nh);
     if (parts == 1) {
@@ -651,8 +654,6 @@ void backpropnet::learn_then_run(const dynavec& errorvector, const dynavec& next
     const int outcol = firstoutput() - 1;
     step_weights(weight_row(n) + outcol, change_row(n) + outcol, ld + nh, output_of(n), momentum,
                  noutput);
-    for (int i = 1; i <= ninput; ++i)
-        nth_neuron(i).publish();
-    nth_neuron(n).publish();
+    publish_sources();
     fire_layer(firsthidden(), firstoutput() - 1, firstoutput(), noutput, true);
 }
