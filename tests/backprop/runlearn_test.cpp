@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -301,13 +302,30 @@ TEST_P(FastAgainstLiteral, LearnThenRunMatchesToTheBit)
     expect_literal_results(GetParam(), true);
 }
 
+const auto case_name = [](const ::testing::TestParamInfo<comparecase>& info) {
+    return std::string(info.param.name);
+};
+
+// Every shape whose run and learn are written out on their own (hidden and
+// output layers both narrower than a vector): hidden 1 .. 3 by output 1 .. 3,
+// in that order.
+INSTANTIATE_TEST_SUITE_P(
+    NarrowShapes, FastAgainstLiteral,
+    ::testing::Values(
+        comparecase{"OneOneOneSigmoid", 1, 1, 1, 5, 5, 0.5, 0.5, 0.5, 1.0, false},
+        comparecase{"FourOneTwoGaussianSigmoid", 4, 1, 2, 6, 5, 0.4, 0.5, 0.5, 1.0, false},
+        comparecase{"TwoOneThreeSigmoidLinear", 2, 1, 3, 5, 0, 0.3, 0.7, 0.5, 1.0, false},
+        comparecase{"TwoTwoOneXorSetup", 2, 2, 1, 5, 0, 0.3, 0.7, 0.5, 1.0, false},
+        comparecase{"ThreeTwoTwoHalfsineSigmoid", 3, 2, 2, 3, 5, 0.3, 0.7, 0.5, 1.0, false},
+        comparecase{"FiveTwoThreeSigmoidTanh", 5, 2, 3, 5, 2, 0.2, 0.8, 0.7, 1.5, false},
+        comparecase{"SixThreeOneGaussianLinear", 6, 3, 1, 6, 0, 0.2, 0.6, 0.5, 1.0, false},
+        comparecase{"EightThreeTwoArctanSigmoid", 8, 3, 2, 1, 5, 0.3, 0.5, 0.5, 1.0, false},
+        comparecase{"SevenThreeThreeTanhArctan", 7, 3, 3, 2, 1, 0.2, 0.6, 0.7, 1.5, false}),
+    case_name);
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FastAgainstLiteral,
     ::testing::Values(
-        comparecase{"OneOneOneSigmoid", 1, 1, 1, 5, 5, 0.5, 0.5, 0.5, 1.0, false},
-        comparecase{"TwoTwoOneXorSetup", 2, 2, 1, 5, 0, 0.3, 0.7, 0.5, 1.0, false},
-        comparecase{"FourOneTwoGaussianSigmoid", 4, 1, 2, 6, 5, 0.4, 0.5, 0.5, 1.0, false},
-        comparecase{"SevenThreeThreeTanhArctan", 7, 3, 3, 2, 1, 0.2, 0.6, 0.7, 1.5, false},
         comparecase{"ThreeFiveTwoTanhLinear", 3, 5, 2, 2, 0, 0.1, 0.9, 1.0, 1.0, false},
         comparecase{"EightTwelveThreeGaussianTanh", 8, 12, 3, 6, 2, 0.2, 0.5, 1.0, 2.0, false},
         comparecase{"FiveNineFourLinearGaussian", 5, 9, 4, 0, 6, 0.05, 0.8, 0.5, 1.0, false},
@@ -318,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
         comparecase{"SixSevenTwoOneStep", 6, 7, 2, 7, 4, 0.5, 0.5, 0.5, 1.0, false},
         comparecase{"NineThreeSixSigmoidLinear", 9, 3, 6, 5, 0, 0.3, 0.5, 1.0, 1.0, false},
         comparecase{"ThreeFourTwoLinearDiverging", 3, 4, 2, 0, 0, 4.0, 0.9, 3.0, 50.0, true}),
-    [](const ::testing::TestParamInfo<comparecase>& info) { return info.param.name; });
+    case_name);
 
 // The worker threads on every layer step (the threshold lowered to a few
 // hundred connections), layer sizes no multiple of eight, two to five
