@@ -127,24 +127,28 @@ public:
     std::int16_t noutput = 0;
 
 private:
+    // The members declared inline below are compiled into the training loops
+    // that call them: defined in backprop/layersteps.hpp, or in runpass.cpp
+    // where that file alone calls them.
+
     // The fields and matrices that run, propagate and learn index into.
-    bool has_parts() const;
+    inline bool has_parts() const;
 
     // Size of scratch_ for this shape.
-    std::size_t scratch_size() const;
+    inline std::size_t scratch_size() const;
 
     // Makes scratch_ hold the layer sums and scaled deltas for this shape;
     // false (code 12) when memory runs out.
     bool prepare_scratch();
 
     // scratch_ from its first cache-line boundary on.
-    double* scratch();
+    inline double* scratch();
 
     // scratch_ prepared for this shape (false: no memory, code 12).
-    bool scratch_ready();
+    inline bool scratch_ready();
 
     // has_parts, with scratch_ prepared: run, propagate and learn may go on.
-    bool ready();
+    inline bool ready();
 
     // For the loops of run and learn, unchecked (1 <= i <= N): neuron i, its
     // published output, and its rows (as sending neuron) of weights and
@@ -159,7 +163,7 @@ private:
     // neuron, each sum in that order; publishes each one fired when asked.
     // fire_layer picks layer_step (vectors, row by row) or narrow_step
     // (plain sums, column by column) by the layer's width.
-    void fire_layer(int from, int to, int first, int ndest, bool publish);
+    inline void fire_layer(int from, int to, int first, int ndest, bool publish);
     // layer_step adds up the sums in s[0 .. ndest - 1]. A large layer's
     // destinations are split between threads (backprop/workerteam.hpp).
     void layer_step(int from, int to, int first, int ndest, bool publish, double* s);
@@ -170,12 +174,12 @@ private:
     void publish_sources();
     // Fires the neurons first .. first + ndest - 1 with the sums in s;
     // publishes each one when asked.
-    void fire_sums(int first, int ndest, const double* s, bool publish);
-    void narrow_step(int from, int to, int first, int ndest, bool publish);
+    inline void fire_sums(int first, int ndest, const double* s, bool publish);
+    inline void narrow_step(int from, int to, int first, int ndest, bool publish);
 
     // learn after the output deltas: the hidden deltas and every weight
     // step, with vectors. (A network whose hidden and output layers are both
-    // narrower than a vector has run and learn of its own, in runlearn.cpp.)
+    // narrower than a vector has run and learn of its own, in narrownet.hpp.)
     // Its two parts, each split between threads for a large network: the
     // hidden rows h0 .. h1 - 1 (0-based) with their deltas, then the input
     // rows i0 .. i1 and, once, the offset row.
@@ -194,7 +198,7 @@ private:
 
     // Where learn_then_run keeps the hidden sums in scratch(): after the
     // rates and deltas, at a cache line.
-    std::size_t fused_sums_offset() const;
+    inline std::size_t fused_sums_offset() const;
 
     // Working storage of run and learn, kept between calls: max(nhidden,
     // noutput) layer sums, or learnrate * delta for the hidden and output

@@ -6,11 +6,12 @@
 
 #include "core/elementary.hpp"
 
-// The vector loops of run and learn, for backprop/runlearn.cpp alone: every
-// kernel is inlined into the functions marked GNAT_CLONED there, which come
-// in an AVX2 and a plain build, chosen once at load time by the processor;
-// all round alike. With GNAT_PLAIN_LOOPS defined only the plain build is
-// made, so that it can be tested on a processor that would pick AVX2.
+// The vector loops of run and learn, for the files of the training loops
+// alone (backprop/layersteps.hpp names them): every kernel is inlined into
+// the functions marked GNAT_CLONED there, which come in an AVX2 and a plain
+// build, chosen once at load time by the processor; all round alike. With
+// GNAT_PLAIN_LOOPS defined only the plain build is made, so that it can be
+// tested on a processor that would pick AVX2.
 //
 // The kernels keep every sum in the order of the algorithm: each
 // destination's sum adds its sources one by one, and every product and sum is
@@ -19,7 +20,11 @@
 // several sums at once, therefore changes no bit; regrouping any sum below,
 // however harmless it looks, does.
 #define GNAT_KERNEL [[gnu::always_inline]] inline
-// Other processors than x86-64 have the plain build alone.
+// A GNAT_CLONED function is called only in the file that defines it, below
+// its definition: clang names the dispatcher of the two builds apart from the
+// function, so that a call from another file would not find it, and refuses
+// to clone a function that has been called before. Other processors than
+// x86-64 have the plain build alone.
 #if defined(GNAT_PLAIN_LOOPS) || !defined(__x86_64__)
 #define GNAT_CLONED
 #else
@@ -63,7 +68,8 @@ template <class F> GNAT_KERNEL void tail(int j, int n, F f)
 // ever live inside the cloned functions (every helper is inlined), so the
 // warning that passing them would depend on the build does not apply. Clang
 // gives it at each call of load4 or splat4, all of them between this push
-// and its pop; GCC gives it at the end of runlearn.cpp, and is silenced there.
+// and its pop; GCC gives it at the end of each file of the loops, and is
+// silenced there (by backprop/layersteps.hpp).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 using v4d = double __attribute__((vector_size(32)));
