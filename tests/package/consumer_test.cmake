@@ -20,6 +20,7 @@ endfunction()
 
 step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component toolkit)
 foreach(f include/gnat/backprop/backpropnet.hpp include/gnat/core/neuron.hpp
+          include/gnat/core/generated/elementary_tables.hpp
           lib/cmake/gnat/gnatConfig.cmake lib/cmake/gnat/gnatConfigVersion.cmake)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "not installed: ${f}")
@@ -28,6 +29,16 @@ endforeach()
 if(EXISTS ${prefix}/bin)
   message(FATAL_ERROR "the toolkit component installed programs: ${prefix}/bin")
 endif()
+
+# Every installed header finds what it includes in the installed folders
+# alone: one source that includes them all, compiled against them.
+file(GLOB_RECURSE headers RELATIVE ${prefix}/include/gnat ${prefix}/include/gnat/*.hpp)
+set(allheaders "")
+foreach(h ${headers})
+  string(APPEND allheaders "#include \"${h}\"\n")
+endforeach()
+file(WRITE ${work}/allheaders.cpp "${allheaders}")
+step(${CXX_COMPILER} -std=c++20 -fsyntax-only -I${prefix}/include/gnat ${work}/allheaders.cpp)
 
 step(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${work}/build -G ${GENERATOR}
   -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}

@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/elementary_tables.hpp"
+#include "core/generated/elementary_tables.hpp"
 
 namespace elementary {
 
