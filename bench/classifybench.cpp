@@ -21,13 +21,11 @@
 #include "backprop/backpropnet.hpp"
 #include "backprop/startup.hpp"
 #include "core/random.hpp"
-#include "core/startup.hpp"
 #include "core/transfer.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/numtoken.hpp"
 #include "textfiles/patternread.hpp"
 #include "textfiles/textopen.hpp"
-#include "vectors/startup.hpp"
 
 namespace {
 
@@ -107,9 +105,7 @@ template <class T> bool number(const char* text, T& value)
 
 int main(int argc, char* argv[])
 {
-    init_vectors();
-    init_core();
-    init_backprop();
+    init_toolkit();
     int nin = 0, nhidden = 0, nout = 0, report = 0;
     std::uint8_t hiddensignal = 0, outsignal = 0;
     double rate = 0.0, momentum = 0.0, maxerror = 0.0;

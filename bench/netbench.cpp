@@ -44,11 +44,9 @@
 #include "backprop/startup.hpp"
 #include "backprop/workerteam.hpp"
 #include "core/neterror.hpp"
-#include "core/startup.hpp"
 #include "core/transfer.hpp"
 #include "networkfiles/networkfile.hpp"
 #include "vectors/dynavec.hpp"
-#include "vectors/startup.hpp"
 
 namespace {
 
@@ -549,9 +547,7 @@ double peakmemory()
 
 int main(int argc, char** argv)
 {
-    init_vectors();
-    init_core();
-    init_backprop();
+    init_toolkit();
 
     if (argc > 1) {
         bool ok = true;

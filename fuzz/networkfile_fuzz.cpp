@@ -9,10 +9,8 @@
 #include "backprop/backpropnet.hpp"
 #include "backprop/startup.hpp"
 #include "core/random.hpp"
-#include "core/startup.hpp"
 #include "networkfiles/networkfile.hpp"
 #include "stream/memstream.hpp"
-#include "vectors/startup.hpp"
 
 namespace {
 
@@ -33,9 +31,7 @@ std::vector<std::uint8_t> recordof(const backpropnet& net)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    init_vectors();
-    init_core();
-    init_backprop();
+    init_toolkit();
     seed_random(1);
     return 0;
 }

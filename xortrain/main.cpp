@@ -9,12 +9,10 @@
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
 #include "core/startoptions.hpp"
-#include "core/startup.hpp"
 #include "stream/writesignals.hpp"
 #include "textfiles/runerror.hpp"
 #include "textwindow.hpp"
 #include "trainer.hpp"
-#include "vectors/startup.hpp"
 #include "vectors/vecerror.hpp"
 
 namespace {
@@ -76,9 +74,7 @@ int handle_start_options(const startoptions& options)
 
 int main(int argc, char* argv[])
 {
-    init_vectors();
-    init_core();
-    init_backprop();
+    init_toolkit();
     ignore_write_signals();
 
     const startoptions options = parse_start_options(argc, argv);

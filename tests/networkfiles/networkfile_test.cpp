@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include "core/startup.hpp"
 #include "networkfiles/networkfile.hpp"
 #include "networkfiles/networkfiletest.hpp"
 #include "support/allocation_control.hpp"

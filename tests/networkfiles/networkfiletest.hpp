@@ -6,7 +6,6 @@
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
-#include "core/startup.hpp"
 #include "stream/memstream.hpp"
 #include "stream/streamtest.hpp"
 #include "vectors/vecerror.hpp"
@@ -17,8 +16,7 @@ protected:
     void SetUp() override
     {
         filestreamtest::SetUp();
-        init_core();
-        init_backprop();
+        init_toolkit(); // the vector unit a second time: no change
         seed_random(20240601);
         neterror = 0;
         vecerror = 0;

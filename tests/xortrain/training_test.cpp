@@ -12,9 +12,7 @@
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/startup.hpp"
-#include "core/startup.hpp"
 #include "networkfiles/networkfile.hpp"
-#include "vectors/startup.hpp"
 #include "xortrain/runxortrain.hpp"
 
 using namespace xortest;
@@ -207,9 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Files, XortrainBadReload,
 
 TEST(XortrainTraining, ReloadedNetworkOfAnotherShapeTrainsOnAndReportsEveryOutput)
 {
-    init_vectors();
-    init_core();
-    init_backprop();
+    init_toolkit();
     folder dir;
     writefile(dir / "xor.dat", datafile("4 0.5 0.9 1 0 30000"));
     backpropnet other(3, 4, 2, 0.5, 0.9);

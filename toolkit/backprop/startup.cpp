@@ -1,7 +1,16 @@
 #include "backprop/startup.hpp"
 
 #include "backprop/backpropnet.hpp"
+#include "core/startup.hpp"
 #include "stream/registry.hpp"
 #include "stream/typenumbers.hpp"
+#include "vectors/startup.hpp"
 
 void init_backprop() { register_type<backpropnet>(backpropnet_number); }
+
+void init_toolkit()
+{
+    init_vectors();
+    init_core();
+    init_backprop();
+}
