@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/xorlog.hpp"
 #include "xortrain/runxortrain.hpp"
 
 using namespace xortest;
@@ -10,31 +11,6 @@ using namespace xortest;
 namespace {
 
 const std::string xorpatterns = "0 0 0\r\n0 1 1\r\n1 0 1\r\n1 1 0\r\n";
-
-// The log from its first line to the end of the input matrix, for the four
-// exclusive-or patterns. The network's first weights stand between the
-// parameter section and "IO MATRIX" once the network is built.
-std::string expectedmatrices()
-{
-    return "IO MATRIX\r\n"
-           "  0.0000  0.0000  0.0000\r\n"
-           "  0.0000  1.0000  1.0000\r\n"
-           "  1.0000  0.0000  1.0000\r\n"
-           "  1.0000  1.0000  0.0000\r\n"
-           "\r\n"
-           "DESIRED MATRIX\r\n"
-           "  0.0000\r\n"
-           "  1.0000\r\n"
-           "  1.0000\r\n"
-           "  0.0000\r\n"
-           "\r\n"
-           "INPUT MATRIX\r\n"
-           "  0.0000  0.0000\r\n"
-           "  0.0000  1.0000\r\n"
-           "  1.0000  0.0000\r\n"
-           "  1.0000  1.0000\r\n"
-           "\r\n";
-}
 
 TEST(XortrainIntake, LogsTitleParametersAndTheThreeMatrices)
 {
@@ -51,7 +27,7 @@ TEST(XortrainIntake, LogsTitleParametersAndTheThreeMatrices)
                              " Maxcount=  1000\r\n"
                              "\r\n \r\n\r\n";
     EXPECT_EQ(log.substr(0, head.size()), head);
-    EXPECT_NE(log.find(expectedmatrices()), std::string::npos) << log;
+    EXPECT_NE(log.find(xor_matrices_log), std::string::npos) << log;
     // The window shows the parameters on three lines and the count stated on line 2.
     EXPECT_NE(r.out.find("      10 lines  of IO data. \n"
                          "Lcoeff=     0.50 Momentum=     0.90 Kmod    =   1.25\n"
@@ -68,7 +44,7 @@ TEST(XortrainIntake, BundledExampleIsReadWhole)
     std::filesystem::copy_file(EXAMPLES_DIR "/xor.dat", dir / "xor.dat");
     const result r = dir.run();
     EXPECT_EQ(r.exitcode, 0) << r.err;
-    EXPECT_NE(readfile(dir / "bp2.log").find(expectedmatrices()), std::string::npos);
+    EXPECT_NE(readfile(dir / "bp2.log").find(xor_matrices_log), std::string::npos);
 }
 
 TEST(XortrainIntake, MissingDataFileLeavesTheLogUntouched)
