@@ -3,6 +3,7 @@
 
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
+#include "textfiles/patternintake.hpp"
 #include "textfiles/patternread.hpp"
 #include "textfiles/runerror.hpp"
 #include "textfiles/textopen.hpp"
@@ -11,7 +12,6 @@
 namespace {
 // The pattern columns are fixed: two inputs, then the desired output.
 constexpr std::int16_t io_columns = 3;
-constexpr std::int16_t desired_column = 3;
 } // namespace
 
 bool trainer::open_files()
@@ -104,21 +104,7 @@ std::string trainer::parameter_text(std::string_view beforemaxerr) const
 void trainer::read_and_log_matrices()
 {
     readmatrix(datafile_, *iomatrix); // a bad number leaves its element at 0
-
-    logfile_.write("IO MATRIX");
-    logfile_.writeln();
-    writematrix(logfile_, *iomatrix);
-
-    for (std::int16_t i = 1; i <= patterncount; ++i)
-        desiredmatrix->put(i, 1, iomatrix->get(i, desired_column));
-    logfile_.write("DESIRED MATRIX");
-    logfile_.writeln();
-    writematrix(logfile_, *desiredmatrix);
-
-    iomatrix->deletecol(desired_column);
-    logfile_.write("INPUT MATRIX");
-    logfile_.writeln();
-    writematrix(logfile_, *iomatrix);
+    split_patterns(logfile_, *iomatrix, *desiredmatrix);
 }
 
 void trainer::close_files()

@@ -8,6 +8,7 @@
 #include "networkfiles/networkfile.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
+#include "textfiles/patternintake.hpp"
 #include "trainer.hpp"
 #include "vectors/vecerror.hpp"
 
@@ -70,10 +71,7 @@ void trainer::train()
             network->learn(*errorvector);
         }
         if (eventcount % progressinterval == 0) {
-            logfile_.write("Event # ");
-            logfile_.write(format_int(eventcount, 0));
-            logfile_.write(format_real(errsum, 12, 6));
-            logfile_.writeln();
+            write_event_line(logfile_, eventcount, errsum);
         }
         window_.gotoxy(status_column, status_row);
         window_.write(format_int(eventcount, 10));
