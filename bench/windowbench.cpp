@@ -27,14 +27,14 @@
 
 #include "backprop/startup.hpp"
 #include "core/random.hpp"
-#include "core/startup.hpp"
 #include "core/transfer.hpp"
+#include "ids.hpp"
 #include "neuralnetwindow.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
+#include "textfiles/patternintake.hpp"
 #include "textfiles/patternread.hpp"
 #include "textfiles/textopen.hpp"
-#include "vectors/startup.hpp"
 
 namespace {
 
@@ -52,8 +52,8 @@ public:
                      qPrintable(text));
         return boxanswer::ok;
     }
-    bool choosefile(QWidget*, filedialogkind, std::string&) override { return false; }
-    int rundialog(QDialog&) override { return idcancel; }
+    bool choose_file(QWidget*, filedialogkind, std::string&) override { return false; }
+    int run_dialog(QDialog&) override { return idcancel; }
     void beep() override {}
 };
 
@@ -125,20 +125,7 @@ std::string toolkittrain(backpropnet& net, const std::string& data, const std::s
     dynamat desired(n, nout);
     dynavec errorvector(nout);
     readmatrix(datafile, iomatrix);
-    logfile.write("IO MATRIX");
-    logfile.writeln();
-    writematrix(logfile, iomatrix);
-    for (std::int16_t i = 1; i <= n; ++i)
-        for (std::int16_t j = 1; j <= nout; ++j)
-            desired.put(i, j, iomatrix.get(i, static_cast<std::int16_t>(nin + j)));
-    logfile.write("DESIRED MATRIX");
-    logfile.writeln();
-    writematrix(logfile, desired);
-    for (std::int16_t k = 1; k <= nout; ++k)
-        iomatrix.deletecol(static_cast<std::int16_t>(nin + 1));
-    logfile.write("INPUT MATRIX");
-    logfile.writeln();
-    writematrix(logfile, iomatrix);
+    split_patterns(logfile, iomatrix, desired);
     net.learnrate = 0.5;
     net.momentum = 0.8;
     std::int32_t epochs = 0;
@@ -158,12 +145,7 @@ std::string toolkittrain(backpropnet& net, const std::string& data, const std::s
             }
             net.learn(errorvector);
         }
-        if (epochs % 5 == 0) {
-            logfile.write("Event # ");
-            logfile.write(format_int(epochs, 0));
-            logfile.write(format_real(errsum, 12, 6));
-            logfile.writeln();
-        }
+        if (epochs % 5 == 0) write_event_line(logfile, epochs, errsum);
     } while (!(errsum < 0.0 || epochs > maxiterations));
     writetitle(logfile, "Network response: ");
     for (std::int16_t i = 1; i <= n; ++i) {
@@ -188,18 +170,18 @@ std::string toolkittrain(backpropnet& net, const std::string& data, const std::s
 void setupwindow(neuralnetwindow& w, shape s, const std::string& data, const std::string& log,
                  double maxerror, std::int32_t maxiterations)
 {
-    if (w.logopen || w.logspecified) w.closelogfile();
-    if (w.dataspecified) w.closedatafile();
-    w.net = makenet(s);
-    w.datafilename = data;
-    w.dataspecified = true;
-    w.logfilename = log;
-    w.logspecified = true;
-    w.appendlog = false;
-    w.trainparams.learnrate = 0.5;
-    w.trainparams.momentum = 0.8;
-    w.trainparams.maxerror = maxerror;
-    w.trainparams.maxiterations = maxiterations;
+    session& work = w.session();
+    runfiles& files = work.files();
+    if (files.logopen() || files.logspecified()) w.closelogfile();
+    if (files.dataspecified()) w.closedatafile();
+    work.set_network(makenet(s));
+    files.use_data_file(data);
+    files.use_log_file(log, false);
+    trainparams& params = work.trainparams();
+    params.learnrate = 0.5;
+    params.momentum = 0.8;
+    params.maxerror = maxerror;
+    params.maxiterations = maxiterations;
 }
 
 bool ratiocase(neuralnetwindow& w, const QTemporaryDir& dir, shape s, int patterns,
@@ -222,7 +204,7 @@ bool ratiocase(neuralnetwindow& w, const QTemporaryDir& dir, shape s, int patter
         const auto bywindow = [&] {
             setupwindow(w, s, data, log, 0.0, maxiterations);
             const auto t0 = benchclock::now();
-            w.command(150);
+            w.command(menu_id::train);
             windowbest = std::min(windowbest, seconds(benchclock::now() - t0));
         };
         if (r % 2 == 0) {
@@ -232,7 +214,7 @@ bool ratiocase(neuralnetwindow& w, const QTemporaryDir& dir, shape s, int patter
             bywindow();
             bytoolkit();
         }
-        if (weightsof(*w.net) != expected) {
+        if (weightsof(*w.session().network()) != expected) {
             std::fprintf(stderr, "windowbench: the two runs of %d-%d-%d differ\n", s.nin, s.nhidden,
                          s.nout);
             return false;
@@ -264,7 +246,7 @@ bool stopcase(neuralnetwindow& w, const QTemporaryDir& dir)
     const std::string log = dir.filePath("big.log").toStdString();
     writedata(data, s, 2);
     benchclock::time_point stopped{};
-    QObject::connect(&w, &neuralnetwindow::statusshown, &w, [&stopped](const QString& text) {
+    QObject::connect(&w, &neuralnetwindow::status_shown, &w, [&stopped](const QString& text) {
         if (text == QStringLiteral("Stopped")) stopped = benchclock::now();
     });
     double worst = 0.0, worstidle = 0.0;
@@ -272,13 +254,13 @@ bool stopcase(neuralnetwindow& w, const QTemporaryDir& dir)
         setupwindow(w, s, data, log, 0.0, 100000);
         stopped = {};
         std::atomic<benchclock::rep> clicked{0};
-        QWidget* stop = w.control(205);
+        QWidget* stop = w.control(allin_id::stop);
         std::thread clicker([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayms));
             clicked = benchclock::now().time_since_epoch().count();
             postclick(stop);
         });
-        w.command(150);
+        w.command(menu_id::train);
         const auto idle = benchclock::now();
         clicker.join();
         const benchclock::time_point click{benchclock::duration(clicked.load())};
@@ -299,9 +281,7 @@ bool stopcase(neuralnetwindow& w, const QTemporaryDir& dir)
 int main(int argc, char* argv[])
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    init_vectors();
-    init_core();
-    init_backprop();
+    init_toolkit();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
@@ -313,6 +293,6 @@ int main(int argc, char* argv[])
     ok = ok && ratiocase(window, dir, {100, 100, 10}, 10, 300, 9);
     ok = ok && stopcase(window, dir);
     window.closelogfile();
-    window.netchanged = false;
+    window.session().set_changed(false);
     return ok ? 0 : 1;
 }

@@ -16,17 +16,20 @@
 #include <cmath>
 #include <vector>
 
+#include "ids.hpp"
+
 namespace {
 
-QString qtext(std::string_view text)
+QString qt_text(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A bitmap button shows the style's picture for what it does.
-QIcon standardpicture(int id)
+QIcon standard_picture(int id)
 {
-    const auto pixmap = id == 1 ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton;
+    const auto pixmap =
+        id == dialog_id::ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton;
     return QApplication::style()->standardIcon(pixmap);
 }
 
@@ -89,7 +92,7 @@ QWidget* dialogform::control(int id) const
 
 QWidget* dialogform::make(const controlentry& entry, QWidget* parent, const editfactory& makeedit)
 {
-    const QString text = qtext(entry.text);
+    const QString text = qt_text(entry.text);
     const bool centred = entry.style & controlstyle::centred;
     switch (entry.kind) {
     case controlkind::edit: {
@@ -106,7 +109,7 @@ QWidget* dialogform::make(const controlentry& entry, QWidget* parent, const edit
     case controlkind::button:
     case controlkind::bitmapbutton: {
         auto* b = new QPushButton(text, parent);
-        if (entry.kind == controlkind::bitmapbutton) b->setIcon(standardpicture(entry.id));
+        if (entry.kind == controlkind::bitmapbutton) b->setIcon(standard_picture(entry.id));
         if (entry.style & controlstyle::defaultbutton) b->setDefault(true);
         return b;
     }
@@ -158,11 +161,11 @@ QWidget* dialogform::make(const controlentry& entry, QWidget* parent, const edit
 }
 
 // The resource is compiled into a static library: register it by hand.
-static void loadresources() { Q_INIT_RESOURCE(gnat3); }
+static void load_resources() { Q_INIT_RESOURCE(gnat3); }
 
 QIcon networkicon()
 {
-    static const bool loaded = (loadresources(), true);
+    static const bool loaded = (load_resources(), true);
     (void)loaded;
     return QIcon(QStringLiteral(":/networkicon.png"));
 }

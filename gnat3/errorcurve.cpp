@@ -14,7 +14,7 @@ void errorcurve::clear()
 void errorcurve::keep(point p)
 {
     untilkept_ = stride_;
-    if (points_.size() == maxpoints) {
+    if (points_.size() == max_points) {
         // Halve: keep the points on the doubled stride (epoch 1 among them).
         std::size_t kept = 0;
         for (const point& q : points_)
@@ -33,7 +33,7 @@ void errorcurve::keep(point p)
 
 void errorcurve::mark()
 {
-    if (marks_.size() == maxmarks) marks_.erase(marks_.begin());
+    if (marks_.size() == max_marks) marks_.erase(marks_.begin());
     marks_.push_back(epochs_);
     ++generation_;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 // The summed error of each epoch of a training run, kept for the error
-// curve: at most maxpoints points however long the run (when full, every
+// curve: at most max_points points however long the run (when full, every
 // second point goes and from then on only every stride-th epoch is kept),
 // the latest epoch always, the maximum error, and the epochs at which Shake
 // or Reset was pressed. Plain data, so that the training loop pays a
@@ -17,10 +17,10 @@ public:
         double error;       // summed absolute error of that epoch
     };
 
-    static constexpr std::size_t maxpoints = 2048;
-    static constexpr std::size_t maxmarks = 256; // the oldest go first
+    static constexpr std::size_t max_points = 2048;
+    static constexpr std::size_t max_marks = 256; // the oldest go first
 
-    errorcurve() { points_.reserve(maxpoints); }
+    errorcurve() { points_.reserve(max_points); }
 
     // Empty, stride 1; the maximum error stays.
     void clear();
@@ -34,7 +34,7 @@ public:
     }
     // Shake or Reset at the current epoch (after the last one appended).
     void mark();
-    void setmaxerror(double e)
+    void set_max_error(double e)
     {
         if (e == maxerror_) return;
         maxerror_ = e;

@@ -12,16 +12,17 @@ namespace {
 // Errors of 0 (a perfect epoch) still need a place on a log scale.
 constexpr double floorerror = 1e-6;
 
-double logof(double e) { return std::log10(std::max(e, floorerror)); }
+double log_of(double e) { return std::log10(std::max(e, floorerror)); }
 
-QString qtext(const std::string& s) { return QString::fromStdString(s); }
+QString qt_text(const std::string& s) { return QString::fromStdString(s); }
 
 // A value for an axis label: few digits, a point whatever the locale.
-QString axislabel(double e) { return qtext(format_real(e, 0, e >= 10 ? 0 : e >= 0.1 ? 2 : 5)); }
+QString axis_label(double e) { return qt_text(format_real(e, 0, e >= 10 ? 0 : e >= 0.1 ? 2 : 5)); }
 
 } // namespace
 
-errorcurveview::errorcurveview(QWidget* parent) : QWidget(parent)
+errorcurveview::errorcurveview(const errorcurve& curve, QWidget* parent)
+    : QWidget(parent), curve_(curve)
 {
     setMinimumSize(240, 150);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -50,11 +51,11 @@ void errorcurveview::paintEvent(QPaintEvent*)
     const double maxerror = curve_.maxerror();
     if (points.empty() || plot.width() < 10 || plot.height() < 10) return;
 
-    double low = logof(maxerror > 0 ? maxerror : points.front().error);
+    double low = log_of(maxerror > 0 ? maxerror : points.front().error);
     double high = low;
     for (const errorcurve::point& q : points) {
-        low = std::min(low, logof(q.error));
-        high = std::max(high, logof(q.error));
+        low = std::min(low, log_of(q.error));
+        high = std::max(high, log_of(q.error));
     }
     // Whole decades with a little room, at least one decade tall.
     low = std::floor(low);
@@ -64,7 +65,7 @@ void errorcurveview::paintEvent(QPaintEvent*)
         return plot.left() + (epoch - 1.0) / (lastepoch - 1.0) * plot.width();
     };
     const auto yof = [&](double e) {
-        return plot.bottom() - (logof(e) - low) / (high - low) * plot.height();
+        return plot.bottom() - (log_of(e) - low) / (high - low) * plot.height();
     };
 
     // Decade lines and labels.
@@ -76,9 +77,9 @@ void errorcurveview::paintEvent(QPaintEvent*)
     p.setPen(Qt::black);
     for (double d : {low, high})
         p.drawText(QRectF(0, yof(std::pow(10.0, d)) - fm.height() / 2.0, left - 4, fm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, axislabel(std::pow(10.0, d)));
+                   Qt::AlignRight | Qt::AlignVCenter, axis_label(std::pow(10.0, d)));
     p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()), Qt::AlignRight,
-               QStringLiteral("epoch ") + qtext(format_int(curve_.epochs(), 0)));
+               QStringLiteral("epoch ") + qt_text(format_int(curve_.epochs(), 0)));
     p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()), Qt::AlignLeft,
                QStringLiteral("1"));
 

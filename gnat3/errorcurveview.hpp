@@ -10,9 +10,9 @@
 class errorcurveview : public QWidget {
     Q_OBJECT
 public:
-    explicit errorcurveview(QWidget* parent = nullptr);
+    // curve is the session's, which outlives the view.
+    explicit errorcurveview(const errorcurve& curve, QWidget* parent = nullptr);
 
-    errorcurve& curve() { return curve_; }
     const errorcurve& curve() const { return curve_; }
     // Schedules a repaint when the curve changed since the last one.
     void refresh();
@@ -23,6 +23,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    errorcurve curve_;
+    const errorcurve& curve_;
     std::uint64_t painted_ = ~std::uint64_t{0}; // curve_.changes() when last painted
 };

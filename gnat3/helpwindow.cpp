@@ -24,7 +24,7 @@ helpwindow::helpwindow(QWidget* owner)
     resize(640, 560);
 }
 
-QString helpwindow::findhelpfile()
+QString helpwindow::find_help_file()
 {
     const QString places[] = {QCoreApplication::applicationDirPath(), QDir::currentPath()};
     for (const QString& folder : places) {
@@ -34,9 +34,9 @@ QString helpwindow::findhelpfile()
     return {};
 }
 
-void helpwindow::showindex()
+void helpwindow::show_index()
 {
-    const QString path = findhelpfile();
+    const QString path = find_help_file();
     if (path.isEmpty()) {
         browser_->setHtml(QStringLiteral("<h2>No help file</h2><p>The help file <b>%1</b> was "
                                          "found neither beside the program nor in the current "

@@ -14,10 +14,10 @@ public:
     explicit helpwindow(QWidget* owner);
 
     // Shows the file from its start (its index) and brings the window up.
-    void showindex();
+    void show_index();
 
     // Where the help file was found; empty when it was not.
-    static QString findhelpfile();
+    static QString find_help_file();
 
     QTextBrowser* browser() const { return browser_; }
 

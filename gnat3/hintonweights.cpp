@@ -5,7 +5,7 @@
 
 #include "backprop/backpropnet.hpp"
 
-hintonblock hintonweights(const backpropnet& net, weightblock block, int maxrows, int maxcols)
+hintonblock hinton_weights(const backpropnet& net, weightblock block, int maxrows, int maxcols)
 {
     hintonblock b;
     if (!net.weights || net.ninput < 1) return b;
@@ -39,7 +39,7 @@ hintonblock hintonweights(const backpropnet& net, weightblock block, int maxrows
     return b;
 }
 
-double hintonside(double weight, double largest)
+double hinton_side(double weight, double largest)
 {
     if (!(largest > 0.0)) return 0.0;
     return std::sqrt(std::min(std::fabs(weight) / largest, 1.0));

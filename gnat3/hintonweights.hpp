@@ -23,8 +23,8 @@ struct hintonblock {
 // A block's weights, at most maxrows x maxcols cells: a larger block is cut
 // into even regions and each cell holds the weight of the largest magnitude
 // in its region (sign kept), so that a strong weight never disappears.
-hintonblock hintonweights(const backpropnet& net, weightblock block, int maxrows, int maxcols);
+hintonblock hinton_weights(const backpropnet& net, weightblock block, int maxrows, int maxcols);
 
 // The side of a weight's square as a share of the cell: its area is in
 // proportion to the magnitude; 0 when largest is 0.
-double hintonside(double weight, double largest);
+double hinton_side(double weight, double largest);

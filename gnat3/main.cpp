@@ -9,10 +9,8 @@
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "core/startoptions.hpp"
-#include "core/startup.hpp"
 #include "neuralnetwindow.hpp"
 #include "stream/writesignals.hpp"
-#include "vectors/startup.hpp"
 
 namespace {
 
@@ -66,9 +64,7 @@ int check_leftover_arguments(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    init_vectors();
-    init_core();
-    init_backprop();
+    init_toolkit();
     ignore_write_signals();
 
     const startoptions options = parse_start_options(argc, argv);
@@ -83,7 +79,7 @@ int main(int argc, char* argv[])
     int code = 0;
     {
         neuralnetwindow window;
-        errorprompts = &window.userprompts();
+        errorprompts = &window.user_prompts();
         set_neterror_hook(show_error_box);
         window.show();
         code = QApplication::exec();

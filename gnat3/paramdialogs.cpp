@@ -1,5 +1,6 @@
 #include "paramdialogs.hpp"
 
+#include "ids.hpp"
 #include "rangeedit.hpp"
 
 namespace {
@@ -14,7 +15,7 @@ struct rangefield {
 
 // Edits of the listed ids become range-checked fields; others stay plain.
 template <std::size_t N>
-dialogform::editfactory rangefields(const std::array<rangefield, N>& fields)
+dialogform::editfactory range_fields(const std::array<rangefield, N>& fields)
 {
     return [fields](const controlentry& entry, QWidget* parent) -> QLineEdit* {
         for (const rangefield& f : fields) {
@@ -28,50 +29,53 @@ dialogform::editfactory rangefields(const std::array<rangefield, N>& fields)
 }
 
 template <std::size_t N>
-void addrangefields(recorddialog& d, const std::array<rangefield, N>& fields)
+void add_range_fields(recorddialog& d, const std::array<rangefield, N>& fields)
 {
     for (const rangefield& f : fields)
         d.addfield(*d.control<rangeedit>(f.id));
-    d.setupfields();
+    d.setup_fields();
 }
 
 constexpr std::array<rangefield, 3> netspecfields = {{
-    {201, false, 3, 1, 999},
-    {202, false, 3, 1, 999},
-    {203, false, 3, 1, 999},
+    {netspec_id::in_count, false, 3, 1, 999},
+    {netspec_id::out_count, false, 3, 1, 999},
+    {netspec_id::hidden_count, false, 3, 1, 999},
 }};
 
 constexpr std::array<rangefield, 5> trainparamfields = {{
-    {300, true, 10, 0, 100},
-    {301, true, 10, 0, 100},
-    {302, true, 10, 0, 100},
-    {303, true, 10, 0, 10},
-    {304, false, 6, 0, 100000},
+    {trainparam_id::learn_rate, true, 10, 0, 100},
+    {trainparam_id::momentum, true, 10, 0, 100},
+    {trainparam_id::epoch_size, true, 10, 0, 100},
+    {trainparam_id::max_error, true, 10, 0, 10},
+    {trainparam_id::max_iterations, false, 6, 0, 100000},
 }};
 
 } // namespace
 
-std::unique_ptr<paramdialog> makenetspecdialog(QWidget* owner, prompts& p, netspec& record)
+std::unique_ptr<paramdialog> make_netspec_dialog(QWidget* owner, prompts& p, netspec& record)
 {
-    auto d = std::make_unique<paramdialog>(owner, netspec1, p, recordbytes(record),
-                                           rangefields(netspecfields));
-    addrangefields(*d, netspecfields);
+    auto d = std::make_unique<paramdialog>(owner, netspec1, p, record_bytes(record),
+                                           range_fields(netspecfields));
+    add_range_fields(*d, netspecfields);
     return d;
 }
 
-std::unique_ptr<paramdialog> maketrainparamdialog(QWidget* owner, prompts& p, trainparams& record)
+std::unique_ptr<paramdialog> make_trainparam_dialog(QWidget* owner, prompts& p, trainparams& record)
 {
-    auto d = std::make_unique<paramdialog>(owner, trainparam, p, recordbytes(record),
-                                           rangefields(trainparamfields));
-    addrangefields(*d, trainparamfields);
+    auto d = std::make_unique<paramdialog>(owner, trainparam, p, record_bytes(record),
+                                           range_fields(trainparamfields));
+    add_range_fields(*d, trainparamfields);
     return d;
 }
 
-std::unique_ptr<recorddialog> maketransferdialog(QWidget* owner, prompts& p, transferchoice& record)
+std::unique_ptr<recorddialog> make_transfer_dialog(QWidget* owner, prompts& p,
+                                                   transferchoice& record)
 {
-    auto d = std::make_unique<recorddialog>(owner, transferdlg, p, recordbytes(record));
-    for (int id : {103, 104, 105, 203, 204, 205})
-        d->addcheck(id);
-    d->setupfields();
+    auto d = std::make_unique<recorddialog>(owner, transferdlg, p, record_bytes(record));
+    for (int id :
+         {transfer_id::hidden_tanh, transfer_id::hidden_sigmoid, transfer_id::hidden_linear,
+          transfer_id::output_tanh, transfer_id::output_sigmoid, transfer_id::output_linear})
+        d->add_check(id);
+    d->setup_fields();
     return d;
 }

@@ -11,12 +11,13 @@ class QWidget;
 // The three parameter dialogs of the main window, each over its record.
 
 // NETSPEC1: the three layer sizes, 1 to 999 each, with "Clear".
-std::unique_ptr<paramdialog> makenetspecdialog(QWidget* owner, prompts& p, netspec& record);
+std::unique_ptr<paramdialog> make_netspec_dialog(QWidget* owner, prompts& p, netspec& record);
 
 // TRAINPARAM: learning rate, momentum and epoch size 0 to 100, maximum error
 // 0 to 10, maximum iterations 0 to 100000.
-std::unique_ptr<paramdialog> maketrainparamdialog(QWidget* owner, prompts& p, trainparams& record);
+std::unique_ptr<paramdialog> make_trainparam_dialog(QWidget* owner, prompts& p,
+                                                    trainparams& record);
 
 // TRANSFERDLG: one radio group per layer.
-std::unique_ptr<recorddialog> maketransferdialog(QWidget* owner, prompts& p,
-                                                 transferchoice& record);
+std::unique_ptr<recorddialog> make_transfer_dialog(QWidget* owner, prompts& p,
+                                                   transferchoice& record);

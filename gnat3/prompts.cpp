@@ -12,7 +12,7 @@
 
 namespace {
 
-QMessageBox::Icon qticon(boxicon icon)
+QMessageBox::Icon qt_icon(boxicon icon)
 {
     switch (icon) {
     case boxicon::stop: return QMessageBox::Critical;
@@ -23,7 +23,7 @@ QMessageBox::Icon qticon(boxicon icon)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons qtbuttons(boxbuttons buttons)
+QMessageBox::StandardButtons qt_buttons(boxbuttons buttons)
 {
     switch (buttons) {
     case boxbuttons::yesno: return QMessageBox::Yes | QMessageBox::No;
@@ -34,7 +34,7 @@ QMessageBox::StandardButtons qtbuttons(boxbuttons buttons)
 }
 
 // The extension of a pattern such as "*.ann" (".ann"), or empty.
-QString patternextension(const QString& pattern)
+QString pattern_extension(const QString& pattern)
 {
     const QString last = QFileInfo(pattern).fileName();
     const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
@@ -43,7 +43,7 @@ QString patternextension(const QString& pattern)
     return ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ? QString() : ext;
 }
 
-bool iswildcard(const QString& name)
+bool is_wildcard(const QString& name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
@@ -53,7 +53,7 @@ bool iswildcard(const QString& name)
 boxanswer widgetprompts::message(QWidget* owner, const QString& caption, const QString& text,
                                  boxicon icon, boxbuttons buttons)
 {
-    QMessageBox box(qticon(icon), caption, text, qtbuttons(buttons), owner);
+    QMessageBox box(qt_icon(icon), caption, text, qt_buttons(buttons), owner);
     switch (box.exec()) {
     case QMessageBox::Yes: return boxanswer::yes;
     case QMessageBox::No: return boxanswer::no;
@@ -64,13 +64,13 @@ boxanswer widgetprompts::message(QWidget* owner, const QString& caption, const Q
     return buttons == boxbuttons::ok ? boxanswer::ok : boxanswer::cancel;
 }
 
-bool widgetprompts::choosefile(QWidget* owner, filedialogkind kind, std::string& name)
+bool widgetprompts::choose_file(QWidget* owner, filedialogkind kind, std::string& name)
 {
     const QString start = QString::fromStdString(name);
     const QFileInfo startinfo(start);
-    const QString pattern = iswildcard(startinfo.fileName())
+    const QString pattern = is_wildcard(startinfo.fileName())
                                 ? startinfo.fileName()
-                                : QStringLiteral("*") + patternextension(start);
+                                : QStringLiteral("*") + pattern_extension(start);
     QFileDialog dialog(owner);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(kind == filedialogkind::open ? QFileDialog::AcceptOpen
@@ -91,21 +91,21 @@ bool widgetprompts::choosefile(QWidget* owner, filedialogkind kind, std::string&
         header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
     if (startinfo.path() != QStringLiteral(".")) dialog.setDirectory(startinfo.absolutePath());
-    if (!iswildcard(startinfo.fileName())) dialog.selectFile(startinfo.fileName());
+    if (!is_wildcard(startinfo.fileName())) dialog.selectFile(startinfo.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    name = completefilename(pattern.toStdString(), dialog.selectedFiles().constFirst());
+    name = complete_file_name(pattern.toStdString(), dialog.selectedFiles().constFirst());
     return true;
 }
 
-int widgetprompts::rundialog(QDialog& dialog) { return dialog.exec(); }
+int widgetprompts::run_dialog(QDialog& dialog) { return dialog.exec(); }
 
 void widgetprompts::beep() { QApplication::beep(); }
 
-std::string completefilename(const std::string& pattern, const QString& chosen)
+std::string complete_file_name(const std::string& pattern, const QString& chosen)
 {
     QFileInfo info(chosen);
     QString path = info.absoluteFilePath();
     if (!info.fileName().contains(QLatin1Char('.')))
-        path += patternextension(QString::fromStdString(pattern));
+        path += pattern_extension(QString::fromStdString(pattern));
     return path.toStdString();
 }

@@ -33,10 +33,10 @@ public:
     // A file dialog starting from name (a pattern such as "*.ann", or a path).
     // On OK, name holds the chosen file's absolute path, its case kept, with
     // the pattern's extension added to a name typed without one.
-    virtual bool choosefile(QWidget* owner, filedialogkind kind, std::string& name) = 0;
+    virtual bool choose_file(QWidget* owner, filedialogkind kind, std::string& name) = 0;
 
     // Runs a dialog modally; idok, idcancel, or 0 or less when it could not run.
-    virtual int rundialog(QDialog& dialog) = 0;
+    virtual int run_dialog(QDialog& dialog) = 0;
 
     virtual void beep() = 0;
 };
@@ -47,11 +47,11 @@ class widgetprompts : public prompts {
 public:
     boxanswer message(QWidget* owner, const QString& caption, const QString& text, boxicon icon,
                       boxbuttons buttons) override;
-    bool choosefile(QWidget* owner, filedialogkind kind, std::string& name) override;
-    int rundialog(QDialog& dialog) override;
+    bool choose_file(QWidget* owner, filedialogkind kind, std::string& name) override;
+    int run_dialog(QDialog& dialog) override;
     void beep() override;
 };
 
 // The file name a file dialog gives back: absolute, and with the pattern's
 // extension when the chosen name has none ("*.ann" and "/a/b" give "/a/b.ann").
-std::string completefilename(const std::string& pattern, const QString& chosen);
+std::string complete_file_name(const std::string& pattern, const QString& chosen);

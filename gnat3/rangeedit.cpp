@@ -17,7 +17,7 @@ constexpr qsizetype max_read = 15; // characters of the text that count
 
 // The number part of a field's text: leading blanks gone; empty when the
 // text holds anything but ASCII.
-std::string numbertext(const QString& text)
+std::string number_text(const QString& text)
 {
     const QString read = text.left(max_read);
     qsizetype k = 0;
@@ -36,7 +36,7 @@ std::string numbertext(const QString& text)
 
 std::optional<std::int32_t> parse_int_field(const QString& text)
 {
-    const std::string s = numbertext(text);
+    const std::string s = number_text(text);
     std::size_t k = 0;
     const bool negative = !s.empty() && s[0] == '-';
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) ++k;
@@ -58,7 +58,7 @@ std::optional<std::int32_t> parse_int_field(const QString& text)
 std::optional<double> parse_real_field(const QString& text)
 {
     double value = 0.0;
-    if (!parse_real_token(numbertext(text), value)) return std::nullopt;
+    if (!parse_real_token(number_text(text), value)) return std::nullopt;
     return value;
 }
 
@@ -85,7 +85,7 @@ rangeedit::rangeedit(QWidget* parent, int id, int n) : QLineEdit(parent), n_(n)
     setMaxLength(n);
 }
 
-void rangeedit::showtext(const QString& text)
+void rangeedit::show_text(const QString& text)
 {
     // The limit is for typing: a longer text set here is shown whole.
     setMaxLength(std::max(n_, static_cast<int>(text.size())));
@@ -125,7 +125,7 @@ int intrangeedit::transferfield(void* slot, transferdirection direction)
         break;
     case transferdirection::set:
         std::memcpy(&value, slot, sizeof value);
-        showtext(QString::fromStdString(format_int(value, 0)));
+        show_text(QString::fromStdString(format_int(value, 0)));
         break;
     case transferdirection::size: break;
     }
@@ -155,7 +155,7 @@ int realrangeedit::transferfield(void* slot, transferdirection direction)
         break;
     case transferdirection::set:
         std::memcpy(&value, slot, sizeof value);
-        showtext(QString::fromStdString(format_real(value, 10, 4)));
+        show_text(QString::fromStdString(format_real(value, 10, 4)));
         break;
     case transferdirection::size: break;
     }

@@ -20,7 +20,7 @@ public:
 
 protected:
     // Shows a text the program writes, however long.
-    void showtext(const QString& text);
+    void show_text(const QString& text);
 
     // Tells the user the bounds (as whole numbers) and hands the text back
     // selected for retyping.

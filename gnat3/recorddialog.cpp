@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <cstring>
 
+#include "ids.hpp"
 #include "prompts.hpp"
 
 recorddialog::recorddialog(QWidget* owner, const dialogtemplate& form, prompts& p,
@@ -14,19 +15,19 @@ recorddialog::recorddialog(QWidget* owner, const dialogtemplate& form, prompts& 
     setWindowTitle(
         QString::fromUtf8(form.caption.data(), static_cast<qsizetype>(form.caption.size())));
     setFixedSize(form_.size());
-    if (auto* ok = control<QAbstractButton>(idok))
-        connect(ok, &QAbstractButton::clicked, this, &recorddialog::pressok);
-    if (auto* cancel = control<QAbstractButton>(idcancel))
+    if (auto* ok = control<QAbstractButton>(dialog_id::ok))
+        connect(ok, &QAbstractButton::clicked, this, &recorddialog::press_ok);
+    if (auto* cancel = control<QAbstractButton>(dialog_id::cancel))
         connect(cancel, &QAbstractButton::clicked, this, &recorddialog::reject);
 }
 
-void recorddialog::addcheck(int id)
+void recorddialog::add_check(int id)
 {
     checks_.push_back(std::make_unique<checktransfer>(control<QAbstractButton>(id)));
     addfield(*checks_.back());
 }
 
-void recorddialog::setupfields()
+void recorddialog::setup_fields()
 {
     std::size_t offset = 0;
     for (transferring* f : fields_) {
@@ -38,7 +39,7 @@ void recorddialog::setupfields()
     }
 }
 
-void recorddialog::pressok()
+void recorddialog::press_ok()
 {
     for (transferring* f : fields_)
         if (!f->validate(prompts_)) return;
@@ -61,12 +62,12 @@ paramdialog::paramdialog(QWidget* owner, const dialogtemplate& form, prompts& p,
                          std::span<std::byte> record, const dialogform::editfactory& makeedit)
     : recorddialog(owner, form, p, record, makeedit)
 {
-    if (auto* clearbutton = control<QAbstractButton>(205))
+    if (auto* clearbutton = control<QAbstractButton>(netspec_id::clear))
         connect(clearbutton, &QAbstractButton::clicked, this, &paramdialog::clear);
 }
 
 void paramdialog::clear()
 {
-    for (int id : {201, 202, 203})
+    for (int id : {netspec_id::in_count, netspec_id::out_count, netspec_id::hidden_count})
         if (auto* edit = control<QLineEdit>(id)) edit->setText(QStringLiteral("0"));
 }

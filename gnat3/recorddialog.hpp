@@ -26,13 +26,13 @@ public:
     // Adds the next transferring field (record order), owned elsewhere.
     void addfield(transferring& field) { fields_.push_back(&field); }
     // Adds a transferring check box or radio button, owned by the dialog.
-    void addcheck(int id);
+    void add_check(int id);
 
     // Fills the fields from the record; called once the fields are added.
-    void setupfields();
+    void setup_fields();
 
     // The OK button.
-    void pressok();
+    void press_ok();
 
     void reject() override { done(idcancel); }
 
@@ -56,7 +56,7 @@ public:
 };
 
 // The record of a dialog as bytes.
-template <class Record> std::span<std::byte> recordbytes(Record& r)
+template <class Record> std::span<std::byte> record_bytes(Record& r)
 {
     return std::as_writable_bytes(std::span<Record, 1>(&r, 1));
 }

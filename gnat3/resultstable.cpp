@@ -10,14 +10,14 @@
 
 namespace {
 
-bool isoneofn(const std::vector<double>& d)
+bool is_one_of_n(const std::vector<double>& d)
 {
     return std::count(d.begin(), d.end(), 1.0) == 1 &&
            std::count(d.begin(), d.end(), 0.0) == static_cast<std::ptrdiff_t>(d.size()) - 1;
 }
 
 // The lines of a text whose lines end in CR LF, CR or LF.
-std::vector<std::string_view> splitlines(std::string_view text)
+std::vector<std::string_view> split_lines(std::string_view text)
 {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
@@ -35,18 +35,18 @@ std::vector<std::string_view> splitlines(std::string_view text)
 
 } // namespace
 
-bool resultstable::hasdesired() const
+bool resultstable::has_desired() const
 {
     return !rows_.empty() &&
            std::all_of(rows_.begin(), rows_.end(), [](const row& r) { return !r.desired.empty(); });
 }
 
-bool resultstable::isclasses() const
+bool resultstable::is_classes() const
 {
     if (rows_.empty() || rows_.front().outputs.size() < 2) return false;
-    if (!hasdesired()) return true;
+    if (!has_desired()) return true;
     return std::all_of(rows_.begin(), rows_.end(),
-                       [](const row& r) { return isoneofn(r.desired); });
+                       [](const row& r) { return is_one_of_n(r.desired); });
 }
 
 double resultstable::error(const row& r)
@@ -57,7 +57,7 @@ double resultstable::error(const row& r)
     return sum;
 }
 
-int resultstable::chosenclass(const row& r)
+int resultstable::chosen_class(const row& r)
 {
     if (r.outputs.empty()) return 0;
     return static_cast<int>(std::max_element(r.outputs.begin(), r.outputs.end()) -
@@ -65,29 +65,29 @@ int resultstable::chosenclass(const row& r)
            1;
 }
 
-int resultstable::desiredclass(const row& r)
+int resultstable::desired_class(const row& r)
 {
-    if (!isoneofn(r.desired)) return 0;
+    if (!is_one_of_n(r.desired)) return 0;
     return static_cast<int>(std::find(r.desired.begin(), r.desired.end(), 1.0) -
                             r.desired.begin()) +
            1;
 }
 
-std::size_t resultstable::classifiedright() const
+std::size_t resultstable::classified_right() const
 {
-    if (!isclasses() || !hasdesired()) return 0;
+    if (!is_classes() || !has_desired()) return 0;
     return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [](const row& r) {
-        return chosenclass(r) == desiredclass(r);
+        return chosen_class(r) == desired_class(r);
     }));
 }
 
 std::optional<std::vector<std::vector<double>>>
-readdesiredoutputs(const std::string& path, int ninput, int noutput, int patterns)
+read_desired_outputs(const std::string& path, int ninput, int noutput, int patterns)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::vector<std::string_view> lines = splitlines(text);
+    const std::vector<std::string_view> lines = split_lines(text);
     if (lines.size() < static_cast<std::size_t>(patterns) + 2) return std::nullopt;
     std::vector<std::vector<double>> desired;
     for (int p = 0; p < patterns; ++p) {

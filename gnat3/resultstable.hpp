@@ -22,16 +22,16 @@ public:
     void add(row r) { rows_.push_back(std::move(r)); }
     const std::vector<row>& rows() const { return rows_; }
 
-    bool hasdesired() const;
-    bool isclasses() const;
+    bool has_desired() const;
+    bool is_classes() const;
     // Sum of |desired - output| over the row's outputs.
     static double error(const row& r);
     // 1-based class numbers; 0 when there is none.
-    static int chosenclass(const row& r);
-    static int desiredclass(const row& r);
+    static int chosen_class(const row& r);
+    static int desired_class(const row& r);
     // Patterns whose chosen class is the desired one (0 without classes or
     // desired outputs).
-    std::size_t classifiedright() const;
+    std::size_t classified_right() const;
 
 private:
     std::vector<row> rows_;
@@ -42,4 +42,4 @@ private:
 // every one of the first `patterns` lines holds them all; none otherwise.
 // Numbers read without locale.
 std::optional<std::vector<std::vector<double>>>
-readdesiredoutputs(const std::string& path, int ninput, int noutput, int patterns);
+read_desired_outputs(const std::string& path, int ninput, int noutput, int patterns);

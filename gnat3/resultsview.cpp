@@ -9,16 +9,16 @@
 
 namespace {
 
-QString qtext(const std::string& s) { return QString::fromStdString(s); }
+QString qt_text(const std::string& s) { return QString::fromStdString(s); }
 
 QString numbers(const std::vector<double>& values, std::size_t shown)
 {
     QStringList parts;
     for (std::size_t k = 0; k < values.size() && k < shown; ++k)
-        parts << qtext(format_real(values[k], 0, 3));
+        parts << qt_text(format_real(values[k], 0, 3));
     if (values.size() > shown)
         parts << QStringLiteral("\u2026 (%1 in all)")
-                     .arg(qtext(format_int(static_cast<long long>(values.size()), 0)));
+                     .arg(qt_text(format_int(static_cast<long long>(values.size()), 0)));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -37,10 +37,10 @@ resultsview::resultsview(QWidget* parent)
     table_->horizontalHeader()->setStretchLastSection(true);
     // Room for a dozen rows: three were too few to read a run by.
     table_->setMinimumHeight(table_->verticalHeader()->defaultSectionSize() * 12);
-    clearresults();
+    clear_results();
 }
 
-void resultsview::clearresults()
+void resultsview::clear_results()
 {
     summary_->setText(QStringLiteral("Results: none yet (Train or Run shows them here)"));
     table_->clear();
@@ -48,10 +48,10 @@ void resultsview::clearresults()
     table_->setColumnCount(0);
 }
 
-void resultsview::showresults(const QString& title, const resultstable& results)
+void resultsview::show_results(const QString& title, const resultstable& results)
 {
-    const bool desired = results.hasdesired();
-    const bool classes = results.isclasses();
+    const bool desired = results.has_desired();
+    const bool classes = results.is_classes();
     QStringList headers = {QStringLiteral("Inputs")};
     if (desired) headers << QStringLiteral("Desired");
     headers << QStringLiteral("Outputs");
@@ -69,26 +69,26 @@ void resultsview::showresults(const QString& title, const resultstable& results)
         const auto put = [&](const QString& text) {
             table_->setItem(static_cast<int>(i), col++, new QTableWidgetItem(text));
         };
-        put(numbers(r.inputs, showninputs));
+        put(numbers(r.inputs, shown_inputs));
         if (desired) put(numbers(r.desired, r.desired.size()));
         put(numbers(r.outputs, r.outputs.size()));
-        if (desired) put(qtext(format_real(resultstable::error(r), 0, 4)));
-        if (classes) put(qtext(format_int(resultstable::chosenclass(r), 0)));
+        if (desired) put(qt_text(format_real(resultstable::error(r), 0, 4)));
+        if (classes) put(qt_text(format_int(resultstable::chosen_class(r), 0)));
         if (classes && desired)
-            put(resultstable::chosenclass(r) == resultstable::desiredclass(r)
+            put(resultstable::chosen_class(r) == resultstable::desired_class(r)
                     ? QStringLiteral("yes")
                     : QStringLiteral("no"));
     }
     table_->resizeColumnsToContents();
     QString text = title + QStringLiteral(": ") +
-                   qtext(format_int(static_cast<long long>(rows.size()), 0)) +
+                   qt_text(format_int(static_cast<long long>(rows.size()), 0)) +
                    QStringLiteral(" patterns");
     if (classes && desired && !rows.empty()) {
-        const std::size_t right = results.classifiedright();
+        const std::size_t right = results.classified_right();
         text += QStringLiteral(", classified right: %1 of %2 (%3%)")
-                    .arg(qtext(format_int(static_cast<long long>(right), 0)),
-                         qtext(format_int(static_cast<long long>(rows.size()), 0)),
-                         qtext(format_real(100.0 * double(right) / double(rows.size()), 0, 1)));
+                    .arg(qt_text(format_int(static_cast<long long>(right), 0)),
+                         qt_text(format_int(static_cast<long long>(rows.size()), 0)),
+                         qt_text(format_real(100.0 * double(right) / double(rows.size()), 0, 1)));
     }
     summary_->setText(text);
 }

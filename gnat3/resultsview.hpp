@@ -14,12 +14,12 @@ class QTableWidget;
 class resultsview : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int showninputs = 6; // more are shortened to these and a count
+    static constexpr int shown_inputs = 6; // more are shortened to these and a count
 
     explicit resultsview(QWidget* parent = nullptr);
 
-    void showresults(const QString& title, const resultstable& results);
-    void clearresults();
+    void show_results(const QString& title, const resultstable& results);
+    void clear_results();
 
     const QLabel* summary() const { return summary_; }
     const QTableWidget* table() const { return table_; }

@@ -14,13 +14,13 @@ const QColor background(128, 128, 128);
 
 // Draws a block with its receiving neurons as rows and its senders (bias
 // last) as columns, in area.
-void drawblock(QPainter& p, const hintonblock& b, const QRectF& area, double cell)
+void draw_block(QPainter& p, const hintonblock& b, const QRectF& area, double cell)
 {
     p.fillRect(QRectF(area.topLeft(), QSizeF(b.rows * cell, b.cols * cell)), background);
     for (int r = 0; r < b.rows; ++r)
         for (int c = 0; c < b.cols; ++c) {
             const double v = b.at(r, c);
-            const double side = hintonside(v, b.largest) * (cell - 1.0);
+            const double side = hinton_side(v, b.largest) * (cell - 1.0);
             if (side <= 0.0) continue;
             const QPointF centre = area.topLeft() + QPointF((r + 0.5) * cell, (c + 0.5) * cell);
             p.fillRect(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side),
@@ -61,13 +61,13 @@ void weightview::paintEvent(QPaintEvent*)
     };
     const double share = double(net->ninput + 1) / cols;
     const hintonblock first =
-        hintonweights(*net, weightblock::inputhidden, fit(w * share, cell), fit(h, cell));
+        hinton_weights(*net, weightblock::inputhidden, fit(w * share, cell), fit(h, cell));
     const hintonblock second =
-        hintonweights(*net, weightblock::hiddenoutput, fit(w * (1 - share), cell), fit(h, cell));
+        hinton_weights(*net, weightblock::hiddenoutput, fit(w * (1 - share), cell), fit(h, cell));
     const QRectF left(4.0, top, first.rows * cell, first.cols * cell);
     const QRectF right(left.right() + gap, top, second.rows * cell, second.cols * cell);
-    drawblock(p, first, left, cell);
-    drawblock(p, second, right, cell);
+    draw_block(p, first, left, cell);
+    draw_block(p, second, right, cell);
     p.setPen(palette().text().color());
     p.drawText(QPointF(left.left(), fm.ascent() + 2),
                QStringLiteral("input \u2192 hidden, bias last"));

@@ -6,30 +6,23 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
-#include "backprop/startup.hpp"
-#include "core/neterror.hpp"
 #include "core/random.hpp"
-#include "core/startup.hpp"
 #include "helpwindow.hpp"
+#include "ids.hpp"
 #include "networkfiles/networkfile.hpp"
 #include "neuralnetwindow.hpp"
 #include "recorddialog.hpp"
 #include "scriptedprompts.hpp"
-#include "textfiles/ioresult.hpp"
-#include "textfiles/textopen.hpp"
-#include "vectors/startup.hpp"
+#include "support/file_size_limit.hpp"
 #include "windowfixture.hpp"
 
 namespace {
 
-QString status(const neuralnetwindow& w) { return w.control<QLabel>(210)->text(); }
 QString edittext(const neuralnetwindow& w, int id) { return w.control<QLineEdit>(id)->text(); }
 QString labeltext(const neuralnetwindow& w, int id) { return w.control<QLabel>(id)->text(); }
 
@@ -37,25 +30,8 @@ QString labeltext(const neuralnetwindow& w, int id) { return w.control<QLabel>(i
 std::string filebytes(const backpropnet& net, const std::string& path)
 {
     if (!write_network_file(path, net).ok) return "<not written>";
-    return readfile(path);
+    return read_file(path);
 }
-
-// Lets files grow to at most `bytes` while it lives, so that a write past
-// them fails (also for root, which file modes cannot stop).
-class filesizelimit {
-public:
-    explicit filesizelimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit now = old_;
-        now.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~filesizelimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
 
 struct editorcall {
     QString program;
@@ -64,71 +40,36 @@ struct editorcall {
 
 } // namespace
 
-class commandstest : public QObject {
+class commandstest : public windowtest {
     Q_OBJECT
 
-    scriptedprompts* script = nullptr; // owned by the window
-    std::unique_ptr<neuralnetwindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
     std::vector<editorcall> editorcalls;
     bool editorstarts = true;
 
-    std::string path(const QString& name) const { return dir->filePath(name).toStdString(); }
-
-    void newnet(int in = 2, int hidden = 2, int out = 1)
+    void save_as(const std::string& name)
     {
-        seed_random(3);
-        scriptnewnet(*script, in, hidden, out);
-        window->command(105);
-        QVERIFY(window->net);
-    }
-
-    void saveas(const std::string& name)
-    {
-        script->choosefilewith({name, true});
-        window->command(120);
+        script->choose_file_with({name, true});
+        window->command(menu_id::save_as);
     }
 
     void open(const std::string& name)
     {
-        script->choosefilewith({name, true});
-        window->command(110);
+        script->choose_file_with({name, true});
+        window->command(menu_id::open_net);
     }
 
 private slots:
-    void initTestCase()
-    {
-        init_vectors();
-        init_core();
-        init_backprop();
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the size limit fails instead
-    }
-
     void init()
     {
-        neterror = 0;
-        reset_io_result();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        auto p = std::make_unique<scriptedprompts>();
-        script = p.get();
-        window = std::make_unique<neuralnetwindow>(std::move(p));
+        windowtest::init();
+        if (QTest::currentTestFailed()) return;
+        seed_random(3); // the same shaken weights on every run
         editorcalls.clear();
         editorstarts = true;
-        window->starteditor = [this](const QString& program, const QStringList& arguments) {
+        window->start_editor = [this](const QString& program, const QStringList& arguments) {
             editorcalls.push_back({program, arguments});
             return editorstarts;
         };
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(script->pending(), std::size_t{0});
-        window.reset();
-        dir.reset();
-        QDir::setCurrent(QDir::tempPath());
     }
 
     void newmakesthenetwork_data()
@@ -144,40 +85,42 @@ private slots:
     {
         QFETCH(bool, sizeok);
         QFETCH(bool, transferok);
-        window->transferchoice = {1, 0, 0, 0, 1, 0}; // tanh, sigmoid
-        window->netfilename = "/old.ann";
-        window->netchanged = true;
-        script->rundialogwith([sizeok](QDialog& d) {
-            settext(d, 201, "3");
-            settext(d, 202, "2");
-            settext(d, 203, "4");
-            if (sizeok) return pressokorcancel(d);
+        work().transferchoice() = {1, 0, 0, 0, 1, 0}; // tanh, sigmoid
+        save_as(path("old.ann")); // without a network: a file of none, named in the window
+        QCOMPARE(work().netfilename(), path("old.ann"));
+        QVERIFY(!work().netopenname().empty());
+        work().set_changed(true);
+        script->run_dialog_with([sizeok](QDialog& d) {
+            set_text(d, netspec_id::in_count, "3");
+            set_text(d, netspec_id::out_count, "2");
+            set_text(d, netspec_id::hidden_count, "4");
+            if (sizeok) return press_ok_or_cancel(d);
             d.reject();
             return d.result();
         });
         if (sizeok)
-            script->rundialogwith([transferok](QDialog& d) {
-                if (transferok) return pressokorcancel(d);
+            script->run_dialog_with([transferok](QDialog& d) {
+                if (transferok) return press_ok_or_cancel(d);
                 d.reject();
                 return d.result();
             });
-        window->command(105);
+        window->command(menu_id::new_net);
 
-        QVERIFY(!window->netchanged);
-        QVERIFY(window->netfilename.empty() && window->netopenname.empty());
-        QVERIFY(edittext(*window, 420).isEmpty());
-        QCOMPARE(bool(window->net), sizeok);
-        QCOMPARE(window->control(651)->isVisible(), sizeok);
+        QVERIFY(!work().changed());
+        QVERIFY(work().netfilename().empty() && work().netopenname().empty());
+        QVERIFY(edittext(*window, allin_id::net_name).isEmpty());
+        QCOMPARE(bool(work().network()), sizeok);
+        QCOMPARE(window->control(allin_id::net_icon)->isVisible(), sizeok);
         if (!sizeok) {
-            QCOMPARE(status(*window), QStringLiteral("No Network"));
-            QCOMPARE(labeltext(*window, 600), QStringLiteral("0"));
+            QCOMPARE(status(), QStringLiteral("No Network"));
+            QCOMPARE(labeltext(*window, allin_id::in_count), QStringLiteral("0"));
             return;
         }
-        QCOMPARE(status(*window), QStringLiteral("New network created"));
-        QCOMPARE(labeltext(*window, 600), QStringLiteral("3"));
-        QCOMPARE(labeltext(*window, 610), QStringLiteral("4"));
-        QCOMPARE(labeltext(*window, 615), QStringLiteral("2"));
-        const backpropnet& net = *window->net;
+        QCOMPARE(status(), QStringLiteral("New network created"));
+        QCOMPARE(labeltext(*window, allin_id::in_count), QStringLiteral("3"));
+        QCOMPARE(labeltext(*window, allin_id::hidden_count), QStringLiteral("4"));
+        QCOMPARE(labeltext(*window, allin_id::out_count), QStringLiteral("2"));
+        const backpropnet& net = *work().network();
         QCOMPARE(net.learnrate, 0.5);
         QCOMPARE(net.momentum, 0.5);
         QCOMPARE(int(net.neuron_at(net.firsthidden()).signal), 2);
@@ -189,42 +132,42 @@ private slots:
     // holds exactly the toolkit's bytes, and reads back as the same network.
     void saveandopenroundtrip()
     {
-        newnet(2, 3, 1);
-        window->netchanged = true;
-        saveas(path("a.ann"));
-        QCOMPARE(status(*window), QStringLiteral("Net saved"));
-        QVERIFY(!window->netchanged);
-        QCOMPARE(edittext(*window, 420), QString::fromStdString(path("a.ann")));
-        QCOMPARE(readfile(path("a.ann")), filebytes(*window->net, path("ref1.ann")));
+        new_net(2, 3, 1);
+        work().set_changed(true);
+        save_as(path("a.ann"));
+        QCOMPARE(status(), QStringLiteral("Net saved"));
+        QVERIFY(!work().changed());
+        QCOMPARE(edittext(*window, allin_id::net_name), QString::fromStdString(path("a.ann")));
+        QCOMPARE(read_file(path("a.ann")), filebytes(*work().network(), path("ref1.ann")));
 
-        window->command(202); // Shake: no status, netchanged as it was
-        QCOMPARE(status(*window), QStringLiteral("Net saved"));
-        QVERIFY(!window->netchanged);
-        window->netchanged = true;
-        window->command(203); // Save Net
-        QCOMPARE(status(*window), QStringLiteral("Net written"));
-        QVERIFY(!window->netchanged);
-        const std::string saved = readfile(path("a.ann"));
-        QCOMPARE(saved, filebytes(*window->net, path("ref2.ann")));
-        QVERIFY(saved != readfile(path("ref1.ann")));
+        window->command(allin_id::shake); // no status, the changed mark as it was
+        QCOMPARE(status(), QStringLiteral("Net saved"));
+        QVERIFY(!work().changed());
+        work().set_changed(true);
+        window->command(allin_id::save_net);
+        QCOMPARE(status(), QStringLiteral("Net written"));
+        QVERIFY(!work().changed());
+        const std::string saved = read_file(path("a.ann"));
+        QCOMPARE(saved, filebytes(*work().network(), path("ref2.ann")));
+        QVERIFY(saved != read_file(path("ref1.ann")));
 
-        window->trainparams.learnrate = 0.1;
-        window->netspec = {7, 7, 7};
-        window->net->learnrate = 0.25;
-        window->command(202);
-        window->netchanged = false;
-        newnet(5, 5, 5);
+        work().trainparams().learnrate = 0.1;
+        work().netspec() = {7, 7, 7};
+        work().network()->learnrate = 0.25;
+        window->command(allin_id::shake);
+        work().set_changed(false);
+        new_net(5, 5, 5);
         open(path("a.ann"));
-        QVERIFY(window->net);
-        QCOMPARE(filebytes(*window->net, path("ref3.ann")), saved);
-        QCOMPARE(edittext(*window, 420), QString::fromStdString(path("a.ann")));
-        QCOMPARE(window->netfilename, path("a.ann"));
-        QCOMPARE(window->netspec.incount, 2);
-        QCOMPARE(window->netspec.hiddencount, 3);
-        QCOMPARE(window->netspec.outcount, 1);
-        QCOMPARE(window->trainparams.learnrate, 0.5);
-        QCOMPARE(labeltext(*window, 610), QStringLiteral("3"));
-        QCOMPARE(status(*window), QStringLiteral("New network created")); // left as it was
+        QVERIFY(work().network());
+        QCOMPARE(filebytes(*work().network(), path("ref3.ann")), saved);
+        QCOMPARE(edittext(*window, allin_id::net_name), QString::fromStdString(path("a.ann")));
+        QCOMPARE(work().netfilename(), path("a.ann"));
+        QCOMPARE(work().netspec().incount, 2);
+        QCOMPARE(work().netspec().hiddencount, 3);
+        QCOMPARE(work().netspec().outcount, 1);
+        QCOMPARE(work().trainparams().learnrate, 0.5);
+        QCOMPARE(labeltext(*window, allin_id::hidden_count), QStringLiteral("3"));
+        QCOMPARE(status(), QStringLiteral("New network created")); // left as it was
         // The dialogs start in the folder of the last network file.
         QCOMPARE(script->filedialogs.back().second, dir->path().toStdString() + "/*.ann");
     }
@@ -233,43 +176,42 @@ private slots:
     // that was there byte for byte.
     void failedsaveskeeptheoldfile()
     {
-        newnet();
-        saveas(path("a.ann"));
-        const std::string good = readfile(path("a.ann"));
-        writefile(path("plain"), "x");
+        new_net(2, 2, 1);
+        save_as(path("a.ann"));
+        const std::string good = read_file(path("a.ann"));
+        write_file(path("plain"), "x");
 
-        window->netchanged = true;
-        script->choosefilewith({path("plain/b.ann"), true});
+        work().set_changed(true);
+        script->choose_file_with({path("plain/b.ann"), true});
         script->answer(boxanswer::ok);
-        window->command(120);
+        window->command(menu_id::save_as);
         QCOMPARE(script->messages.back().text, QStringLiteral("Could not create file ! "));
         QVERIFY(!script->messages.back().owned);
-        QCOMPARE(status(*window), QStringLiteral("Net saved")); // from the first save
-        QVERIFY(window->netchanged); // the changes are not kept anywhere yet
+        QCOMPARE(status(), QStringLiteral("Net saved")); // from the first save
+        QVERIFY(work().changed());                       // the changes are not kept anywhere yet
 
         // Save to the good file, which cannot grow to the network's size.
-        window->netfilename = path("a.ann");
-        window->command(202);
+        save_as(path("a.ann")); // the same network again: Save writes here
+        QCOMPARE(read_file(path("a.ann")), good);
+        work().set_changed(true);
+        window->command(allin_id::shake);
         script->answer(boxanswer::ok);
-        {
-            filesizelimit limit(good.size() / 2);
-            window->command(115);
-        }
+        with_file_size_limit(good.size() / 2, [&] { window->command(menu_id::save_net); });
         QCOMPARE(script->messages.back().text, QStringLiteral("Could not open file ! "));
-        QCOMPARE(status(*window), QStringLiteral("Error during stream access"));
-        QVERIFY(window->netchanged);
-        QCOMPARE(readfile(path("a.ann")), good);
+        QCOMPARE(status(), QStringLiteral("Error during stream access"));
+        QVERIFY(work().changed());
+        QCOMPARE(read_file(path("a.ann")), good);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files).size(), 2); // no temporary left
 
         // Save As cancelled after New leaves the pattern, which is no name.
-        window->netchanged = false;
-        newnet();
-        script->choosefilewith({"", false});
-        window->command(120);
-        QCOMPARE(window->netfilename, std::string("*.ann"));
+        work().set_changed(false);
+        new_net(2, 2, 1);
+        script->choose_file_with({"", false});
+        window->command(menu_id::save_as);
+        QCOMPARE(work().netfilename(), std::string("*.ann"));
         script->answer(boxanswer::ok);
-        window->command(115);
-        QCOMPARE(status(*window), QStringLiteral("Error during stream access"));
+        window->command(menu_id::save_net);
+        QCOMPARE(status(), QStringLiteral("Error during stream access"));
         QVERIFY(!QFile::exists("*.ann"));
     }
 
@@ -293,148 +235,166 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QString, message);
-        newnet();
-        saveas(path("good.ann"));
-        const std::string good = readfile(path("good.ann"));
-        writefile(path("cut.ann"), good.substr(0, good.size() - 9));
-        writefile(path("text.ann"), "this is not a network\r\n");
+        new_net(2, 2, 1);
+        save_as(path("good.ann"));
+        const std::string good = read_file(path("good.ann"));
+        write_file(path("cut.ann"), good.substr(0, good.size() - 9));
+        write_file(path("text.ann"), "this is not a network\r\n");
         QVERIFY(QDir(dir->path()).mkdir("sub"));
-        window->net.reset();
-        saveas(path("none.ann"));
-        QCOMPARE(readfile(path("none.ann")), std::string(2, '\0'));
+        work().set_network(nullptr);
+        save_as(path("none.ann"));
+        QCOMPARE(read_file(path("none.ann")), std::string(2, '\0'));
 
-        newnet();
-        script->choosefilewith({path(file), true});
+        new_net(2, 2, 1);
+        script->choose_file_with({path(file), true});
         script->answer(boxanswer::ok);
-        window->command(110);
+        window->command(menu_id::open_net);
         QCOMPARE(script->messages.back().text, message);
-        QVERIFY(!window->net);
-        QVERIFY(window->control(651)->isHidden());
+        QVERIFY(!work().network());
+        QVERIFY(window->control(allin_id::net_icon)->isHidden());
         if (message == "No network present !") {
-            QCOMPARE(status(*window), QStringLiteral("Error"));
-            QCOMPARE(window->netopenname, std::string("*.ann"));
-            QVERIFY(window->netfilename.empty());
-            QVERIFY(edittext(*window, 420).isEmpty());
+            QCOMPARE(status(), QStringLiteral("Error"));
+            QCOMPARE(work().netopenname(), std::string("*.ann"));
+            QVERIFY(work().netfilename().empty());
+            QVERIFY(edittext(*window, allin_id::net_name).isEmpty());
         }
         // The program goes on: a good file opens.
         open(path("good.ann"));
-        QVERIFY(window->net);
+        QVERIFY(work().network());
     }
 
     // Cancel in the file dialog, or in the question about a changed net,
     // changes nothing.
     void opencancelled()
     {
-        newnet();
-        saveas(path("a.ann"));
-        backpropnet* before = window->net.get();
-        window->netchanged = true;
-        script->choosefilewith({"", false});
-        window->command(204);
-        script->choosefilewith({path("a.ann"), true});
+        new_net(2, 2, 1);
+        save_as(path("a.ann"));
+        const backpropnet* before = work().network();
+        work().set_changed(true);
+        script->choose_file_with({"", false});
+        window->command(allin_id::read_net);
+        script->choose_file_with({path("a.ann"), true});
         script->answer(boxanswer::cancel);
-        window->command(110);
-        QCOMPARE(window->net.get(), before);
-        QVERIFY(window->netchanged);
+        window->command(menu_id::open_net);
+        QCOMPARE(work().network(), before);
+        QVERIFY(work().changed());
         QCOMPARE(script->messages.back().caption, QStringLiteral("This net has changed"));
     }
 
     void resetandshake()
     {
-        window->command(201); // no network: nothing
-        window->command(202);
-        QCOMPARE(status(*window), QStringLiteral("Idle"));
-        newnet();
-        backpropnet& net = *window->net;
-        window->command(201);
-        QCOMPARE(status(*window), QStringLiteral("Weights Reset to near zero"));
-        QVERIFY(!window->netchanged);
+        window->command(allin_id::reset); // no network: nothing
+        window->command(allin_id::shake);
+        QCOMPARE(status(), QStringLiteral("Idle"));
+        new_net(2, 2, 1);
+        backpropnet& net = *work().network();
+        window->command(allin_id::reset);
+        QCOMPARE(status(), QStringLiteral("Weights Reset to near zero"));
+        QVERIFY(!work().changed());
         const double w = net.weights->get(1, net.firsthidden());
         QVERIFY(w >= -0.5 && w < 0.5);
         QCOMPARE(net.weights->get(1, 2), 0.0); // masked
-        window->command(202);
+        window->command(allin_id::shake);
         QVERIFY(net.weights->get(1, net.firsthidden()) != w);
         QCOMPARE(net.weights->get(1, 2), 0.0);
     }
 
-    void choosedatafile()
+    void choose_data_file()
     {
-        writefile(path("d.dat"), "t\r\np\r\n1 1\r\n");
-        script->choosefilewith({path("d.dat"), true});
-        window->command(212);
-        QCOMPARE(status(*window), QStringLiteral("Datafile specified"));
-        QCOMPARE(edittext(*window, 401), QString::fromStdString(path("d.dat")));
-        QVERIFY(window->dataspecified);
+        write_file(path("d.dat"), "t\r\np\r\n1 1\r\n");
+        script->choose_file_with({path("d.dat"), true});
+        window->command(allin_id::data_open);
+        QCOMPARE(status(), QStringLiteral("Datafile specified"));
+        QCOMPARE(edittext(*window, allin_id::data_file), QString::fromStdString(path("d.dat")));
+        QVERIFY(work().files().dataspecified());
         QCOMPARE(script->filedialogs.back(),
                  std::make_pair(filedialogkind::open, std::string("*.dat")));
 
-        script->choosefilewith({"", false});
-        window->command(140);
-        QCOMPARE(status(*window), QStringLiteral("Datafile needs to be specified"));
-        QVERIFY(!window->dataspecified && window->datafilename.empty());
-        QCOMPARE(edittext(*window, 401), QString::fromStdString(path("d.dat"))); // left shown
+        script->choose_file_with({"", false});
+        window->command(menu_id::data_file);
+        QCOMPARE(status(), QStringLiteral("Datafile needs to be specified"));
+        QVERIFY(!work().files().dataspecified() && work().files().datafilename().empty());
+        // Left shown.
+        QCOMPARE(edittext(*window, allin_id::data_file), QString::fromStdString(path("d.dat")));
         // The next dialog starts where the last data file was.
         QCOMPARE(script->filedialogs.back().second, dir->path().toStdString() + "/*.dat");
     }
 
-    void chooselogfile_data()
+    void choose_log_file_data()
     {
         QTest::addColumn<int>("answer"); // to "Logfile is open !"
         QTest::newRow("No keeps the open log") << int(boxanswer::no);
         QTest::newRow("Yes closes it") << int(boxanswer::yes);
     }
 
-    void chooselogfile()
+    void choose_log_file()
     {
         QFETCH(int, answer);
-        script->choosefilewith({path("new.log"), true});
-        window->command(209);
-        QCOMPARE(status(*window), QStringLiteral("Logfile specified"));
-        QCOMPARE(script->filedialogs.back().first, filedialogkind::openornew);
-        QVERIFY(window->logspecified && !window->appendlog);
-        QCOMPARE(edittext(*window, 402), QString::fromStdString(path("new.log")));
-        QCOMPARE(window->logfilename, path("new.log"));
+        // A data file first: opening the log for a command opens both.
+        write_file(path("d.dat"), read_file(example_file("xor.dat")));
+        script->choose_file_with({path("d.dat"), true});
+        window->command(allin_id::data_open);
 
-        window->logopen = openrewrite(window->logfile, window->logfilename) == 0;
-        QVERIFY(window->logopen);
+        script->choose_file_with({path("new.log"), true});
+        window->command(allin_id::log_open);
+        QCOMPARE(status(), QStringLiteral("Logfile specified"));
+        QCOMPARE(script->filedialogs.back().first, filedialogkind::openornew);
+        QVERIFY(work().files().logspecified() && !work().files().appendlog());
+        QCOMPARE(edittext(*window, allin_id::log_file), QString::fromStdString(path("new.log")));
+        QCOMPARE(work().files().logfilename(), path("new.log"));
+
+        QVERIFY(work().files().open().ok());
+        QVERIFY(work().files().logopen());
         script->answer(static_cast<boxanswer>(answer));
         const bool yes = answer == int(boxanswer::yes);
-        if (yes) script->choosefilewith({path("other.log"), true});
-        window->control<QCheckBox>(215)->setChecked(true);
-        window->command(145);
+        if (yes) script->choose_file_with({path("other.log"), true});
+        window->control<QCheckBox>(allin_id::append)->setChecked(true);
+        QSignalSpy shown(window.get(), &neuralnetwindow::status_shown);
+        window->command(menu_id::log_file);
         const auto& m = script->messages.back();
         QCOMPARE(m.caption, QStringLiteral("Logfile is open !"));
         QCOMPARE(m.text, QStringLiteral("Do you want to close it ?"));
         QCOMPARE(m.icon, boxicon::stop);
         QCOMPARE(m.buttons, boxbuttons::yesno);
-        QCOMPARE(window->logopen, !yes);
-        QCOMPARE(window->appendlog, yes);
-        QCOMPARE(window->logfilename, path(yes ? "other.log" : "new.log"));
-        QCOMPARE(window->lastlogname, yes ? path("new.log") : std::string());
-        QCOMPARE(status(*window), QStringLiteral("Logfile specified"));
+        QCOMPARE(work().files().logopen(), !yes);
+        QCOMPARE(work().files().appendlog(), yes);
+        QCOMPARE(work().files().logfilename(), path(yes ? "other.log" : "new.log"));
+        QCOMPARE(work().files().lastlogname(), yes ? path("new.log") : std::string());
+        // Yes closes the open log as its Close button does, then a new one
+        // is chosen; No changes nothing.
+        QStringList texts;
+        for (const QList<QVariant>& args : shown)
+            texts << args.at(0).toString();
+        const QStringList expected =
+            yes ? QStringList{"Logfile closed", "Logfile specified"} : QStringList{};
+        QCOMPARE(texts, expected);
+        QCOMPARE(status(), QStringLiteral("Logfile specified"));
 
         // Cancel leaves logspecified as it was (a log closed at the question
         // is no longer specified), under the pattern's name.
         if (!yes) script->answer(boxanswer::yes);
-        script->choosefilewith({"", false});
-        window->command(145);
-        QCOMPARE(window->logspecified, yes);
-        QCOMPARE(window->logfilename, std::string("*.log"));
+        script->choose_file_with({"", false});
+        window->command(menu_id::log_file);
+        QCOMPARE(work().files().logspecified(), yes);
+        QCOMPARE(work().files().logfilename(), std::string("*.log"));
+        // The log closed at the question is the one Edit shows.
+        if (!yes) QCOMPARE(work().files().log_to_show(), path("new.log"));
     }
 
     void aboutbox()
     {
         QStringList seen;
         bool icon = false;
-        script->rundialogwith([&seen, &icon](QDialog& d) {
+        script->run_dialog_with([&seen, &icon](QDialog& d) {
+            auto& rd = static_cast<recorddialog&>(d);
             seen << d.windowTitle();
             for (QLabel* l : d.findChildren<QLabel*>())
                 if (!l->text().isEmpty()) seen << l->text();
-            icon = !static_cast<recorddialog&>(d).control<QLabel>(651)->pixmap().isNull();
-            static_cast<recorddialog&>(d).control<QAbstractButton>(idok)->click();
+            icon = !rd.control<QLabel>(about_id::icon)->pixmap().isNull();
+            rd.control<QAbstractButton>(dialog_id::ok)->click();
             return d.result();
         });
-        window->command(101);
+        window->command(menu_id::about);
         QVERIFY(icon);
         QCOMPARE(seen.size(), 6);
         QCOMPARE(seen[0], QStringLiteral("About Tarvik"));
@@ -451,8 +411,8 @@ private slots:
     {
         QFETCH(bool, present);
         QVERIFY(QDir::setCurrent(dir->path()));
-        if (present) writefile(path("gnathlp3.hlp"), readfile(helpfilesource()));
-        window->command(102);
+        if (present) write_file(path("gnathlp3.hlp"), read_file(help_file_source()));
+        window->command(menu_id::help);
         auto* help = window->findChild<helpwindow*>();
         QVERIFY(help && help->isVisible());
         const QString text = help->browser()->toPlainText();
@@ -462,7 +422,7 @@ private slots:
         } else {
             QVERIFY(text.contains("The help file gnathlp3.hlp was found neither"));
         }
-        window->command(102); // the same window again
+        window->command(menu_id::help); // the same window again
         QCOMPARE(window->findChildren<helpwindow*>().size(), 1);
     }
 
@@ -470,32 +430,47 @@ private slots:
     void editbuttons()
     {
         const std::string data = path("a name; with $(spaces) and 'quotes' over fifty.dat");
-        window->command(218); // nothing chosen: nothing
-        window->command(219);
+        window->command(allin_id::data_edit); // nothing chosen: nothing
+        window->command(allin_id::log_edit);
         QVERIFY(editorcalls.empty());
 
-        script->choosefilewith({data, true});
-        window->command(140);
-        window->command(218);
+        script->choose_file_with({data, true});
+        window->command(menu_id::data_file);
+        window->command(allin_id::data_edit);
         QCOMPARE(editorcalls.size(), std::size_t{1});
         QCOMPARE(editorcalls[0].program, QStringLiteral("xdg-open"));
         QCOMPARE(editorcalls[0].arguments, QStringList{QString::fromStdString(data)});
 
-        script->choosefilewith({path("x.log"), true});
-        window->command(145);
-        window->training = true; // the log is not shown while training
-        window->command(219);
-        QCOMPARE(editorcalls.size(), std::size_t{1});
-        window->command(218); // the data file is
+        script->choose_file_with({path("x.log"), true});
+        window->command(menu_id::log_file);
+        window->command(allin_id::log_close); // Close keeps the name for Edit
+        window->command(allin_id::log_edit);
         QCOMPARE(editorcalls.size(), std::size_t{2});
-        window->training = false;
-        window->command(211); // Close keeps the name for Edit
-        window->command(219);
         QCOMPARE(editorcalls.back().arguments, QStringList{QString::fromStdString(path("x.log"))});
+
+        // The log is not shown during a run, not even once Stop is pressed
+        // (the run still writes it until its epoch ends); the data file is.
+        new_net(2, 2, 1);
+        train_while([&] {
+            window->command(allin_id::log_edit);
+            QCOMPARE(editorcalls.size(), std::size_t{2});
+            window->command(allin_id::data_edit);
+            QCOMPARE(editorcalls.size(), std::size_t{3});
+            QCOMPARE(editorcalls.back().arguments,
+                     QStringList{QString::fromStdString(work().files().datafilename())});
+            window->command(allin_id::stop);
+            QCOMPARE(work().state(), runstate::stopping);
+            window->command(allin_id::log_edit);
+            QCOMPARE(editorcalls.size(), std::size_t{3});
+        });
+        window->command(allin_id::log_edit); // after the run it is
+        QCOMPARE(editorcalls.size(), std::size_t{4});
+        QCOMPARE(editorcalls.back().arguments,
+                 QStringList{QString::fromStdString(work().files().logfilename())});
 
         editorstarts = false;
         script->answer(boxanswer::ok);
-        window->command(219);
+        window->command(allin_id::log_edit);
         QCOMPARE(script->messages.back().text, QStringLiteral("Could not find Notepad"));
         QVERIFY(!script->messages.back().owned);
     }

@@ -8,9 +8,27 @@
 #include <QTest>
 #include <cstring>
 
+#include "ids.hpp"
 #include "paramdialogs.hpp"
 #include "rangeedit.hpp"
 #include "scriptedprompts.hpp"
+
+namespace {
+
+// The record's slot that field id of the training parameters fills.
+double slotof(const trainparams& r, int id)
+{
+    switch (id) {
+    case trainparam_id::learn_rate: return r.learnrate;
+    case trainparam_id::momentum: return r.momentum;
+    case trainparam_id::epoch_size: return r.epochsize;
+    case trainparam_id::max_error: return r.maxerror;
+    case trainparam_id::max_iterations: return double(r.maxiterations);
+    }
+    return -1.0; // no field of the dialog
+}
+
+} // namespace
 
 class dialogstest : public QObject {
     Q_OBJECT
@@ -42,14 +60,16 @@ private slots:
     void trainparamshowsthedefaults()
     {
         trainparams record;
-        auto d = maketrainparamdialog(nullptr, script, record);
+        auto d = make_trainparam_dialog(nullptr, script, record);
         QCOMPARE(d->windowTitle(), QStringLiteral("Network Training Parameters"));
         const QStringList shown = {"    0.5000", "    0.8000", "    0.0000", "    0.1000", "20000"};
-        const int ids[] = {300, 301, 302, 303, 304};
+        const int ids[] = {trainparam_id::learn_rate, trainparam_id::momentum,
+                           trainparam_id::epoch_size, trainparam_id::max_error,
+                           trainparam_id::max_iterations};
         for (int k = 0; k < 5; ++k)
             QCOMPARE(d->control<QLineEdit>(ids[k])->text(), shown[k]);
         // What the dialog wrote reads back unchanged.
-        d->control<QAbstractButton>(idok)->click();
+        d->control<QAbstractButton>(dialog_id::ok)->click();
         QCOMPARE(d->result(), idok);
         QCOMPARE(record.learnrate, 0.5);
         QCOMPARE(record.momentum, 0.8);
@@ -64,37 +84,37 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal"); // empty: accepted
         QTest::addColumn<double>("value");    // the record's slot after OK
-        QTest::newRow("rate 100") << 300 << "100"
+        QTest::newRow("rate 100") << trainparam_id::learn_rate << "100"
                                   << "" << 100.0;
-        QTest::newRow("rate 100.5") << 300 << "100.5"
+        QTest::newRow("rate 100.5") << trainparam_id::learn_rate << "100.5"
                                     << "0 and 100" << 0.0;
-        QTest::newRow("rate -0.1") << 300 << "-0.1"
+        QTest::newRow("rate -0.1") << trainparam_id::learn_rate << "-0.1"
                                    << "0 and 100" << 0.0;
-        QTest::newRow("rate leading blanks") << 300 << "   0.25"
+        QTest::newRow("rate leading blanks") << trainparam_id::learn_rate << "   0.25"
                                              << "" << 0.25;
-        QTest::newRow("rate trailing blank") << 300 << "0.25 "
+        QTest::newRow("rate trailing blank") << trainparam_id::learn_rate << "0.25 "
                                              << "0 and 100" << 0.0;
-        QTest::newRow("rate comma") << 300 << "0,25"
+        QTest::newRow("rate comma") << trainparam_id::learn_rate << "0,25"
                                     << "0 and 100" << 0.0;
-        QTest::newRow("rate exponent") << 300 << "2.5e1"
+        QTest::newRow("rate exponent") << trainparam_id::learn_rate << "2.5e1"
                                        << "" << 25.0;
-        QTest::newRow("momentum letters") << 301 << "abc"
+        QTest::newRow("momentum letters") << trainparam_id::momentum << "abc"
                                           << "0 and 100" << 0.0;
-        QTest::newRow("epoch size empty") << 302 << ""
+        QTest::newRow("epoch size empty") << trainparam_id::epoch_size << ""
                                           << "0 and 100" << 0.0;
-        QTest::newRow("max error 10") << 303 << "10"
+        QTest::newRow("max error 10") << trainparam_id::max_error << "10"
                                       << "" << 10.0;
-        QTest::newRow("max error 10.01") << 303 << "10.01"
+        QTest::newRow("max error 10.01") << trainparam_id::max_error << "10.01"
                                          << "0 and 10" << 0.0;
-        QTest::newRow("iterations 100000") << 304 << "100000"
+        QTest::newRow("iterations 100000") << trainparam_id::max_iterations << "100000"
                                            << "" << 100000.0;
-        QTest::newRow("iterations 100001") << 304 << "100001"
+        QTest::newRow("iterations 100001") << trainparam_id::max_iterations << "100001"
                                            << "0 and 100000" << 0.0;
-        QTest::newRow("iterations empty") << 304 << ""
+        QTest::newRow("iterations empty") << trainparam_id::max_iterations << ""
                                           << "0 and 100000" << 0.0;
-        QTest::newRow("iterations real") << 304 << "1.5"
+        QTest::newRow("iterations real") << trainparam_id::max_iterations << "1.5"
                                          << "0 and 100000" << 0.0;
-        QTest::newRow("iterations hex") << 304 << "$FF"
+        QTest::newRow("iterations hex") << trainparam_id::max_iterations << "$FF"
                                         << "" << 255.0;
     }
 
@@ -106,41 +126,39 @@ private slots:
         QFETCH(double, value);
         trainparams record;
         const trainparams before = record;
-        auto d = maketrainparamdialog(nullptr, script, record);
+        auto d = make_trainparam_dialog(nullptr, script, record);
         d->show();
         d->control<QLineEdit>(id)->setText(text);
         if (!refusal.isEmpty()) script.answer(boxanswer::ok);
-        d->control<QAbstractButton>(idok)->click();
+        d->control<QAbstractButton>(dialog_id::ok)->click();
         if (!refusal.isEmpty()) {
             expectrefusal(*d, id, refusal);
             QCOMPARE(std::memcmp(&record, &before, sizeof record), 0);
             return;
         }
         QCOMPARE(d->result(), idok);
-        const double fields[] = {record.learnrate, record.momentum, record.epochsize,
-                                 record.maxerror, double(record.maxiterations)};
-        QCOMPARE(fields[id - 300], value);
+        QCOMPARE(slotof(record, id), value);
     }
 
     void onlythefirstinvalidfieldreports()
     {
         trainparams record;
-        auto d = maketrainparamdialog(nullptr, script, record);
+        auto d = make_trainparam_dialog(nullptr, script, record);
         d->show();
-        d->control<QLineEdit>(303)->setText("50"); // later field, also bad
-        d->control<QLineEdit>(301)->setText("200");
+        d->control<QLineEdit>(trainparam_id::max_error)->setText("50"); // later field, also bad
+        d->control<QLineEdit>(trainparam_id::momentum)->setText("200");
         script.answer(boxanswer::ok);
-        d->control<QAbstractButton>(idok)->click();
-        expectrefusal(*d, 301, "0 and 100");
+        d->control<QAbstractButton>(dialog_id::ok)->click();
+        expectrefusal(*d, trainparam_id::momentum, "0 and 100");
         QCOMPARE(record.momentum, 0.8);
     }
 
     void cancelleavestherecord()
     {
         trainparams record;
-        auto d = maketrainparamdialog(nullptr, script, record);
-        d->control<QLineEdit>(300)->setText("7");
-        d->control<QAbstractButton>(idcancel)->click();
+        auto d = make_trainparam_dialog(nullptr, script, record);
+        d->control<QLineEdit>(trainparam_id::learn_rate)->setText("7");
+        d->control<QAbstractButton>(dialog_id::cancel)->click();
         QCOMPARE(d->result(), idcancel);
         QCOMPARE(record.learnrate, 0.5);
     }
@@ -148,30 +166,30 @@ private slots:
     void netspecopenswiththerecordandclears()
     {
         netspec record;
-        auto d = makenetspecdialog(nullptr, script, record);
+        auto d = make_netspec_dialog(nullptr, script, record);
         d->show();
         QCOMPARE(d->windowTitle(), QStringLiteral("Backprop Network Specifications"));
-        QCOMPARE(d->control<QLineEdit>(201)->text(), QStringLiteral("2")); // input
-        QCOMPARE(d->control<QLineEdit>(202)->text(), QStringLiteral("1")); // output
-        QCOMPARE(d->control<QLineEdit>(203)->text(), QStringLiteral("2")); // hidden
-        QVERIFY(!d->control(104)->isEnabled());
+        QCOMPARE(d->control<QLineEdit>(netspec_id::in_count)->text(), QStringLiteral("2"));
+        QCOMPARE(d->control<QLineEdit>(netspec_id::out_count)->text(), QStringLiteral("1"));
+        QCOMPARE(d->control<QLineEdit>(netspec_id::hidden_count)->text(), QStringLiteral("2"));
+        QVERIFY(!d->control(netspec_id::offset)->isEnabled());
 
-        d->control<QAbstractButton>(205)->click(); // Clear
-        for (int id : {201, 202, 203})
+        d->control<QAbstractButton>(netspec_id::clear)->click();
+        for (int id : {netspec_id::in_count, netspec_id::out_count, netspec_id::hidden_count})
             QCOMPARE(d->control<QLineEdit>(id)->text(), QStringLiteral("0"));
         script.answer(boxanswer::ok);
-        d->control<QAbstractButton>(idok)->click();
-        expectrefusal(*d, 201, "1 and 999");
+        d->control<QAbstractButton>(dialog_id::ok)->click();
+        expectrefusal(*d, netspec_id::in_count, "1 and 999");
         QCOMPARE(record.incount, 2);
 
         // Three characters at most can be typed.
-        auto* in = d->control<QLineEdit>(201);
+        auto* in = d->control<QLineEdit>(netspec_id::in_count);
         in->clear();
         QTest::keyClicks(in, "1234");
         QCOMPARE(in->text(), QStringLiteral("123"));
-        d->control<QLineEdit>(202)->setText("999");
-        d->control<QLineEdit>(203)->setText("7");
-        d->control<QAbstractButton>(idok)->click();
+        d->control<QLineEdit>(netspec_id::out_count)->setText("999");
+        d->control<QLineEdit>(netspec_id::hidden_count)->setText("7");
+        d->control<QAbstractButton>(dialog_id::ok)->click();
         QCOMPARE(d->result(), idok);
         QCOMPARE(record.incount, 123);
         QCOMPARE(record.outcount, 999);
@@ -181,17 +199,19 @@ private slots:
     void transferdlgkeepsonecheckpergroup()
     {
         transferchoice record = initialtransferchoice;
-        auto d = maketransferdialog(nullptr, script, record);
+        auto d = make_transfer_dialog(nullptr, script, record);
         QCOMPARE(d->windowTitle(), QStringLiteral("Set Transfer Functions"));
-        const int ids[] = {103, 104, 105, 203, 204, 205};
+        const int ids[] = {transfer_id::hidden_tanh,    transfer_id::hidden_sigmoid,
+                           transfer_id::hidden_linear,  transfer_id::output_tanh,
+                           transfer_id::output_sigmoid, transfer_id::output_linear};
         for (int k = 0; k < 6; ++k)
             QCOMPARE(d->control<QAbstractButton>(ids[k])->isChecked(), record[k] == 1);
-        d->control<QAbstractButton>(103)->click(); // hidden tanh: the output group stays
-        d->control<QAbstractButton>(203)->click();
-        QVERIFY(!d->control<QAbstractButton>(104)->isChecked());
-        QVERIFY(!d->control<QAbstractButton>(205)->isChecked());
+        d->control<QAbstractButton>(transfer_id::hidden_tanh)->click(); // the output group stays
+        d->control<QAbstractButton>(transfer_id::output_tanh)->click();
+        QVERIFY(!d->control<QAbstractButton>(transfer_id::hidden_sigmoid)->isChecked());
+        QVERIFY(!d->control<QAbstractButton>(transfer_id::output_linear)->isChecked());
         QCOMPARE(record, initialtransferchoice); // nothing before OK
-        d->control<QAbstractButton>(idok)->click();
+        d->control<QAbstractButton>(dialog_id::ok)->click();
         QCOMPARE(record, (transferchoice{1, 0, 0, 1, 0, 0}));
     }
 
@@ -202,10 +222,11 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         trainparams record;
         record.learnrate = 0.125;
-        auto d = maketrainparamdialog(nullptr, script, record);
-        QCOMPARE(d->control<QLineEdit>(300)->text(), QStringLiteral("    0.1250"));
-        d->control<QLineEdit>(301)->setText("0.75");
-        d->control<QAbstractButton>(idok)->click();
+        auto d = make_trainparam_dialog(nullptr, script, record);
+        QCOMPARE(d->control<QLineEdit>(trainparam_id::learn_rate)->text(),
+                 QStringLiteral("    0.1250"));
+        d->control<QLineEdit>(trainparam_id::momentum)->setText("0.75");
+        d->control<QAbstractButton>(dialog_id::ok)->click();
         QLocale::setDefault(QLocale::c());
         QCOMPARE(d->result(), idok);
         QCOMPARE(record.momentum, 0.75);

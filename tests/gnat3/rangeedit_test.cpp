@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ids.hpp"
 #include "rangeedit.hpp"
 
 class rangeedittest : public QObject {
@@ -76,7 +77,7 @@ private slots:
     void intfieldtransfers()
     {
         QWidget parent;
-        intrangeedit e(&parent, 304, 6, 0, 100000);
+        intrangeedit e(&parent, trainparam_id::max_iterations, 6, 0, 100000);
         std::int32_t slot = -12;
         QCOMPARE(e.transferfield(nullptr, transferdirection::size), 4);
         QCOMPARE(e.transferfield(&slot, transferdirection::set), 4);
@@ -94,7 +95,7 @@ private slots:
         QWidget parent;
         // A display-only field: a 10-character number in a 6-character field
         // is shown whole.
-        realrangeedit e(&parent, 408, 6, 0, 9999.9);
+        realrangeedit e(&parent, allin_id::current_error, 6, 0, 9999.9);
         double slot = 9999.0;
         QCOMPARE(e.transferfield(nullptr, transferdirection::size), 8);
         QCOMPARE(e.transferfield(&slot, transferdirection::set), 8);
@@ -110,7 +111,7 @@ private slots:
     void typingstopsatthelimitbutdeletingdoesnot()
     {
         QWidget parent;
-        realrangeedit e(&parent, 408, 6, 0, 9999.9);
+        realrangeedit e(&parent, allin_id::current_error, 6, 0, 9999.9);
         QTest::keyClicks(&e, "12345678");
         QCOMPARE(e.text(), QStringLiteral("123456"));
         double slot = 1.0;

@@ -28,7 +28,7 @@ boxanswer scriptedprompts::message(QWidget* owner, const QString& caption, const
     return a;
 }
 
-bool scriptedprompts::choosefile(QWidget*, filedialogkind kind, std::string& name)
+bool scriptedprompts::choose_file(QWidget*, filedialogkind kind, std::string& name)
 {
     filedialogs.emplace_back(kind, name);
     if (script_.empty() || !std::holds_alternative<filechoice>(script_.front())) {
@@ -41,7 +41,7 @@ bool scriptedprompts::choosefile(QWidget*, filedialogkind kind, std::string& nam
     return c.ok;
 }
 
-int scriptedprompts::rundialog(QDialog& dialog)
+int scriptedprompts::run_dialog(QDialog& dialog)
 {
     ++dialogs;
     if (script_.empty() || !std::holds_alternative<dialogscript>(script_.front())) {
@@ -53,20 +53,20 @@ int scriptedprompts::rundialog(QDialog& dialog)
     return s(dialog);
 }
 
-void settext(QDialog& d, int id, const QString& text)
+void set_text(QDialog& d, int id, const QString& text)
 {
     auto* edit = static_cast<recorddialog&>(d).control<QLineEdit>(id);
     QVERIFY(edit);
     edit->setText(text);
 }
 
-QString textof(QDialog& d, int id)
+QString text_of(QDialog& d, int id)
 {
     auto* edit = static_cast<recorddialog&>(d).control<QLineEdit>(id);
     return edit ? edit->text() : QStringLiteral("<no edit %1>").arg(id);
 }
 
-int pressokorcancel(QDialog& d)
+int press_ok_or_cancel(QDialog& d)
 {
     auto& rd = static_cast<recorddialog&>(d);
     rd.control<QAbstractButton>(idok)->click();

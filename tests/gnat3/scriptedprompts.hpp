@@ -34,8 +34,8 @@ public:
     };
 
     void answer(boxanswer a) { script_.emplace_back(a); }
-    void rundialogwith(dialogscript s) { script_.emplace_back(std::move(s)); }
-    void choosefilewith(filechoice c) { script_.emplace_back(std::move(c)); }
+    void run_dialog_with(dialogscript s) { script_.emplace_back(std::move(s)); }
+    void choose_file_with(filechoice c) { script_.emplace_back(std::move(c)); }
 
     std::size_t pending() const { return script_.size(); }
     std::vector<asked> messages;
@@ -46,8 +46,8 @@ public:
 
     boxanswer message(QWidget* owner, const QString& caption, const QString& text, boxicon icon,
                       boxbuttons buttons) override;
-    bool choosefile(QWidget* owner, filedialogkind kind, std::string& name) override;
-    int rundialog(QDialog& dialog) override;
+    bool choose_file(QWidget* owner, filedialogkind kind, std::string& name) override;
+    int run_dialog(QDialog& dialog) override;
     void beep() override { ++beeps; }
 
 private:
@@ -56,7 +56,7 @@ private:
 
 // Script steps for the parameter dialogs.
 // Sets the text of edit id (as if typed over).
-void settext(QDialog& d, int id, const QString& text);
-QString textof(QDialog& d, int id);
+void set_text(QDialog& d, int id, const QString& text);
+QString text_of(QDialog& d, int id);
 // Presses OK; when a field refuses, presses Cancel as the user then would.
-int pressokorcancel(QDialog& d);
+int press_ok_or_cancel(QDialog& d);

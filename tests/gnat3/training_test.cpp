@@ -7,53 +7,27 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <memory>
 
-#include "backprop/startup.hpp"
-#include "core/neterror.hpp"
 #include "core/random.hpp"
-#include "core/startup.hpp"
 #include "core/transfer.hpp"
 #include "helpwindow.hpp"
-#include "neuralnetwindow.hpp"
-#include "runerrors.hpp"
-#include "scriptedprompts.hpp"
+#include "ids.hpp"
+#include "support/xorlog.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/numformat.hpp"
-#include "vectors/startup.hpp"
 #include "windowfixture.hpp"
 
 namespace {
 
 constexpr std::uint64_t seed = 7;
-
-// The head of every training log on xor.dat.
-const std::string xorhead = "IO MATRIX\r\n"
-                            "  0.0000  0.0000  0.0000\r\n"
-                            "  0.0000  1.0000  1.0000\r\n"
-                            "  1.0000  0.0000  1.0000\r\n"
-                            "  1.0000  1.0000  0.0000\r\n"
-                            "\r\n"
-                            "DESIRED MATRIX\r\n"
-                            "  0.0000\r\n"
-                            "  1.0000\r\n"
-                            "  1.0000\r\n"
-                            "  0.0000\r\n"
-                            "\r\n"
-                            "INPUT MATRIX\r\n"
-                            "  0.0000  0.0000\r\n"
-                            "  0.0000  1.0000\r\n"
-                            "  1.0000  0.0000\r\n"
-                            "  1.0000  1.0000\r\n"
-                            "\r\n";
 
 const double xorpatterns[4][3] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
 
@@ -103,7 +77,6 @@ reference trainxor(double maxerror, std::int32_t maxiterations, std::int16_t nhi
     return r;
 }
 
-QString status(const neuralnetwindow& w) { return w.control<QLabel>(210)->text(); }
 QString edittext(const neuralnetwindow& w, int id) { return w.control<QLineEdit>(id)->text(); }
 
 // Text between two markers of a log (or to its end when `to` is empty).
@@ -124,48 +97,49 @@ int count(const std::string& text, const std::string& what)
     return n;
 }
 
+// Whether this process holds a handle on the file at path.
+bool heldopen(const std::string& path)
+{
+    const QString file = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+    const QDir handles(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : handles.entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(handles.filePath(fd)) == file) return true;
+    return false;
+}
+
 } // namespace
 
-class trainingtest : public QObject {
+class trainingtest : public windowtest {
     Q_OBJECT
 
-    scriptedprompts* script = nullptr; // owned by the window
-    std::unique_ptr<neuralnetwindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
-
-    std::string path(const char* name) const { return dir->filePath(name).toStdString(); }
-
-    void newnet(int in, int hidden, int out)
+    // New from the seed the reference training starts from.
+    void seedednewnet(int in, int hidden, int out)
     {
         seed_random(seed);
-        scriptnewnet(*script, in, hidden, out);
-        window->command(105);
-        QVERIFY(window->net);
+        new_net(in, hidden, out);
     }
 
-    void choosefiles(const std::string& data, const std::string& log)
+    void choosefileslogged(const std::string& data, const std::string& log)
     {
-        script->choosefilewith({data, true});
-        window->command(140);
-        script->choosefilewith({log, true});
-        window->command(145);
-        QCOMPARE(status(*window), QStringLiteral("Logfile specified"));
+        choose_files(data, log);
+        QCOMPARE(status(), QStringLiteral("Logfile specified"));
     }
 
     // New 2-nhidden-1, xor.dat and a log, parameters as given.
     void xorsetup(double maxerror = 0.1, std::int32_t maxiterations = 20000, int nhidden = 2)
     {
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        newnet(2, nhidden, 1);
-        choosefiles(path("xor.dat"), path("xor.log"));
-        window->trainparams.maxerror = maxerror;
-        window->trainparams.maxiterations = maxiterations;
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        seedednewnet(2, nhidden, 1);
+        choosefileslogged(path("xor.dat"), path("xor.log"));
+        work().trainparams().maxerror = maxerror;
+        work().trainparams().maxiterations = maxiterations;
     }
 
+    // Closes the log and reads what it holds.
     std::string closedlog()
     {
         window->closelogfile();
-        return readfile(window->lastlogname);
+        return read_file(work().files().log_to_show());
     }
 
     // Drops the file on the window; true when the window took it.
@@ -181,32 +155,12 @@ class trainingtest : public QObject {
         return enter.isAccepted() && drop.isAccepted();
     }
 
-    void clickstop() { QTest::mouseClick(window->control<QAbstractButton>(205), Qt::LeftButton); }
+    void clickstop()
+    {
+        QTest::mouseClick(window->control<QAbstractButton>(allin_id::stop), Qt::LeftButton);
+    }
 
 private slots:
-    void initTestCase()
-    {
-        init_vectors();
-        init_core();
-        init_backprop();
-    }
-
-    void init()
-    {
-        clear_toolkit_errors();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        window = showscriptedwindow(script);
-        QVERIFY(window);
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(script->pending(), std::size_t{0});
-        window.reset();
-        dir.reset();
-    }
-
     // Two hidden neurons, and eight, a layer wide enough for the vector
     // loops (the epoch passes each learning step and the next run as one).
     void trainxorlogsitssectionsinorder_data()
@@ -220,24 +174,26 @@ private slots:
     {
         QFETCH(int, nhidden);
         xorsetup(0.1, 20000, nhidden);
-        window->command(207);
+        window->command(allin_id::train);
 
-        QCOMPARE(status(*window), QStringLiteral("Trained !"));
-        QVERIFY(!window->training && !window->trainlockout());
-        QVERIFY(window->netchanged);
-        QVERIFY(window->dataopen && window->logopen);
-        QVERIFY(!window->control(204)->isHidden()); // the lock-out is undone
-        QCOMPARE(edittext(*window, 300), QStringLiteral(" 0.500"));
-        QCOMPARE(edittext(*window, 404), QStringLiteral(" 0.800"));
+        QCOMPARE(status(), QStringLiteral("Trained !"));
+        QVERIFY(work().idle());
+        QVERIFY(work().changed());
+        QVERIFY(work().files().dataopen() && work().files().logopen());
+        QVERIFY(heldopen(path("xor.dat"))); // what unopenablefilesrefuse sees closed
+        QVERIFY(!window->control(allin_id::read_net)->isHidden()); // the lock-out is undone
+        QCOMPARE(edittext(*window, allin_id::learn_rate), QStringLiteral(" 0.500"));
+        QCOMPARE(edittext(*window, allin_id::progress_momentum), QStringLiteral(" 0.800"));
 
         const reference ref = trainxor(0.1, 20000, static_cast<std::int16_t>(nhidden));
         QVERIFY(ref.epochs < 20001); // it learns before the limit
-        QCOMPARE(edittext(*window, 406), QString::number(ref.epochs));
-        QCOMPARE(edittext(*window, 408), QString::fromStdString(format_real(ref.errsum, 10, 4)));
+        QCOMPARE(edittext(*window, allin_id::epoch_count), QString::number(ref.epochs));
+        QCOMPARE(edittext(*window, allin_id::current_error),
+                 QString::fromStdString(format_real(ref.errsum, 10, 4)));
 
         const std::string log = closedlog();
-        QCOMPARE(log.substr(0, xorhead.size()), xorhead);
-        QCOMPARE(between(log, xorhead, "\r\nNetwork response: \r\n\r\n"), ref.events);
+        QCOMPARE(log.substr(0, xor_matrices_log.size()), xor_matrices_log);
+        QCOMPARE(between(log, xor_matrices_log, "\r\nNetwork response: \r\n\r\n"), ref.events);
         const std::string response = between(log, "\r\nNetwork response: \r\n\r\n", "\r\nFinal");
         QCOMPARE(count(response, "\r\n"), 4);
         QVERIFY(response.starts_with(" inputvec  :    0.00    0.00 response :"));
@@ -260,13 +216,13 @@ private slots:
     {
         QFETCH(int, maxiterations);
         xorsetup(0.0, maxiterations);
-        window->command(150);
-        QCOMPARE(status(*window), QStringLiteral("Trained !"));
-        QCOMPARE(edittext(*window, 406), QString::number(maxiterations + 1));
+        window->command(menu_id::train);
+        QCOMPARE(status(), QStringLiteral("Trained !"));
+        QCOMPARE(edittext(*window, allin_id::epoch_count), QString::number(maxiterations + 1));
         const reference ref = trainxor(0.0, maxiterations);
         QCOMPARE(ref.epochs, maxiterations + 1);
         const std::string log = closedlog();
-        QCOMPARE(between(log, xorhead, "\r\nNetwork response: "), ref.events);
+        QCOMPARE(between(log, xor_matrices_log, "\r\nNetwork response: "), ref.events);
         QCOMPARE(between(log, "\r\nFinal Weights\r\n\r\n", "\r\n \r\n\r\n"), ref.weights);
     }
 
@@ -287,26 +243,26 @@ private slots:
         constexpr int maxiterations = 5'000'000;
         xorsetup(0.0, maxiterations);
         QStringList shown;
-        connect(window.get(), &neuralnetwindow::statusshown, this,
+        connect(window.get(), &neuralnetwindow::status_shown, this,
                 [&shown](const QString& text) { shown << text; });
         bool trainingwhenclicked = false;
         QTimer::singleShot(delayms, window.get(), [&] {
-            trainingwhenclicked = window->training;
+            trainingwhenclicked = work().state() == runstate::training;
             clickstop();
-            QVERIFY(!window->training && window->stoprequested);
+            QCOMPARE(work().state(), runstate::stopping);
         });
-        window->command(150);
+        window->command(menu_id::train);
 
         QVERIFY(trainingwhenclicked);
         QCOMPARE(shown, (QStringList{"Training", "Stopped", "Unexpected stop"}));
-        QVERIFY(!window->trainlockout());
-        const int epochs = edittext(*window, 406).toInt();
+        QVERIFY(work().idle());
+        const int epochs = edittext(*window, allin_id::epoch_count).toInt();
         QVERIFY2(epochs >= 1 && epochs <= maxiterations, qPrintable(QString::number(epochs)));
         const std::string log = closedlog();
         // The stop title sits between the progress lines and the answers.
         const std::string stoptitle = "\r\n ---- Unexpected Training stop ! -----\r\n\r\n";
         QVERIFY(log.find(stoptitle + "\r\nNetwork response: \r\n\r\n") != std::string::npos);
-        QCOMPARE(count(between(log, xorhead, stoptitle), "Event # "), epochs / 5);
+        QCOMPARE(count(between(log, xor_matrices_log, stoptitle), "Event # "), epochs / 5);
         QVERIFY(log.ends_with("\r\n \r\n\r\n"));
         QCOMPARE(count(log, "Final Weights"), 1);
     }
@@ -318,16 +274,16 @@ private slots:
         xorsetup(0.0, 100000);
         QStringList seen;
         QTimer::singleShot(0, window.get(), [&] {
-            window->control<QAbstractButton>(207)->click();
-            seen << status(*window);
+            window->control<QAbstractButton>(allin_id::train)->click();
+            seen << status();
             clickstop();
-            window->command(150);
-            seen << status(*window);
+            window->command(menu_id::train);
+            seen << status();
         });
-        window->command(150);
+        window->command(menu_id::train);
         QCOMPARE(seen, (QStringList{"Setup not complete !", "Setup not complete !"}));
         QCOMPARE(script->beeps, 2);
-        QCOMPARE(status(*window), QStringLiteral("Unexpected stop"));
+        QCOMPARE(status(), QStringLiteral("Unexpected stop"));
         const std::string log = closedlog();
         QCOMPARE(count(log, "IO MATRIX"), 1);
         QCOMPARE(count(log, "Final Weights"), 1);
@@ -339,10 +295,11 @@ private slots:
         xorsetup(0.0, 100000);
         QStringList first;
         QTimer::singleShot(0, window.get(), [&] {
-            first << edittext(*window, 406) << edittext(*window, 408);
+            first << edittext(*window, allin_id::epoch_count)
+                  << edittext(*window, allin_id::current_error);
             clickstop();
         });
-        window->command(150);
+        window->command(menu_id::train);
         QCOMPARE(first, (QStringList{"0", " 9999.0000"}));
     }
 
@@ -352,12 +309,12 @@ private slots:
         QTest::addColumn<bool>("hasnet");
         QTest::addColumn<bool>("hasdata");
         QTest::addColumn<bool>("haslog");
-        QTest::newRow("Train, no data file") << 150 << true << false << true;
-        QTest::newRow("Train, no log file") << 150 << true << true << false;
-        QTest::newRow("Train, no network") << 150 << false << true << true;
-        QTest::newRow("Run, no data file") << 155 << true << false << true;
-        QTest::newRow("Run, no log file") << 155 << true << true << false;
-        QTest::newRow("Run, no network") << 155 << false << true << true;
+        QTest::newRow("Train, no data file") << menu_id::train << true << false << true;
+        QTest::newRow("Train, no log file") << menu_id::train << true << true << false;
+        QTest::newRow("Train, no network") << menu_id::train << false << true << true;
+        QTest::newRow("Run, no data file") << menu_id::run << true << false << true;
+        QTest::newRow("Run, no log file") << menu_id::run << true << true << false;
+        QTest::newRow("Run, no network") << menu_id::run << false << true << true;
     }
 
     void setupnotcomplete()
@@ -366,16 +323,17 @@ private slots:
         QFETCH(bool, hasnet);
         QFETCH(bool, hasdata);
         QFETCH(bool, haslog);
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        if (hasnet) newnet(2, 2, 1);
-        window->datafilename = path("xor.dat");
-        window->dataspecified = hasdata;
-        window->logfilename = path("x.log");
-        window->logspecified = haslog;
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        if (hasnet) seedednewnet(2, 2, 1);
+        // Named either way: the choice, not the name, is what counts.
+        work().files().use_data_file(path("xor.dat"));
+        if (!hasdata) work().files().closedatafile();
+        work().files().use_log_file(path("x.log"), false);
+        if (!haslog) work().files().closelogfile();
         window->command(command);
         QCOMPARE(script->beeps, 1);
-        QCOMPARE(status(*window), QStringLiteral("Setup not complete !"));
-        QVERIFY(!window->dataopen && !window->logopen && !window->training);
+        QCOMPARE(status(), QStringLiteral("Setup not complete !"));
+        QVERIFY(!work().files().dataopen() && !work().files().logopen() && work().idle());
         QVERIFY(!QFile::exists(QString::fromStdString(path("x.log"))));
     }
 
@@ -396,17 +354,17 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const QKeyCombination k = key[0];
-        if (k == (Qt::CTRL | Qt::Key_N)) scriptnewnet(*script, 3, 4, 2);
-        if (k == (Qt::CTRL | Qt::Key_O)) script->choosefilewith({"", false});
+        if (k == (Qt::CTRL | Qt::Key_N)) script_new_net(*script, 3, 4, 2);
+        if (k == (Qt::CTRL | Qt::Key_O)) script->choose_file_with({"", false});
         if (k == (Qt::CTRL | Qt::Key_S)) {
-            newnet(2, 2, 1);
-            script->choosefilewith({path("keyed.ann"), true});
+            seedednewnet(2, 2, 1);
+            script->choose_file_with({path("keyed.ann"), true});
         }
         QTest::keySequence(window.get(), key);
         if (k == (Qt::CTRL | Qt::Key_N)) {
-            QVERIFY(window->net);
-            QCOMPARE(window->net->ninput, 3);
-            QCOMPARE(window->net->noutput, 2);
+            QVERIFY(work().network());
+            QCOMPARE(work().network()->ninput, 3);
+            QCOMPARE(work().network()->noutput, 2);
         }
         if (k == (Qt::CTRL | Qt::Key_O)) {
             QCOMPARE(script->filedialogs.size(), std::size_t{1});
@@ -416,7 +374,7 @@ private slots:
             QVERIFY(QFile::exists(QString::fromStdString(path("keyed.ann"))));
         if (k == (Qt::CTRL | Qt::Key_T)) {
             QCOMPARE(script->beeps, 1);
-            QCOMPARE(status(*window), QStringLiteral("Setup not complete !"));
+            QCOMPARE(status(), QStringLiteral("Setup not complete !"));
         }
         if (k == QKeyCombination(Qt::Key_F1)) {
             auto* help = window->findChild<helpwindow*>();
@@ -429,21 +387,22 @@ private slots:
     void keysblockedduringarun()
     {
         xorsetup(0.0, 100000);
-        const backpropnet* before = window->net.get();
+        const backpropnet* before = work().network();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         bool greyed = false;
         QTimer::singleShot(0, window.get(), [&] {
-            greyed = !window->menuitem(105)->isEnabled() && !window->menuitem(110)->isEnabled();
+            greyed = !window->menu_item(menu_id::new_net)->isEnabled() &&
+                     !window->menu_item(menu_id::open_net)->isEnabled();
             QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_N));
             QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_O));
             clickstop();
         });
-        window->command(150);
+        window->command(menu_id::train);
         QVERIFY(greyed);
-        QCOMPARE(window->net.get(), before);
+        QCOMPARE(work().network(), before);
         QCOMPARE(script->filedialogs.size(), std::size_t{2}); // the two of xorsetup
-        QCOMPARE(status(*window), QStringLiteral("Unexpected stop"));
+        QCOMPARE(status(), QStringLiteral("Unexpected stop"));
     }
 
     // A pattern file dropped on the window is the data file, as if chosen
@@ -451,35 +410,35 @@ private slots:
     // any drop during a run, are refused.
     void droppedfileisthedatafile()
     {
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        newnet(2, 2, 1);
-        script->choosefilewith({path("xor.log"), true});
-        window->command(145);
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        seedednewnet(2, 2, 1);
+        script->choose_file_with({path("xor.log"), true});
+        window->command(menu_id::log_file);
         QVERIFY(!dropfile(dir->path()));
-        QVERIFY(!window->dataspecified);
+        QVERIFY(!work().files().dataspecified());
 
         QVERIFY(dropfile(QString::fromStdString(path("xor.dat"))));
-        QCOMPARE(status(*window), QStringLiteral("Datafile specified"));
-        QCOMPARE(edittext(*window, 401), QString::fromStdString(path("xor.dat")));
-        QVERIFY(window->dataspecified);
-        QCOMPARE(window->datafilename, path("xor.dat"));
+        QCOMPARE(status(), QStringLiteral("Datafile specified"));
+        QCOMPARE(edittext(*window, allin_id::data_file), QString::fromStdString(path("xor.dat")));
+        QVERIFY(work().files().dataspecified());
+        QCOMPARE(work().files().datafilename(), path("xor.dat"));
 
-        writefile(path("other.dat"), readfile(examplefile("xor.dat")));
-        window->trainparams.maxerror = 0.0;
-        window->trainparams.maxiterations = 100000;
+        write_file(path("other.dat"), read_file(example_file("xor.dat")));
+        work().trainparams().maxerror = 0.0;
+        work().trainparams().maxiterations = 100000;
         bool refused = false;
         QTimer::singleShot(0, window.get(), [&] {
             refused = !dropfile(QString::fromStdString(path("other.dat")));
             clickstop();
         });
-        window->command(150);
+        window->command(menu_id::train);
         QVERIFY(refused);
-        QCOMPARE(window->datafilename, path("xor.dat"));
+        QCOMPARE(work().files().datafilename(), path("xor.dat"));
 
-        window->trainparams.maxerror = 0.1;
-        window->trainparams.maxiterations = 20000;
-        window->command(150);
-        QCOMPARE(status(*window), QStringLiteral("Trained !"));
+        work().trainparams().maxerror = 0.1;
+        work().trainparams().maxiterations = 20000;
+        window->command(menu_id::train);
+        QCOMPARE(status(), QStringLiteral("Trained !"));
     }
 
     // Files that cannot be opened are told, and nothing starts.
@@ -489,26 +448,26 @@ private slots:
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("log");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Train, data missing") << 150 << "missing.dat"
+        QTest::newRow("Train, data missing") << menu_id::train << "missing.dat"
                                              << "x.log"
                                              << "Could not open the data file %1missing.dat";
-        QTest::newRow("Train, data a folder") << 150 << "sub"
+        QTest::newRow("Train, data a folder") << menu_id::train << "sub"
                                               << "x.log"
                                               << "Could not open the data file %1sub";
-        QTest::newRow("Train, log impossible") << 150 << "xor.dat"
+        QTest::newRow("Train, log impossible") << menu_id::train << "xor.dat"
                                                << "xor.dat/x.log"
                                                << "Could not open the log file %1xor.dat/x.log";
-        QTest::newRow("Train, log is the data") << 150 << "xor.dat"
+        QTest::newRow("Train, log is the data") << menu_id::train << "xor.dat"
                                                 << "xor.dat"
                                                 << "The log file cannot be the data file %1xor.dat";
         QTest::newRow("Train, log a link to the data")
-            << 150 << "xor.dat"
+            << menu_id::train << "xor.dat"
             << "link.log"
             << "The log file cannot be the data file %1link.log";
-        QTest::newRow("Run, data missing") << 155 << "missing.dat"
+        QTest::newRow("Run, data missing") << menu_id::run << "missing.dat"
                                            << "x.log"
                                            << "Could not open the data file %1missing.dat";
-        QTest::newRow("Run, log impossible") << 155 << "xor.dat"
+        QTest::newRow("Run, log impossible") << menu_id::run << "xor.dat"
                                              << "xor.dat/x.log"
                                              << "Could not open the log file %1xor.dat/x.log";
     }
@@ -519,44 +478,44 @@ private slots:
         QFETCH(QString, data);
         QFETCH(QString, log);
         QFETCH(QString, message);
-        const std::string xor_bytes = readfile(examplefile("xor.dat"));
-        writefile(path("xor.dat"), xor_bytes);
+        const std::string xor_bytes = read_file(example_file("xor.dat"));
+        write_file(path("xor.dat"), xor_bytes);
         QVERIFY(QDir(dir->path()).mkdir("sub"));
         QVERIFY(QFile::link(QString::fromStdString(path("xor.dat")),
                             QString::fromStdString(path("link.log"))));
-        newnet(2, 2, 1);
-        choosefiles(path(qPrintable(data)), path(qPrintable(log)));
+        seedednewnet(2, 2, 1);
+        choosefileslogged(path(data), path(log));
         script->answer(boxanswer::ok);
         window->command(command);
 
         QCOMPARE(script->messages.size(), std::size_t{1});
         QCOMPARE(script->messages[0].text, message.arg(dir->path() + "/"));
         QVERIFY(!script->messages[0].owned);
-        QCOMPARE(status(*window), QStringLiteral("Logfile specified"));
-        QVERIFY(!window->training && !window->trainlockout());
+        QCOMPARE(status(), QStringLiteral("Logfile specified"));
+        QVERIFY(work().idle());
         // A data file opened just before a failing log is closed again.
-        QVERIFY(!window->dataopen && !window->logopen);
-        QVERIFY(window->datafile.mode() == filemode::closed);
-        QCOMPARE(readfile(path("xor.dat")), xor_bytes);
-        QVERIFY(!window->netchanged);
+        QVERIFY(!work().files().dataopen() && !work().files().logopen());
+        QVERIFY(!heldopen(path("xor.dat")));
+        QCOMPARE(read_file(path("xor.dat")), xor_bytes);
+        QVERIFY(!work().changed());
     }
 
     // Run logs the inputs and the answers of every pattern, without labels.
     void runlogslayout()
     {
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        newnet(2, 2, 1);
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        seedednewnet(2, 2, 1);
         // All weights 0 but the output's bias: the answer is 0.25 throughout.
-        backpropnet& net = *window->net;
+        backpropnet& net = *work().network();
         for (std::int16_t i = 1; i <= net.count(); ++i)
             for (std::int16_t j = 1; j <= net.count(); ++j)
                 net.weights->put(i, j, 0.0);
         net.weights->put(net.count(), net.firstoutput(), 0.25);
-        choosefiles(path("xor.dat"), path("run.log"));
-        window->command(155);
-        QCOMPARE(status(*window), QStringLiteral("Run Complete"));
-        QCOMPARE(edittext(*window, 406), QStringLiteral("4"));
-        QVERIFY(!window->netchanged);
+        choosefileslogged(path("xor.dat"), path("run.log"));
+        window->command(menu_id::run);
+        QCOMPARE(status(), QStringLiteral("Run Complete"));
+        QCOMPARE(edittext(*window, allin_id::epoch_count), QStringLiteral("4"));
+        QVERIFY(!work().changed());
         const std::string runsection = "\r\n  ------ Run Start ------\r\n\r\n"
                                        "DATA MATRIX\r\n"
                                        "  0.0000  0.0000\r\n"
@@ -571,22 +530,22 @@ private slots:
                                        "    1.00    1.00   0.250\r\n"
                                        "\r\nRun Complete\r\n\r\n";
         // The whole run is in the file before the log is closed.
-        QCOMPARE(readfile(path("run.log")), runsection);
+        QCOMPARE(read_file(path("run.log")), runsection);
         // A second run continues the open log and reads the data afresh.
-        window->command(155);
+        window->command(menu_id::run);
         QCOMPARE(closedlog(), runsection + runsection);
     }
 
     // With Append ticked when the log is chosen, an old log is continued.
     void appendkeepsanoldlog()
     {
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        writefile(path("old.log"), "before\r\n");
-        newnet(2, 2, 1);
-        window->control<QCheckBox>(215)->setChecked(true);
-        choosefiles(path("xor.dat"), path("old.log"));
-        QVERIFY(window->appendlog);
-        window->command(155);
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        write_file(path("old.log"), "before\r\n");
+        seedednewnet(2, 2, 1);
+        window->control<QCheckBox>(allin_id::append)->setChecked(true);
+        choosefileslogged(path("xor.dat"), path("old.log"));
+        QVERIFY(work().files().appendlog());
+        window->command(menu_id::run);
         const std::string log = closedlog();
         QVERIFY(log.starts_with("before\r\n\r\n  ------ Run Start ------"));
     }
@@ -609,15 +568,15 @@ private slots:
     {
         QFETCH(QByteArray, data);
         QFETCH(QString, message);
-        writefile(path("bad.dat"), data.toStdString());
-        newnet(2, 2, 1);
-        choosefiles(path("bad.dat"), path("bad.log"));
+        write_file(path("bad.dat"), data.toStdString());
+        seedednewnet(2, 2, 1);
+        choosefileslogged(path("bad.dat"), path("bad.log"));
         script->answer(boxanswer::ok);
-        window->command(150);
+        window->command(menu_id::train);
         QCOMPARE(script->messages.back().text, message);
-        QCOMPARE(status(*window), QStringLiteral("Training"));
-        QVERIFY(!window->training && !window->trainlockout());
-        QVERIFY(window->netchanged);
+        QCOMPARE(status(), QStringLiteral("Training"));
+        QVERIFY(work().idle());
+        QVERIFY(work().changed());
         const std::string log = closedlog();
         QCOMPARE(count(log, "IO MATRIX"), 0);
         QVERIFY(log.starts_with("\r\nFinal Weights\r\n\r\n"));
@@ -636,40 +595,40 @@ private slots:
     void logwritefailureendstherun()
     {
         QFETCH(int, maxiterations);
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        newnet(2, 2, 1);
-        choosefiles(path("xor.dat"), "/dev/full");
-        window->trainparams.maxerror = 0.0;
-        window->trainparams.maxiterations = maxiterations;
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        seedednewnet(2, 2, 1);
+        choosefileslogged(path("xor.dat"), "/dev/full");
+        work().trainparams().maxerror = 0.0;
+        work().trainparams().maxiterations = maxiterations;
         script->answer(boxanswer::ok);
-        window->command(150);
+        window->command(menu_id::train);
 
         QCOMPARE(script->messages.size(), std::size_t{1});
         QCOMPARE(script->messages[0].text,
                  QStringLiteral("Could not write the log file /dev/full"));
-        QCOMPARE(status(*window), QStringLiteral("Error"));
-        QVERIFY(window->net);
-        QVERIFY(window->netchanged);
-        QVERIFY(!window->training && !window->trainlockout());
-        QVERIFY(!window->logopen && window->logspecified);
+        QCOMPARE(status(), QStringLiteral("Error"));
+        QVERIFY(work().network());
+        QVERIFY(work().changed());
+        QVERIFY(work().idle());
+        QVERIFY(!work().files().logopen() && work().files().logspecified());
         QCOMPARE(io_pending(), 0);
         // The window goes on: a later run with a good log works.
-        script->choosefilewith({path("good.log"), true});
-        window->command(145);
-        window->trainparams.maxiterations = 0;
-        window->command(150);
-        QCOMPARE(status(*window), QStringLiteral("Trained !"));
+        script->choose_file_with({path("good.log"), true});
+        window->command(menu_id::log_file);
+        work().trainparams().maxiterations = 0;
+        window->command(menu_id::train);
+        QCOMPARE(status(), QStringLiteral("Trained !"));
     }
 
     // Reset writes its title to an open log.
     void resetlogsitstitle()
     {
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        newnet(2, 2, 1);
-        choosefiles(path("xor.dat"), path("r.log"));
-        window->command(155);
-        window->command(201);
-        QCOMPARE(status(*window), QStringLiteral("Weights Reset to near zero"));
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        seedednewnet(2, 2, 1);
+        choosefileslogged(path("xor.dat"), path("r.log"));
+        window->command(menu_id::run);
+        window->command(allin_id::reset);
+        QCOMPARE(status(), QStringLiteral("Weights Reset to near zero"));
         QVERIFY(closedlog().ends_with("\r\nRun Complete\r\n\r\n\r\n----- Reset ------\r\n\r\n"));
     }
 };

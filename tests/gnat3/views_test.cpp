@@ -5,26 +5,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
 #include <map>
 #include <memory>
 
-#include "backprop/startup.hpp"
-#include "core/neterror.hpp"
 #include "core/random.hpp"
-#include "core/startup.hpp"
 #include "errorcurveview.hpp"
 #include "hintonweights.hpp"
+#include "ids.hpp"
 #include "networkfiles/networkfile.hpp"
-#include "neuralnetwindow.hpp"
 #include "resultsview.hpp"
-#include "runerrors.hpp"
-#include "scriptedprompts.hpp"
-#include "textfiles/ioresult.hpp"
-#include "vectors/startup.hpp"
 #include "weightview.hpp"
 #include "windowfixture.hpp"
 
@@ -65,71 +57,41 @@ private:
 
 } // namespace
 
-class viewstest : public QObject {
+class viewstest : public windowtest {
     Q_OBJECT
 
-    scriptedprompts* script = nullptr; // owned by the window
-    std::unique_ptr<neuralnetwindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
+    const errorcurve& curve() const { return window->curve_pane()->curve(); }
+    const QTableWidget& table() const { return *window->results_pane()->table(); }
+    QString summary() const { return window->results_pane()->summary()->text(); }
 
-    std::string path(const char* name) const { return dir->filePath(name).toStdString(); }
-    const errorcurve& curve() const { return window->curvepane()->curve(); }
-    const QTableWidget& table() const { return *window->resultspane()->table(); }
-    QString summary() const { return window->resultspane()->summary()->text(); }
-
-    void newnet(int in, int hidden, int out, const transferchoice& transfer)
+    // New with the given transfer functions, from a fixed seed.
+    void new_net(int in, int hidden, int out, const transferchoice& transfer)
     {
         seed_random(seed);
-        window->transferchoice = transfer;
-        scriptnewnet(*script, in, hidden, out);
-        window->command(105);
-        QVERIFY(window->net);
-    }
-
-    void choosefiles(const std::string& data, const std::string& log)
-    {
-        script->choosefilewith({data, true});
-        window->command(140);
-        script->choosefilewith({log, true});
-        window->command(145);
+        work().transferchoice() = transfer;
+        windowtest::new_net(in, hidden, out);
     }
 
 private slots:
-    void initTestCase()
-    {
-        init_vectors();
-        init_core();
-        init_backprop();
-    }
-
-    void init()
-    {
-        clear_toolkit_errors();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        window = showscriptedwindow(script);
-        QVERIFY(window);
-    }
-
     void cleanup()
     {
-        QCOMPARE(script->pending(), std::size_t{0});
+        // Beyond the shared cleanup: the log closed (its last lines written)
+        // and the net's changed mark cleared before the window goes.
         window->closelogfile();
-        window->netchanged = false;
-        window.reset();
-        dir.reset();
+        work().set_changed(false);
+        windowtest::cleanup();
     }
 
-    // However long the run: at most maxpoints points, epoch 1 and the latest
+    // However long the run: at most max_points points, epoch 1 and the latest
     // always drawn, the kept ones evenly spaced and holding their own epoch's
     // error, and never thinner than half the room.
     void curvethinsoldpoints_data()
     {
         QTest::addColumn<int>("epochs");
         QTest::newRow("a few") << 10;
-        QTest::newRow("full") << int(errorcurve::maxpoints);
-        QTest::newRow("one past full") << int(errorcurve::maxpoints) + 1;
-        QTest::newRow("five times full and some") << 5 * int(errorcurve::maxpoints) + 3;
+        QTest::newRow("full") << int(errorcurve::max_points);
+        QTest::newRow("one past full") << int(errorcurve::max_points) + 1;
+        QTest::newRow("five times full and some") << 5 * int(errorcurve::max_points) + 3;
         QTest::newRow("a long run") << 1000003;
     }
 
@@ -140,8 +102,8 @@ private slots:
         for (std::int32_t e = 1; e <= epochs; ++e)
             c.append(errorof(e));
         const auto& kept = c.points();
-        QVERIFY(kept.size() <= errorcurve::maxpoints);
-        QVERIFY(kept.size() >= std::min<std::size_t>(epochs, errorcurve::maxpoints / 2));
+        QVERIFY(kept.size() <= errorcurve::max_points);
+        QVERIFY(kept.size() >= std::min<std::size_t>(epochs, errorcurve::max_points / 2));
         QCOMPARE(kept.front().epoch, 1);
         for (std::size_t k = 0; k < kept.size(); ++k) {
             QCOMPARE(kept[k].error, errorof(kept[k].epoch));
@@ -149,7 +111,7 @@ private slots:
         }
         // No epoch on the stride is missing at the end either.
         QVERIFY(kept.back().epoch + c.stride() > epochs);
-        if (epochs <= int(errorcurve::maxpoints)) QCOMPARE(kept.size(), std::size_t(epochs));
+        if (epochs <= int(errorcurve::max_points)) QCOMPARE(kept.size(), std::size_t(epochs));
         const auto drawn = c.drawn();
         QCOMPARE(drawn.back().epoch, epochs);
         QCOMPARE(drawn.back().error, errorof(epochs));
@@ -160,20 +122,20 @@ private slots:
     // below the maximum-error line it started above.
     void trainfeedsthecurveoneperepoch()
     {
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        newnet(2, 2, 1, initialtransferchoice);
-        choosefiles(path("xor.dat"), path("xor.log"));
-        window->trainparams.maxerror = 0.1;
-        window->command(150);
-        QCOMPARE(window->control<QLabel>(210)->text(), QStringLiteral("Trained !"));
-        const int epochs = window->control<QLineEdit>(406)->text().toInt();
-        QVERIFY(epochs > 1 && epochs < int(errorcurve::maxpoints));
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        new_net(2, 2, 1, initialtransferchoice);
+        choose_files(path("xor.dat"), path("xor.log"));
+        work().trainparams().maxerror = 0.1;
+        window->command(menu_id::train);
+        QCOMPARE(status(), QStringLiteral("Trained !"));
+        const int epochs = window->control<QLineEdit>(allin_id::epoch_count)->text().toInt();
+        QVERIFY(epochs > 1 && epochs < int(errorcurve::max_points));
         QCOMPARE(curve().epochs(), epochs);
         QCOMPARE(curve().points().size(), std::size_t(epochs));
         QCOMPARE(curve().maxerror(), 0.1);
         QVERIFY(curve().points().front().error > 0.1);
         QVERIFY(curve().points().back().error < 0.1);
-        QCOMPARE(window->control<QLineEdit>(408)->text().trimmed(),
+        QCOMPARE(window->control<QLineEdit>(allin_id::current_error)->text().trimmed(),
                  QString::number(curve().points().back().error, 'f', 4));
         QVERIFY(curve().marks().empty());
     }
@@ -182,50 +144,50 @@ private slots:
     // the next Train starts a new curve, and New and Open clear it.
     void marksandclearing()
     {
-        writefile(path("xor.dat"), readfile(examplefile("xor.dat")));
-        newnet(2, 2, 1, initialtransferchoice);
-        choosefiles(path("xor.dat"), path("xor.log"));
-        window->trainparams.maxerror = 0.0;
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        new_net(2, 2, 1, initialtransferchoice);
+        choose_files(path("xor.dat"), path("xor.log"));
+        work().trainparams().maxerror = 0.0;
         // Far more epochs than 30 ms lets run: a 2-2-1 epoch takes well under
         // a microsecond.
-        window->trainparams.maxiterations = 5'000'000;
+        work().trainparams().maxiterations = 5'000'000;
         std::int32_t shakeat = -1, resetat = -1;
         QTimer::singleShot(30, window.get(), [&] {
             shakeat = curve().epochs();
-            QTest::mouseClick(window->control<QAbstractButton>(202), Qt::LeftButton);
+            QTest::mouseClick(window->control<QAbstractButton>(allin_id::shake), Qt::LeftButton);
             resetat = curve().epochs();
-            QTest::mouseClick(window->control<QAbstractButton>(201), Qt::LeftButton);
-            QTest::mouseClick(window->control<QAbstractButton>(205), Qt::LeftButton);
+            QTest::mouseClick(window->control<QAbstractButton>(allin_id::reset), Qt::LeftButton);
+            QTest::mouseClick(window->control<QAbstractButton>(allin_id::stop), Qt::LeftButton);
         });
-        window->command(150);
+        window->command(menu_id::train);
         QVERIFY(shakeat > 0);
         QCOMPARE(curve().marks(), (std::vector<std::int32_t>{shakeat, resetat}));
         QVERIFY(curve().epochs() >= resetat);
 
         // Shake outside a run marks nothing.
-        window->command(202);
+        window->command(allin_id::shake);
         QCOMPARE(curve().marks().size(), std::size_t{2});
 
-        window->trainparams.maxiterations = 10;
-        window->command(150);
+        work().trainparams().maxiterations = 10;
+        window->command(menu_id::train);
         QCOMPARE(curve().epochs(), 11);
         QCOMPARE(curve().points().front().epoch, 1);
         QVERIFY(curve().marks().empty());
 
-        QVERIFY(write_network_file(path("kept.ann"), *window->net).ok);
-        script->choosefilewith({path("kept.ann"), true});
+        QVERIFY(write_network_file(path("kept.ann"), *work().network()).ok);
+        script->choose_file_with({path("kept.ann"), true});
         script->answer(boxanswer::no); // the changed net is not kept
-        window->command(110);
-        QVERIFY(window->net);
+        window->command(menu_id::open_net);
+        QVERIFY(work().network());
         QCOMPARE(curve().epochs(), 0);
         QVERIFY(curve().drawn().empty());
 
-        script->choosefilewith({path("xor.dat"), true}); // Open closed the data file
-        window->command(140);
-        window->command(150);
+        script->choose_file_with({path("xor.dat"), true}); // Open closed the data file
+        window->command(menu_id::data_file);
+        window->command(menu_id::train);
         QCOMPARE(curve().epochs(), 11);
         script->answer(boxanswer::no);
-        newnet(2, 2, 1, initialtransferchoice);
+        new_net(2, 2, 1, initialtransferchoice);
         QCOMPARE(curve().epochs(), 0);
         QVERIFY(curve().points().empty());
     }
@@ -234,25 +196,25 @@ private slots:
     // refresh with nothing new paints nothing.
     void panesrepaintonlyonchange()
     {
-        newnet(2, 2, 1, initialtransferchoice);
-        QWidget* panes[] = {window->curvepane(), window->weightpane()};
+        new_net(2, 2, 1, initialtransferchoice);
+        QWidget* panes[] = {window->curve_pane(), window->weight_pane()};
         std::map<QObject*, int> paints;
         paintcounter counter(paints);
         for (QWidget* w : panes)
             w->installEventFilter(&counter);
         const auto settle = [&] {
             paints.clear();
-            window->refreshviews();
+            window->refresh_views();
             QCoreApplication::processEvents();
             return std::pair{paints[panes[0]], paints[panes[1]]};
         };
         settle();
         QCOMPARE(settle(), (std::pair{0, 0}));
-        window->curvepane()->curve().append(1.0); // what an epoch of a run does
+        work().curve().append(1.0); // what an epoch of a run does
         QCOMPARE(settle(), (std::pair{1, 1}));
         QCOMPARE(settle(), (std::pair{0, 0}));
         paints.clear();
-        window->command(202); // Shake: the weights, not the curve
+        window->command(allin_id::shake); // Shake: the weights, not the curve
         QCoreApplication::processEvents();
         QCOMPARE((std::pair{paints[panes[0]], paints[panes[1]]}), (std::pair{0, 1}));
         QCOMPARE(settle(), (std::pair{0, 0}));
@@ -262,15 +224,15 @@ private slots:
     // agree with the answers the log holds.
     void resultsaftertrainoniris()
     {
-        writefile(path("iris.dat"), readfile(examplefile("iris.dat")));
-        newnet(4, 5, 3, {0, 1, 0, 0, 1, 0}); // sigmoid, sigmoid
-        choosefiles(path("iris.dat"), path("iris.log"));
-        window->trainparams.learnrate = 0.3;
-        window->trainparams.momentum = 0.8;
-        window->trainparams.maxerror = 10.0;
-        window->trainparams.maxiterations = 2000;
-        window->command(150);
-        QCOMPARE(window->control<QLabel>(210)->text(), QStringLiteral("Trained !"));
+        write_file(path("iris.dat"), read_file(example_file("iris.dat")));
+        new_net(4, 5, 3, {0, 1, 0, 0, 1, 0}); // sigmoid, sigmoid
+        choose_files(path("iris.dat"), path("iris.log"));
+        work().trainparams().learnrate = 0.3;
+        work().trainparams().momentum = 0.8;
+        work().trainparams().maxerror = 10.0;
+        work().trainparams().maxiterations = 2000;
+        window->command(menu_id::train);
+        QCOMPARE(status(), QStringLiteral("Trained !"));
 
         const QTableWidget& t = table();
         QCOMPARE(t.rowCount(), 150);
@@ -283,7 +245,7 @@ private slots:
 
         // The answers as the log has them (8:3), against the file's classes.
         window->closelogfile();
-        const std::string log = readfile(path("iris.log"));
+        const std::string log = read_file(path("iris.log"));
         std::size_t at = log.find("Network response: ");
         QVERIFY(at != std::string::npos);
         int right = 0;
@@ -347,11 +309,11 @@ private slots:
         QFETCH(QStringList, columns);
         QFETCH(QString, firstinputs);
         QFETCH(QString, summarytail);
-        writefile(path("run.dat"), data.toStdString());
-        newnet(in, 2, out, initialtransferchoice);
-        choosefiles(path("run.dat"), path("run.log"));
-        window->command(155);
-        QCOMPARE(window->control<QLabel>(210)->text(), QStringLiteral("Run Complete"));
+        write_file(path("run.dat"), data.toStdString());
+        new_net(in, 2, out, initialtransferchoice);
+        choose_files(path("run.dat"), path("run.log"));
+        window->command(menu_id::run);
+        QCOMPARE(status(), QStringLiteral("Run Complete"));
         QCOMPARE(table().rowCount(), 2);
         QCOMPARE(headers(table()), columns);
         QCOMPARE(cell(table(), 0, "Inputs"), firstinputs);
@@ -377,21 +339,21 @@ private slots:
         for (const auto& w : weights)
             net.weights->put(w.from, w.to, w.w);
 
-        const hintonblock first = hintonweights(net, weightblock::inputhidden, 100, 100);
+        const hintonblock first = hinton_weights(net, weightblock::inputhidden, 100, 100);
         QCOMPARE(first.rows, 3);
         QCOMPARE(first.cols, 2);
         QCOMPARE(first.values, (std::vector<double>{0.5, -1.0, 0.25, 2.0, -0.125, 1.5}));
         QCOMPARE(first.largest, 2.0);
-        const hintonblock second = hintonweights(net, weightblock::hiddenoutput, 100, 100);
+        const hintonblock second = hinton_weights(net, weightblock::hiddenoutput, 100, 100);
         QCOMPARE(second.rows, 3);
         QCOMPARE(second.cols, 1);
         QCOMPARE(second.values, (std::vector<double>{-3.0, 0.75, 0.5}));
         QCOMPARE(second.largest, 3.0);
 
-        QCOMPARE(hintonside(2.0, 2.0), 1.0);
-        QCOMPARE(hintonside(-0.5, 2.0), 0.5); // a quarter of the area
-        QCOMPARE(hintonside(0.75, 3.0), 0.5);
-        QCOMPARE(hintonside(0.0, 0.0), 0.0);
+        QCOMPARE(hinton_side(2.0, 2.0), 1.0);
+        QCOMPARE(hinton_side(-0.5, 2.0), 0.5); // a quarter of the area
+        QCOMPARE(hinton_side(0.75, 3.0), 0.5);
+        QCOMPARE(hinton_side(0.0, 0.0), 0.0);
     }
 
     // Too many weights for the room: grouped cells keep the strongest weight
@@ -405,7 +367,7 @@ private slots:
         net.weights->put(3, 10, -4.0); // input 3 -> hidden 2
         net.weights->put(8, 12, 0.5);  // input 8 -> hidden 4
         net.weights->put(15, 11, 1.0); // bias -> hidden 3
-        const hintonblock b = hintonweights(net, weightblock::inputhidden, 3, 2);
+        const hintonblock b = hinton_weights(net, weightblock::inputhidden, 3, 2);
         QCOMPARE(b.rows, 3);
         QCOMPARE(b.cols, 2);
         // Rows: inputs 1-4, inputs 5-8, bias; columns: hidden 1-2, hidden 3-4.

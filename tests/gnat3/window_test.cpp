@@ -1,5 +1,5 @@
-// The main window: its start state, the shared operations, the lock-out,
-// the closing rules and the parameter commands.
+// The main window: its start state, the shared operations, the lock-out
+// during a run, the closing rules and the parameter commands.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -10,14 +10,12 @@
 #include <QTest>
 #include <memory>
 
-#include "backprop/startup.hpp"
 #include "core/neterror.hpp"
-#include "core/startup.hpp"
+#include "ids.hpp"
 #include "neuralnetwindow.hpp"
 #include "scriptedprompts.hpp"
 #include "textfiles/ioresult.hpp"
-#include "textfiles/textopen.hpp"
-#include "vectors/startup.hpp"
+#include "windowfixture.hpp"
 
 namespace {
 
@@ -29,7 +27,7 @@ public:
     int saveascalls = 0;
 
 protected:
-    void saveas() override { ++saveascalls; }
+    void save_as() override { ++saveascalls; }
 };
 
 std::unique_ptr<backpropnet> makenet(int in, int hidden, int out)
@@ -42,66 +40,62 @@ std::unique_ptr<backpropnet> makenet(int in, int hidden, int out)
 QString labeltext(const neuralnetwindow& w, int id) { return w.control<QLabel>(id)->text(); }
 QString edittext(const neuralnetwindow& w, int id) { return w.control<QLineEdit>(id)->text(); }
 
+// No command has this number: command() then only brings the controls up to
+// date, as it does after every command.
+constexpr int no_command = 0;
+
 // Every button and check box of the main window, and every menu command.
-const int buttons[] = {2, 201, 202, 203, 204, 205, 207, 209, 211, 212, 213, 214, 216, 218, 219};
-const int menucommands[] = {105, 110, 115, 120, 24340, 132, 133, 140, 145, 150, 155, 101, 102};
+const int buttons[] = {allin_id::close_button, allin_id::reset,      allin_id::shake,
+                       allin_id::save_net,     allin_id::read_net,   allin_id::stop,
+                       allin_id::train,        allin_id::log_open,   allin_id::log_close,
+                       allin_id::data_open,    allin_id::data_close, allin_id::parameters,
+                       allin_id::set_transfer, allin_id::data_edit,  allin_id::log_edit};
+const int menucommands[] = {menu_id::new_net,      menu_id::open_net,  menu_id::save_net,
+                            menu_id::save_as,      menu_id::exit,      menu_id::train_parameters,
+                            menu_id::set_transfer, menu_id::data_file, menu_id::log_file,
+                            menu_id::train,        menu_id::run,       menu_id::about,
+                            menu_id::help};
 
 } // namespace
 
-class windowtest : public QObject {
+class maintest : public windowtest {
     Q_OBJECT
 
-    scriptedprompts* script = nullptr; // owned by the window
-    std::unique_ptr<testwindow> window;
+    std::unique_ptr<neuralnetwindow> make_window(std::unique_ptr<prompts> p) override
+    {
+        return std::make_unique<testwindow>(std::move(p));
+    }
+    int saveascalls() const { return static_cast<const testwindow&>(*window).saveascalls; }
 
-    // A present network, as New or Open leaves it.
+    // A present network, as New or Open leaves it (its icon shown).
     void givenet(int in = 2, int hidden = 2, int out = 1)
     {
-        window->net = makenet(in, hidden, out);
-        QVERIFY(window->net);
-        window->showneticon(true);
+        auto net = makenet(in, hidden, out);
+        QVERIFY(net);
+        work().set_network(std::move(net));
+        window->command(no_command);
     }
 
 private slots:
-    void initTestCase()
-    {
-        init_vectors();
-        init_core();
-        init_backprop();
-    }
-
-    void init()
-    {
-        neterror = 0;
-        auto p = std::make_unique<scriptedprompts>();
-        script = p.get();
-        window = std::make_unique<testwindow>(std::move(p));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(script->pending(), std::size_t{0});
-        window.reset();
-        script = nullptr;
-    }
-
     void freshstartshowsidleandnonetwork()
     {
         QCOMPARE(window->windowTitle(), QStringLiteral("Backpropagation Network"));
-        QCOMPARE(labeltext(*window, 210), QStringLiteral("Idle"));
-        QCOMPARE(edittext(*window, 420), QStringLiteral("No Network"));
-        for (int id : {600, 610, 615})
+        QCOMPARE(status(), QStringLiteral("Idle"));
+        QCOMPARE(edittext(*window, allin_id::net_name), QStringLiteral("No Network"));
+        for (int id : {allin_id::in_count, allin_id::hidden_count, allin_id::out_count})
             QCOMPARE(labeltext(*window, id), QStringLiteral("0"));
-        for (int id : {300, 301, 302, 303, 304, 401, 402, 404, 406, 408, 409})
+        for (int id : {allin_id::learn_rate, allin_id::momentum, allin_id::epoch_size,
+                       allin_id::max_error, allin_id::max_iterations, allin_id::data_file,
+                       allin_id::log_file, allin_id::progress_momentum, allin_id::epoch_count,
+                       allin_id::current_error, allin_id::progress_rate})
             QVERIFY2(edittext(*window, id).isEmpty(), qPrintable(QString::number(id)));
-        QVERIFY(window->control(651)->isHidden());
-        QVERIFY(!window->control<QCheckBox>(215)->isChecked());
-        QVERIFY(!window->control<QCheckBox>(217)->isChecked());
-        QVERIFY(!window->net);
-        QCOMPARE(window->netopenname, std::string("*.ann"));
-        QCOMPARE(window->trainparams.maxiterations, 20000);
+        QVERIFY(window->control(allin_id::net_icon)->isHidden());
+        QVERIFY(!window->control<QCheckBox>(allin_id::append)->isChecked());
+        QVERIFY(!window->control<QCheckBox>(allin_id::random)->isChecked());
+        QVERIFY(!work().network());
+        QVERIFY(work().idle());
+        QCOMPARE(work().netopenname(), std::string("*.ann"));
+        QCOMPARE(work().trainparams().maxiterations, 20000);
     }
 
     // Dialog units follow the font: every control lies inside the client
@@ -141,10 +135,10 @@ private slots:
         transferchoice choice{};
         for (std::size_t k = 0; k < choice.size(); ++k)
             choice[k] = static_cast<std::int16_t>(checks[static_cast<qsizetype>(k)]);
-        window->transferchoice = choice;
+        work().transferchoice() = choice;
         givenet(2, 3, 2);
-        window->applytransfer();
-        backpropnet& net = *window->net;
+        work().applytransfer();
+        backpropnet& net = *work().network();
         for (std::int16_t i = net.firsthidden(); i < net.firstoutput(); ++i)
             QCOMPARE(int(net.neuron_at(i).signal), hidden);
         for (std::int16_t i = net.firstoutput(); i < net.firstoutput() + 2; ++i)
@@ -160,7 +154,8 @@ private slots:
         QTest::addColumn<double>("momentum");
         QTest::addColumn<double>("maxerror");
         QTest::addColumn<int>("maxiterations");
-        QTest::addColumn<QStringList>("shown"); // 300 301 302 303 304
+        // learn_rate, momentum, epoch_size, max_error, max_iterations
+        QTest::addColumn<QStringList>("shown");
         QTest::newRow("defaults") << 0.5 << 0.8 << 0.1 << 20000
                                   << QStringList{" 0.500", " 0.800", "None", " 0.100", "20000"};
         QTest::newRow("cut to six") << 100.0 << 0.0 << 10.0 << 100000
@@ -179,32 +174,35 @@ private slots:
         // A German desktop must not turn the point into a comma.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         window->showparameters(); // without a network: nothing
-        QVERIFY(edittext(*window, 300).isEmpty());
+        QVERIFY(edittext(*window, allin_id::learn_rate).isEmpty());
         givenet();
-        window->net->learnrate = rate;
-        window->net->momentum = momentum;
-        window->trainparams.maxerror = maxerror;
-        window->trainparams.maxiterations = maxiterations;
+        trainparams& params = work().trainparams();
+        params.learnrate = rate;
+        params.momentum = momentum;
+        params.maxerror = maxerror;
+        params.maxiterations = maxiterations;
         window->showparameters();
         QLocale::setDefault(QLocale::c());
-        const int ids[] = {300, 301, 302, 303, 304};
+        const int ids[] = {allin_id::learn_rate, allin_id::momentum, allin_id::epoch_size,
+                           allin_id::max_error, allin_id::max_iterations};
         for (int k = 0; k < 5; ++k)
             QCOMPARE(edittext(*window, ids[k]), shown[k]);
-        QCOMPARE(edittext(*window, 409), shown[0]);
-        QCOMPARE(edittext(*window, 404), shown[1]);
+        QCOMPARE(edittext(*window, allin_id::progress_rate), shown[0]);
+        QCOMPARE(edittext(*window, allin_id::progress_momentum), shown[1]);
     }
 
     void showlayercountsshowsthefields()
     {
         window->showlayercounts(); // without a network: nothing
-        QCOMPARE(labeltext(*window, 600), QStringLiteral("0"));
+        QCOMPARE(labeltext(*window, allin_id::in_count), QStringLiteral("0"));
         givenet(3, 12, 2);
         window->showlayercounts();
-        QCOMPARE(labeltext(*window, 600), QStringLiteral("3"));
-        QCOMPARE(labeltext(*window, 610), QStringLiteral("12"));
-        QCOMPARE(labeltext(*window, 615), QStringLiteral("2"));
-        QVERIFY(window->control(651)->isVisible());
-        QVERIFY(!window->control<QLabel>(651)->pixmap().isNull()); // the resource is linked in
+        QCOMPARE(labeltext(*window, allin_id::in_count), QStringLiteral("3"));
+        QCOMPARE(labeltext(*window, allin_id::hidden_count), QStringLiteral("12"));
+        QCOMPARE(labeltext(*window, allin_id::out_count), QStringLiteral("2"));
+        QVERIFY(window->control(allin_id::net_icon)->isVisible());
+        // The resource is linked in.
+        QVERIFY(!window->control<QLabel>(allin_id::net_icon)->pixmap().isNull());
     }
 
     void dropnetanswers_data()
@@ -229,15 +227,15 @@ private slots:
         QFETCH(bool, result);
         QFETCH(int, saveascalls);
         if (hasnet) givenet();
-        window->netchanged = changed;
+        work().set_changed(changed);
         if (answer >= 0) script->answer(static_cast<boxanswer>(answer));
 
         QCOMPARE(window->dropnet(), result);
 
-        QCOMPARE(window->saveascalls, saveascalls);
-        QCOMPARE(window->netchanged, changed); // never touched
-        QCOMPARE(bool(window->net), hasnet && !result);
-        QCOMPARE(window->control(651)->isVisible(), hasnet && !result);
+        QCOMPARE(this->saveascalls(), saveascalls);
+        QCOMPARE(work().changed(), changed); // never touched
+        QCOMPARE(bool(work().network()), hasnet && !result);
+        QCOMPARE(window->control(allin_id::net_icon)->isVisible(), hasnet && !result);
         if (answer >= 0) {
             QCOMPARE(script->messages.size(), std::size_t{1});
             const auto& m = script->messages[0];
@@ -251,11 +249,13 @@ private slots:
 
     void closingrules_data()
     {
-        QTest::addColumn<QString>("how"); // close box, Exit (24340) or button 2
+        // The close box, the Exit menu item, the Exit command as such, or the
+        // picture button.
+        QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("hasnet");
         QTest::addColumn<bool>("changed");
-        QTest::addColumn<bool>("training");
-        QTest::addColumn<int>("answer"); // -1: no question
+        QTest::addColumn<bool>("training"); // tried during a training run
+        QTest::addColumn<int>("answer");    // -1: no question
         QTest::addColumn<bool>("closes");
         QTest::addColumn<bool>("netkept");
         QTest::newRow("no network") << "box" << false << false << false << -1 << true << false;
@@ -270,6 +270,8 @@ private slots:
         QTest::newRow("training: stops") << "box" << true << true << true << -1 << false << true;
         QTest::newRow("training: Exit ignored")
             << "exit" << true << true << true << -1 << false << true;
+        QTest::newRow("training: Exit command refused")
+            << "command" << true << true << true << -1 << false << true;
     }
 
     void closingrules()
@@ -282,20 +284,37 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(bool, netkept);
         if (hasnet) givenet();
-        window->netchanged = changed;
-        window->training = training;
+        work().set_changed(changed);
         if (answer >= 0) script->answer(static_cast<boxanswer>(answer));
 
-        if (how == "exit")
-            window->menuitem(24340)->trigger();
-        else if (how == "button")
-            window->control<QAbstractButton>(2)->click();
-        else
-            window->close();
-
-        QCOMPARE(window->isVisible(), !closes);
-        QCOMPARE(bool(window->net), netkept);
-        QCOMPARE(window->control(651)->isVisible(), netkept && !closes);
+        const auto closewindow = [&] {
+            if (how == "exit")
+                window->menu_item(menu_id::exit)->trigger();
+            else if (how == "command")
+                window->command(menu_id::exit);
+            else if (how == "button")
+                window->control<QAbstractButton>(allin_id::close_button)->click();
+            else
+                window->close();
+        };
+        const auto checkwindow = [&] {
+            QCOMPARE(window->isVisible(), !closes);
+            QCOMPARE(bool(work().network()), netkept);
+            QCOMPARE(window->control(allin_id::net_icon)->isVisible(), netkept && !closes);
+        };
+        if (training) {
+            train_while([&] {
+                closewindow();
+                checkwindow();
+                // The close box during a run takes the Stop action; Exit does
+                // nothing.
+                QCOMPARE(work().state(), how == "box" ? runstate::stopping : runstate::training);
+            });
+            QVERIFY(work().idle());
+        } else {
+            closewindow();
+        }
+        checkwindow();
         if (answer >= 0) {
             QCOMPARE(script->messages.size(), std::size_t{1});
             const auto& m = script->messages[0];
@@ -307,9 +326,6 @@ private slots:
         } else {
             QVERIFY(script->messages.empty());
         }
-        // The close box while training takes the Stop action; Exit does nothing.
-        QCOMPARE(window->training, training && how == "exit");
-        QCOMPARE(window->stoprequested, training && how != "exit");
     }
 
     // After Stop the run still holds the network until its epoch ends: a
@@ -317,16 +333,17 @@ private slots:
     void closeafterstopwaitsfortherun()
     {
         givenet();
-        window->netchanged = true;
-        window->training = true;
-        window->begintrainlockout();
-        window->control<QAbstractButton>(205)->click(); // Stop
-        QVERIFY(!window->training);
-        QVERIFY(window->stoprequested);
-        window->close();
-        QVERIFY(window->isVisible());
-        QVERIFY(window->net);
-        window->endtrainlockout();
+        work().set_changed(true);
+        train_while([&] {
+            window->control<QAbstractButton>(allin_id::stop)->click();
+            QCOMPARE(work().state(), runstate::stopping);
+            window->close();
+            QVERIFY(window->isVisible());
+            QVERIFY(work().network());
+            QVERIFY(script->messages.empty());
+        });
+        QVERIFY(work().idle());
+        QVERIFY(work().network());
         script->answer(boxanswer::yes);
         window->close();
         QVERIFY(!window->isVisible());
@@ -334,32 +351,35 @@ private slots:
 
     void lockouthidesandgreysexactlyitsset()
     {
-        const QList<int> hidden = {204, 212, 213, 209, 211};
-        const QList<int> greyed = {24340, 110, 105, 155, 140, 145};
+        const QList<int> hidden = {allin_id::read_net, allin_id::data_open, allin_id::data_close,
+                                   allin_id::log_open, allin_id::log_close};
+        const QList<int> greyed = {menu_id::exit, menu_id::open_net,  menu_id::new_net,
+                                   menu_id::run,  menu_id::data_file, menu_id::log_file};
         givenet();
-        window->begintrainlockout();
-        for (int id : buttons) {
-            QWidget* b = window->control(id);
-            QCOMPARE(b->isHidden(), hidden.contains(id));
-            QCOMPARE(b->isEnabled(), id != 2);
-        }
-        for (int c : menucommands)
-            QCOMPARE(window->menuitem(c)->isEnabled(), !greyed.contains(c));
+        train_while([&] {
+            for (int id : buttons) {
+                QWidget* b = window->control(id);
+                QCOMPARE(b->isHidden(), hidden.contains(id));
+                QCOMPARE(b->isEnabled(), id != allin_id::close_button);
+            }
+            for (int c : menucommands)
+                QCOMPARE(window->menu_item(c)->isEnabled(), !greyed.contains(c));
+        });
 
-        window->endtrainlockout();
+        QVERIFY(work().idle());
         for (int id : buttons) {
             QVERIFY(!window->control(id)->isHidden());
             QVERIFY(window->control(id)->isEnabled());
         }
         for (int c : menucommands)
-            QVERIFY(window->menuitem(c)->isEnabled());
-        QVERIFY(window->control(651)->isVisible()); // the icon is not part of it
+            QVERIFY(window->menu_item(c)->isEnabled());
+        QVERIFY(window->control(allin_id::net_icon)->isVisible()); // the icon is not part of it
     }
 
-    void command160saysnotimplemented()
+    void notimplementedcommandsaysso()
     {
         script->answer(boxanswer::ok);
-        window->command(160);
+        window->command(menu_id::not_implemented);
         QCOMPARE(script->messages.size(), std::size_t{1});
         const auto& m = script->messages[0];
         QCOMPARE(m.caption, QStringLiteral("Bad Luck"));
@@ -367,49 +387,53 @@ private slots:
         QCOMPARE(m.buttons, boxbuttons::ok);
         QCOMPARE(m.owner.data(), static_cast<QWidget*>(window.get()));
         // Nothing in the menu or the window issues it.
-        QVERIFY(!window->menuitem(160));
-        QVERIFY(!window->control(160));
+        QVERIFY(!window->menu_item(menu_id::not_implemented));
+        QVERIFY(!window->control(menu_id::not_implemented));
     }
 
     void randomfollowsitsbox()
     {
-        auto* box = window->control<QCheckBox>(217);
+        auto* box = window->control<QCheckBox>(allin_id::random);
         box->click();
-        QVERIFY(window->randomorder);
+        QVERIFY(work().randomorder);
         box->click();
-        QVERIFY(!window->randomorder);
-        window->control<QCheckBox>(215)->click(); // Append is only read later
-        QVERIFY(!window->appendlog);
+        QVERIFY(!work().randomorder);
+        window->control<QCheckBox>(allin_id::append)->click(); // Append is only read later
+        QVERIFY(!work().files().appendlog());
     }
 
     void closebuttonsforgetthefiles()
     {
-        window->datafilename = "/tmp/x.dat";
-        window->dataspecified = true;
-        window->control<QLineEdit>(401)->setText("/tmp/x.dat");
-        window->logfilename = "/tmp/x.log";
-        window->logspecified = true;
-        window->control<QLineEdit>(402)->setText("/tmp/x.log");
-        window->control<QAbstractButton>(213)->click();
-        window->control<QAbstractButton>(211)->click();
-        QVERIFY(!window->dataspecified && !window->logspecified);
-        QVERIFY(edittext(*window, 401).isEmpty() && edittext(*window, 402).isEmpty());
-        QCOMPARE(window->datafilename, std::string("/tmp/x.dat"));
-        QCOMPARE(window->lastlogname, std::string("/tmp/x.log"));
-        QCOMPARE(labeltext(*window, 210), QStringLiteral("Idle"));
+        choose_files(path("x.dat"), path("x.log"));
+        QVERIFY(work().files().dataspecified() && work().files().logspecified());
+        QCOMPARE(edittext(*window, allin_id::data_file), QString::fromStdString(path("x.dat")));
+        QCOMPARE(edittext(*window, allin_id::log_file), QString::fromStdString(path("x.log")));
+        const QString shown = status();
+        window->control<QAbstractButton>(allin_id::data_close)->click();
+        window->control<QAbstractButton>(allin_id::log_close)->click();
+        QVERIFY(!work().files().dataspecified() && !work().files().logspecified());
+        QVERIFY(edittext(*window, allin_id::data_file).isEmpty() &&
+                edittext(*window, allin_id::log_file).isEmpty());
+        QCOMPARE(work().files().datafilename(), path("x.dat"));
+        // The closed log is still the one Edit shows.
+        QCOMPARE(work().files().log_to_show(), path("x.log"));
+        QCOMPARE(status(), shown); // closing shows no status
     }
 
     // The log's last lines are written on closing; a failure there is told.
     void closelogfilereportsafailedwrite()
     {
+        const std::string data = path("d.dat");
+        write_file(data, read_file(example_file("xor.dat")));
         reset_io_result();
-        QCOMPARE(openrewrite(window->logfile, "/dev/full"), 0);
-        window->logfile.write("line");
-        window->logfilename = "/dev/full";
-        window->logopen = window->logspecified = true;
+        work().files().use_data_file(data);
+        work().files().use_log_file("/dev/full", false);
+        QVERIFY(work().files().open().ok());
+        QVERIFY(work().files().logopen());
+        work().files().log().write("line");
         script->answer(boxanswer::ok);
         window->closelogfile();
-        QVERIFY(!window->logopen);
+        QVERIFY(!work().files().logopen());
         QCOMPARE(script->messages.size(), std::size_t{1});
         QVERIFY(!script->messages[0].owned);
         QCOMPARE(script->messages[0].caption, QString());
@@ -433,39 +457,40 @@ private slots:
         QFETCH(bool, ok);
         if (hasnet) givenet();
         QStringList opened; // caption and two fields as the dialog opened
-        script->rundialogwith([ok, &opened](QDialog& d) {
-            opened << d.windowTitle() << textof(d, 300) << textof(d, 304);
-            settext(d, 300, "0.25");
-            settext(d, 301, "0.9");
-            settext(d, 303, "0.02");
-            settext(d, 304, "500");
-            return ok ? pressokorcancel(d) : (d.reject(), d.result());
+        script->run_dialog_with([ok, &opened](QDialog& d) {
+            opened << d.windowTitle() << text_of(d, trainparam_id::learn_rate)
+                   << text_of(d, trainparam_id::max_iterations);
+            set_text(d, trainparam_id::learn_rate, "0.25");
+            set_text(d, trainparam_id::momentum, "0.9");
+            set_text(d, trainparam_id::max_error, "0.02");
+            set_text(d, trainparam_id::max_iterations, "500");
+            return ok ? press_ok_or_cancel(d) : (d.reject(), d.result());
         });
-        window->command(214);
+        window->command(allin_id::parameters);
         QCOMPARE(opened, (QStringList{"Network Training Parameters", "    0.5000", "20000"}));
-        QCOMPARE(window->trainparams.learnrate, ok ? 0.25 : 0.5);
-        QCOMPARE(window->trainparams.maxiterations, ok ? 500 : 20000);
+        QCOMPARE(work().trainparams().learnrate, ok ? 0.25 : 0.5);
+        QCOMPARE(work().trainparams().maxiterations, ok ? 500 : 20000);
         if (!hasnet) {
-            QVERIFY(edittext(*window, 300).isEmpty());
+            QVERIFY(edittext(*window, allin_id::learn_rate).isEmpty());
             return;
         }
-        QCOMPARE(window->net->learnrate, ok ? 0.25 : 0.5);
-        QCOMPARE(window->net->momentum, ok ? 0.9 : 0.5);
+        QCOMPARE(work().network()->learnrate, ok ? 0.25 : 0.5);
+        QCOMPARE(work().network()->momentum, ok ? 0.9 : 0.5);
         const QStringList shown =
             ok ? QStringList{" 0.250", " 0.900", " 0.020", "500"} : QStringList{"", "", "", ""};
-        QCOMPARE(edittext(*window, 300), shown[0]);
-        QCOMPARE(edittext(*window, 409), shown[0]);
-        QCOMPARE(edittext(*window, 301), shown[1]);
-        QCOMPARE(edittext(*window, 404), shown[1]);
-        QCOMPARE(edittext(*window, 303), shown[2]);
-        QCOMPARE(edittext(*window, 304), shown[3]);
+        QCOMPARE(edittext(*window, allin_id::learn_rate), shown[0]);
+        QCOMPARE(edittext(*window, allin_id::progress_rate), shown[0]);
+        QCOMPARE(edittext(*window, allin_id::momentum), shown[1]);
+        QCOMPARE(edittext(*window, allin_id::progress_momentum), shown[1]);
+        QCOMPARE(edittext(*window, allin_id::max_error), shown[2]);
+        QCOMPARE(edittext(*window, allin_id::max_iterations), shown[3]);
     }
 
     void trainparametersthatcannotrunreport()
     {
-        script->rundialogwith([](QDialog&) { return 0; });
+        script->run_dialog_with([](QDialog&) { return 0; });
         script->answer(boxanswer::ok);
-        window->command(132);
+        window->command(menu_id::train_parameters);
         QCOMPARE(script->messages.size(), std::size_t{1});
         QCOMPARE(script->messages[0].text, QStringLiteral("Insufficient memory"));
         QVERIFY(!script->messages[0].owned);
@@ -473,36 +498,38 @@ private slots:
 
     void settransferappliestothenetwork()
     {
-        window->command(133); // without a network: no dialog
+        window->command(menu_id::set_transfer); // without a network: no dialog
         QCOMPARE(script->dialogs, 0);
 
         givenet();
-        script->rundialogwith([](QDialog& d) {
+        script->run_dialog_with([](QDialog& d) {
             auto& rd = static_cast<recorddialog&>(d);
-            rd.control<QAbstractButton>(103)->click(); // hidden tanh
-            rd.control<QAbstractButton>(204)->click(); // output sigmoid
-            return pressokorcancel(d);
+            rd.control<QAbstractButton>(transfer_id::hidden_tanh)->click();
+            rd.control<QAbstractButton>(transfer_id::output_sigmoid)->click();
+            return press_ok_or_cancel(d);
         });
-        window->command(216);
-        QCOMPARE(window->transferchoice, (transferchoice{1, 0, 0, 0, 1, 0}));
-        QCOMPARE(int(window->net->neuron_at(window->net->firsthidden()).signal), 2);
-        QCOMPARE(int(window->net->neuron_at(window->net->firstoutput()).signal), 5);
+        window->command(allin_id::set_transfer);
+        const backpropnet& net = *work().network();
+        QCOMPARE(work().transferchoice(), (transferchoice{1, 0, 0, 0, 1, 0}));
+        QCOMPARE(int(net.neuron_at(net.firsthidden()).signal), 2);
+        QCOMPARE(int(net.neuron_at(net.firstoutput()).signal), 5);
 
-        script->rundialogwith([](QDialog& d) {
-            static_cast<recorddialog&>(d).control<QAbstractButton>(105)->click();
+        script->run_dialog_with([](QDialog& d) {
+            auto& rd = static_cast<recorddialog&>(d);
+            rd.control<QAbstractButton>(transfer_id::hidden_linear)->click();
             d.reject();
             return d.result();
         });
-        window->command(133);
-        QCOMPARE(window->transferchoice, (transferchoice{1, 0, 0, 0, 1, 0}));
-        QCOMPARE(int(window->net->neuron_at(window->net->firsthidden()).signal), 2);
+        window->command(menu_id::set_transfer);
+        QCOMPARE(work().transferchoice(), (transferchoice{1, 0, 0, 0, 1, 0}));
+        QCOMPARE(int(net.neuron_at(net.firsthidden()).signal), 2);
 
-        script->rundialogwith([](QDialog&) { return -1; });
+        script->run_dialog_with([](QDialog&) { return -1; });
         script->answer(boxanswer::ok);
-        window->command(133);
+        window->command(menu_id::set_transfer);
         QCOMPARE(script->messages.back().text, QStringLiteral("Could not open dialog"));
     }
 };
 
-QTEST_MAIN(windowtest)
+QTEST_MAIN(maintest)
 #include "window_test.moc"

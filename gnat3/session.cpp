@@ -1,0 +1,439 @@
+// The session: the network and file work of New, Open, Save, Reset and
+// Shake; the data and log files; the Train and Run drivers and their logs.
+
+#include "session.hpp"
+
+#include <array>
+#include <cmath>
+#include <new>
+#include <unistd.h>
+
+#include "core/neterror.hpp"
+#include "core/transfer.hpp"
+#include "networkfiles/networkfile.hpp"
+#include "resultstable.hpp"
+#include "runerrors.hpp"
+#include "stream/replacefile.hpp"
+#include "textfiles/logwrite.hpp"
+#include "textfiles/numformat.hpp"
+#include "textfiles/patternintake.hpp"
+
+namespace {
+
+constexpr const char* net_pattern = "*.ann";
+constexpr double new_rate = 0.5, new_momentum = 0.5;
+constexpr double new_shake = 0.1;
+constexpr double shake_amplitude = 1.5;
+constexpr std::int32_t epochs_per_event = 5; // an "Event # " line every fifth epoch
+constexpr std::int16_t log_width = 80;
+constexpr double start_error = 9999.0;
+
+// A name that still holds a wildcard is a dialog pattern, not a file the user
+// named: saving must not create a file called "*.ann".
+bool is_wildcard_name(const std::string& name)
+{
+    return name.empty() || name.find_first_of("*?") != std::string::npos;
+}
+
+// A file written while no network exists: the one int16 0 of "no object".
+replace_result write_no_network(const std::string& path)
+{
+    return replace_file(path, [](filestream& s) { s.put_i16(0); });
+}
+
+// One row of the results: the pattern just run and the answer.
+resultstable::row result_row(const dynavec& input, const backpropnet& net,
+                             std::vector<double> desired)
+{
+    resultstable::row r;
+    for (std::int16_t k = 1; k <= input.count(); ++k)
+        r.inputs.push_back(input.get(k));
+    for (const neuron* o : *net.outfield)
+        r.outputs.push_back(o->output);
+    r.desired = std::move(desired);
+    return r;
+}
+
+// The outputs of the output field in field order, as 8:3.
+void write_response(textfile& log, const backpropnet& net)
+{
+    for (const neuron* o : *net.outfield)
+        log.write(format_real(o->output, 8, 3));
+}
+
+} // namespace
+
+std::pair<std::uint8_t, std::uint8_t> transfer_numbers(const transferchoice& choice)
+{
+    // The radio buttons of each group, in order.
+    constexpr std::array<std::uint8_t, 3> numbers = {tanh_signal, sigmoid_signal, linear_signal};
+    std::uint8_t hidden = sigmoid_signal; // a group without a check keeps the network's own
+    for (std::size_t k = 0; k < 3; ++k)
+        if (choice[k] == 1) hidden = numbers[k];
+    std::uint8_t output = hidden;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (choice[3 + k] == 1) output = numbers[k];
+    return {hidden, output};
+}
+
+session::session(sessionhost& host) : host_(host), files_(host) { record_run_errors(); }
+
+session::~session() = default;
+
+void session::apply_parameters()
+{
+    if (!net_) return;
+    net_->learnrate = trainparams_.learnrate;
+    net_->momentum = trainparams_.momentum;
+}
+
+void session::applytransfer()
+{
+    if (!net_) return;
+    const auto [hidden, output] = transfer_numbers(transferchoice_);
+    net_->setfieldsignal(net_->hiddenfield, hidden);
+    net_->setfieldsignal(net_->outfield, output);
+}
+
+void session::forget_network_file()
+{
+    netfilename_.clear();
+    netopenname_.clear();
+}
+
+bool session::make_network()
+{
+    // neterror keeps old codes forever; this construction is judged by its
+    // own, and an earlier one comes back when it succeeds.
+    const std::int16_t earlier = neterror;
+    neterror = 0;
+    try {
+        net_ = std::make_unique<backpropnet>(static_cast<std::int16_t>(netspec_.incount),
+                                             static_cast<std::int16_t>(netspec_.hiddencount),
+                                             static_cast<std::int16_t>(netspec_.outcount), new_rate,
+                                             new_momentum);
+    } catch (const std::bad_alloc&) {
+        net_.reset();
+        neterror = neterror_no_space;
+    }
+    if (neterror != 0) {
+        net_.reset();
+        return false;
+    }
+    neterror = earlier;
+    net_->shake(new_shake);
+    return true;
+}
+
+std::string session::begin_open()
+{
+    netopenname_ = net_pattern;
+    return netopenname_;
+}
+
+openoutcome session::open_network(const std::string& path)
+{
+    netopenname_ = path;
+    netfilename_ = path;
+    if (::access(path.c_str(), R_OK) != 0) {
+        files_.report(stepresult::failed("Could not open file ! "));
+        return openoutcome::unreadable;
+    }
+    networkfile_read read = read_network_file(path);
+    if (!read.network) {
+        files_.report(stepresult::failed("No network present !"));
+        host_.showstatus("Error");
+        netopenname_ = net_pattern;
+        netfilename_.clear();
+        return openoutcome::nonetwork;
+    }
+    net_ = std::move(read.network);
+    netspec_.incount = net_->ninput;
+    netspec_.outcount = net_->noutput;
+    netspec_.hiddencount = net_->nhidden;
+    trainparams_.learnrate = net_->learnrate;
+    trainparams_.momentum = net_->momentum;
+    return openoutcome::opened;
+}
+
+bool session::save_network()
+{
+    const bool saved =
+        !is_wildcard_name(netfilename_) && write_network_file(netfilename_, *net_).ok;
+    if (!saved) {
+        files_.report(stepresult::failed("Could not open file ! "));
+        host_.showstatus("Error during stream access");
+        return false;
+    }
+    netchanged_ = false;
+    host_.showstatus("Net written");
+    return true;
+}
+
+std::string session::save_as_start()
+{
+    netfilename_ = netfilename_.empty() ? std::string(net_pattern) : netopenname_;
+    // The dialog offers the pattern when there is no name to start from.
+    return is_wildcard_name(netfilename_) ? std::string(net_pattern) : netfilename_;
+}
+
+bool session::save_to(const std::string& path)
+{
+    netfilename_ = path;
+    const replace_result saved = net_ ? write_network_file(path, *net_) : write_no_network(path);
+    // A save that failed has not kept the changes: they stay marked.
+    if (!saved.ok) return files_.report(stepresult::failed("Could not create file ! "));
+    netchanged_ = false;
+    host_.showstatus("Net saved");
+    return true;
+}
+
+void session::resetweights()
+{
+    if (!net_) return;
+    net_->resetweights();
+    if (looprunning_) curve_.mark();
+    host_.showstatus("Weights Reset to near zero");
+    if (files_.logopen()) {
+        writetitle(files_.log(), "----- Reset ------");
+        files_.log_written();
+    }
+}
+
+void session::shake()
+{
+    if (!net_) return;
+    net_->shake(shake_amplitude);
+    if (looprunning_) curve_.mark();
+}
+
+void session::set_state(runstate state)
+{
+    state_ = state;
+    host_.run_state_changed();
+}
+
+void session::pump_now()
+{
+    host_.event_pass();
+    nextpump_ = coarse_clock() + pump_interval;
+}
+
+void session::train()
+{
+    // A run that was stopped but has not yet returned still owns the
+    // matrices and the files: a second one must wait for it.
+    if (!files_.specified() || !net_ || !idle()) {
+        host_.beep();
+        host_.showstatus("Setup not complete !");
+        return;
+    }
+    if (!files_.report(files_.open())) return;
+    set_state(runstate::training);
+    host_.showstatus("Training");
+    curve_.clear();
+    curve_.set_max_error(trainparams_.maxerror);
+    trainnet();
+    if (files_.log_written()) {
+        textfile& log = files_.log();
+        writetitle(log, "Final Weights");
+        writematrix(log, *net_->weights);
+        writetitle(log, " ");
+        log.flush();
+        files_.log_written();
+    }
+    files_.rewind_data(); // a data file that cannot be reopened is opened afresh next time
+    if (files_.log_failed()) host_.showstatus("Error");
+    set_state(runstate::idle);
+}
+
+void session::trainnet()
+{
+    netchanged_ = true;
+    std::int16_t patterncount = 0;
+    if (!files_.report(files_.count_patterns(patterncount))) return;
+    std::unique_ptr<dynamat> iomatrix;
+    std::unique_ptr<dynamat> desired;
+    std::unique_ptr<dynavec> errors;
+    try {
+        const auto columns = static_cast<std::int16_t>(net_->ninput + net_->noutput);
+        iomatrix = std::make_unique<dynamat>(patterncount, columns);
+        desired = std::make_unique<dynamat>(patterncount, net_->noutput);
+        errors = std::make_unique<dynavec>(net_->noutput);
+    } catch (const std::bad_alloc&) {
+        files_.report(stepresult::failed("Insufficient memory"));
+        return;
+    }
+    if (!files_.report(files_.read_patterns(*iomatrix, true))) return;
+    split_patterns(files_.log(), *iomatrix, *desired);
+    if (!files_.log_written()) return;
+    dynamat& inputs = *iomatrix; // the inputs alone from here on
+
+    apply_parameters();
+    host_.showparameters();
+    if (!train_epochs(inputs, *desired, *errors)) return;
+    host_.showstatus(state_ == runstate::stopping ? "Unexpected stop" : "Trained !");
+    log_response(inputs, *desired);
+}
+
+bool session::train_epochs(dynamat& inputs, const dynamat& desired, dynavec& errors)
+{
+    std::int32_t epochcount = 0;
+    double errsum = start_error;
+    epochshown_ = epochcount;
+    errorshown_ = errsum;
+    looprunning_ = true;
+    host_.show_progress(epochshown_, errorshown_); // the start values, before the first epoch
+    for (;;) {
+        pumpmessage();
+        ++epochcount;
+        errsum = trainepoch(inputs, desired, errors);
+        // Kept here and shown at the next event pass, the only moment the
+        // screen could show it anyway.
+        epochshown_ = epochcount;
+        errorshown_ = errsum;
+        curve_.append(errsum);
+        if (epochcount % epochs_per_event == 0) {
+            write_event_line(files_.log(), epochcount, errsum);
+            if (!files_.log_written()) break;
+        }
+        if (state_ == runstate::stopping) {
+            host_.showstatus("Stopped");
+            writetitle(files_.log(), " ---- Unexpected Training stop ! -----");
+            files_.log_written();
+            break;
+        }
+        if (errsum < trainparams_.maxerror || epochcount > trainparams_.maxiterations) break;
+    }
+    host_.show_progress(epochshown_, errorshown_);
+    looprunning_ = false;
+    return !files_.log_failed();
+}
+
+double session::trainepoch(dynamat& inputs, const dynamat& desired, dynavec& errors)
+{
+    // Commands handled inside pumpmessage may change the network's weights
+    // and parameters, never the network itself or the matrices (New, Open
+    // and closing wait for the run): they are held in locals, which keeps
+    // the loop as lean as the toolkit's own.
+    backpropnet& network = *net_;
+    const neuronfield& outputs = *network.outfield;
+    const std::int16_t patterncount = inputs.nrows();
+    const auto noutput = static_cast<std::int16_t>(outputs.count());
+    double errsum = 0.0;
+    if (patterncount < 1) return errsum;
+    dynavec* input = nullptr;
+    inputs.getrow(1, input);
+    network.run(*input);
+    for (std::int16_t i = 1; i <= patterncount; ++i) {
+        for (std::int16_t j = 1; j <= noutput; ++j) {
+            pumpmessage();
+            const double e = desired.get(i, j) - outputs.at(j - 1)->output;
+            errsum += std::fabs(e);
+            errors.put(j, e);
+        }
+        // Each pattern's learning step and the next one's run in one pass.
+        if (i < patterncount) {
+            inputs.getrow(static_cast<std::int16_t>(i + 1), input);
+            network.learn_then_run(errors, *input);
+        } else {
+            network.learn(errors);
+        }
+    }
+    return errsum;
+}
+
+void session::log_response(dynamat& inputs, const dynamat& desired)
+{
+    textfile& log = files_.log();
+    writetitle(log, "Network response: ");
+    resultstable results;
+    for (std::int16_t i = 1; i <= inputs.nrows(); ++i) {
+        dynavec* input = nullptr;
+        inputs.getrow(i, input);
+        net_->run(*input);
+        std::vector<double> wanted;
+        for (std::int16_t j = 1; j <= desired.ncols(); ++j)
+            wanted.push_back(desired.get(i, j));
+        results.add(result_row(*input, *net_, std::move(wanted)));
+        log.write(" inputvec  :");
+        writevector(log, log_width, *input);
+        log.write(" response : ");
+        write_response(log, *net_);
+        log.writeln();
+        if (!files_.log_written()) return;
+    }
+    host_.show_results("Train on " + files_.datafilename(), results);
+    log.flush();
+    files_.log_written();
+}
+
+void session::run()
+{
+    // Running the net between the run and the learning step of an epoch
+    // would write into the middle of the training log.
+    if (!idle()) return;
+    if (!net_ || !files_.specified()) {
+        host_.beep();
+        host_.showstatus("Setup not complete !");
+        return;
+    }
+    if (!files_.report(files_.open())) return;
+    if (!files_.report(files_.rewind_data())) return;
+    std::int16_t patterncount = 0;
+    if (!files_.report(files_.count_patterns(patterncount))) return;
+    std::unique_ptr<dynamat> runmatrix;
+    try {
+        runmatrix = std::make_unique<dynamat>(patterncount, net_->ninput);
+    } catch (const std::bad_alloc&) {
+        files_.report(stepresult::failed("Insufficient memory"));
+        return;
+    }
+    textfile& log = files_.log();
+    writetitle(log, "  ------ Run Start ------");
+    // Short rows are filled as the reader does.
+    if (!files_.report(files_.read_patterns(*runmatrix, false))) return;
+    log.write("DATA MATRIX");
+    log.writeln();
+    writematrix(log, *runmatrix);
+    writetitle(log, "Network response");
+    if (!files_.log_written()) return;
+    run_patterns(*runmatrix);
+}
+
+void session::run_patterns(dynamat& patterns)
+{
+    textfile& log = files_.log();
+    const std::int16_t patterncount = patterns.nrows();
+    // The desired outputs, where the file has them, for the results only.
+    const auto desired =
+        read_desired_outputs(files_.datafilename(), net_->ninput, net_->noutput, patterncount);
+    resultstable results;
+    for (std::int16_t i = 1; i <= patterncount; ++i) {
+        dynavec* input = nullptr;
+        patterns.getrow(i, input);
+        net_->run(*input);
+        results.add(result_row(*input, *net_,
+                               desired ? (*desired)[static_cast<std::size_t>(i - 1)]
+                                       : std::vector<double>{}));
+        host_.show_pattern(i);
+        writevector(log, log_width, *input);
+        write_response(log, *net_);
+        log.writeln();
+        if (!files_.log_written()) return;
+    }
+    host_.show_results("Run on " + files_.datafilename(), results);
+    log.flush();
+    if (!files_.log_written()) return;
+    files_.rewind_data();
+    host_.showstatus("Run Complete");
+    writetitle(log, "Run Complete");
+    // Written out with the rest, so that the editor shows the whole run.
+    log.flush();
+    files_.log_written();
+}
+
+void session::stop()
+{
+    if (state_ == runstate::training) state_ = runstate::stopping;
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "backprop/backpropnet.hpp"
+#include "errorcurve.hpp"
+#include "records.hpp"
+#include "runfiles.hpp"
+#include "sessionhost.hpp"
+#include "vectors/dynamat.hpp"
+#include "vectors/dynavec.hpp"
+
+// The transfer numbers (hidden, output) that a transfer choice stands for:
+// tanh 2, sigmoid 5, linear 0; a later checked state in a group overrides an
+// earlier one, and the output number starts from the hidden one.
+std::pair<std::uint8_t, std::uint8_t> transfer_numbers(const transferchoice& choice);
+
+// Where a training run is. Commands arrive during a run through the event
+// pass; the command table says which of them a run refuses.
+enum class runstate {
+    idle,
+    training, // a Train command's run
+    stopping, // Stop was pressed: the run ends after the current epoch
+};
+
+// How an Open ended.
+enum class openoutcome { opened, unreadable, nonetwork };
+
+// One user's work in the desktop trainer: the network, the data and log
+// files, the parameters of a run, and the work of the commands on them (New,
+// Open and Save's file work, Train, Run and their logs). It shows nothing
+// itself: it reports through its host, which asks the user any questions
+// before calling in. File names are kept as given (whole paths, case kept).
+class session {
+public:
+    explicit session(sessionhost& host);
+    ~session();
+    session(const session&) = delete;
+    session& operator=(const session&) = delete;
+
+    // The network: none until New or Open.
+    backpropnet* network() const { return net_.get(); }
+    // Replaces the network as it is (its changed mark stays).
+    void set_network(std::unique_ptr<backpropnet> net) { net_ = std::move(net); }
+    // Changed since it was made, read or saved: closing asks first.
+    bool changed() const { return netchanged_; }
+    void set_changed(bool changed) { netchanged_ = changed; }
+
+    // The dialogs' records, edited in place.
+    ::netspec& netspec() { return netspec_; }
+    ::trainparams& trainparams() { return trainparams_; }
+    ::transferchoice& transferchoice() { return transferchoice_; }
+    const ::trainparams& trainparams() const { return trainparams_; }
+    // The learning rate and momentum of the parameters go into the network
+    // here and nowhere else.
+    void apply_parameters();
+    // The transfer choice goes into the network's hidden and output layers.
+    void applytransfer();
+
+    // New: forgets the network and its file, then builds one of the sizes in
+    // netspec(), shaken a little. False when it could not be built (neterror
+    // says why).
+    void drop_network() { net_.reset(); }
+    void forget_network_file();
+    bool make_network();
+    // Open begins: the name asked for is the pattern "*.ann", which the file
+    // dialog starts from.
+    std::string begin_open();
+    // Open: reads the network in path; the user was told of a failure.
+    openoutcome open_network(const std::string& path);
+    // Save: writes the network to its file; false (told) when it could not.
+    bool save_network();
+    // Save As: the name the file dialog starts from (the network's file, or
+    // the pattern "*.ann").
+    std::string save_as_start();
+    // Save As: writes the network (or, without one, a file of no network) to
+    // path, which becomes the network's file; false (told) when it could not.
+    bool save_to(const std::string& path);
+    // Reset and Shake; during a run the error curve marks the epoch.
+    void resetweights();
+    void shake();
+
+    // The network's file: where Save writes, and the name Open last asked for.
+    const std::string& netfilename() const { return netfilename_; }
+    const std::string& netopenname() const { return netopenname_; }
+    // The data and log files of Train and Run.
+    runfiles& files() { return files_; }
+    const runfiles& files() const { return files_; }
+
+    // Kept for the Random box, which no run reads yet.
+    bool randomorder = false;
+
+    // Train: opens the files, trains until the error is small enough, the
+    // iteration limit passes or Stop, and logs it all.
+    void train();
+    // Run: logs the network's answer to every pattern of the data file.
+    void run();
+    // Stop: the training run ends after the current epoch.
+    void stop();
+    runstate state() const { return state_; }
+    bool idle() const { return state_ == runstate::idle; }
+    // The training loop is going round (its progress is being shown).
+    bool loop_running() const { return looprunning_; }
+    std::int32_t epoch_shown() const { return epochshown_; }
+    double error_shown() const { return errorshown_; }
+
+    // The summed error of each epoch of the latest run.
+    errorcurve& curve() { return curve_; }
+    const errorcurve& curve() const { return curve_; }
+
+    // Lets the host handle what is waiting (commands between two patterns of
+    // a training run) at most every few milliseconds; calls in between cost
+    // a clock read at most.
+    void pumpmessage()
+    {
+        // The clock is read on every eighth call only: even the slowest
+        // calls (one per pattern of a 999-999-1 net, a few ms apart) then
+        // leave the window answering within a few dozen ms.
+        if (--pumpskip_ > 0) return;
+        pumpskip_ = pump_stride;
+        if (coarse_clock() >= nextpump_) pump_now();
+    }
+
+private:
+    void set_state(runstate state);
+
+    void trainnet();
+    // The epochs until the rule or Stop ends them; false when the log failed.
+    bool train_epochs(dynamat& inputs, const dynamat& desired, dynavec& errors);
+    double trainepoch(dynamat& inputs, const dynamat& desired, dynavec& errors);
+    // The answers to every pattern after training, logged and shown.
+    void log_response(dynamat& inputs, const dynamat& desired);
+    // Run's answers to every pattern, logged and shown.
+    void run_patterns(dynamat& patterns);
+
+    // A monotonic clock of a few milliseconds' resolution, in ns, read
+    // without a system call: an event pass costs more than a small network's
+    // whole epoch, so the calls between two passes must be nearly free.
+    static std::int64_t coarse_clock()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+    }
+    static constexpr std::int64_t pump_interval = 10'000'000; // ns between two passes
+    static constexpr int pump_stride = 8;
+    void pump_now();
+
+    sessionhost& host_;
+    std::unique_ptr<backpropnet> net_;
+    bool netchanged_ = false;
+    ::netspec netspec_;
+    ::trainparams trainparams_;
+    ::transferchoice transferchoice_ = initialtransferchoice;
+
+    std::string netopenname_ = "*.ann"; // the name Open last asked for
+    std::string netfilename_;           // where Save writes
+    runfiles files_;
+
+    runstate state_ = runstate::idle;
+    bool looprunning_ = false;
+    std::int32_t epochshown_ = 0; // progress kept for the next event pass
+    double errorshown_ = 0.0;
+    int pumpskip_ = 1;          // calls of pumpmessage until the clock is read
+    std::int64_t nextpump_ = 0; // coarse clock, ns: the next pass may run from here
+    errorcurve curve_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class resultstable;
+
+// What the session needs of whoever shows it to the user (the main window):
+// status texts, error boxes, the event pass of a training run and the
+// figures it shows. The session itself knows nothing of windows, so that it
+// can be driven and read without them.
+class sessionhost {
+public:
+    virtual ~sessionhost() = default;
+
+    // The status line's text.
+    virtual void showstatus(std::string_view text) = 0;
+    // A failure the user must see: an ownerless box with the text and OK.
+    virtual void reporterror(std::string_view text) = 0;
+    virtual void beep() = 0;
+
+    // A training run began or ended (session::state()).
+    virtual void run_state_changed() = 0;
+    // The parameters now in the network: a run has just applied them.
+    virtual void showparameters() = 0;
+    // The epoch count and summed error of the running training loop.
+    virtual void show_progress(std::int32_t epoch, double error) = 0;
+    // The event pass of a training run, every few milliseconds: the latest
+    // progress reaches the screen and the commands waiting are handled (they
+    // may call back into the session).
+    virtual void event_pass() = 0;
+    // Run has answered its pattern number `pattern` (1-based).
+    virtual void show_pattern(std::int32_t pattern) = 0;
+    // What the network answered to each pattern of the Train or Run just
+    // finished, under a title such as "Train on <file>".
+    virtual void show_results(std::string_view title, const resultstable& results) = 0;
+};
