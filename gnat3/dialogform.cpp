@@ -17,13 +17,9 @@
 #include <vector>
 
 #include "ids.hpp"
+#include "qtstrings.hpp"
 
 namespace {
-
-QString qt_text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A bitmap button shows the style's picture for what it does.
 QIcon standard_picture(int id)

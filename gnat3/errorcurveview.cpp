@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qtstrings.hpp"
 #include "textfiles/numformat.hpp"
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr double floorerror = 1e-6;
 
 double log_of(double e) { return std::log10(std::max(e, floorerror)); }
-
-QString qt_text(const std::string& s) { return QString::fromStdString(s); }
 
 // A value for an axis label: few digits, a point whatever the locale.
 QString axis_label(double e) { return qt_text(format_real(e, 0, e >= 10 ? 0 : e >= 0.1 ? 2 : 5)); }

@@ -10,6 +10,7 @@
 #include "core/random.hpp"
 #include "core/startoptions.hpp"
 #include "neuralnetwindow.hpp"
+#include "qtstrings.hpp"
 #include "stream/writesignals.hpp"
 
 namespace {
@@ -20,9 +21,7 @@ prompts* errorprompts = nullptr;
 void show_error_box(std::string_view caption, std::string_view text)
 {
     if (!errorprompts) return;
-    errorprompts->message(nullptr, QString::fromUtf8(caption.data(), caption.size()),
-                          QString::fromUtf8(text.data(), text.size()), boxicon::stop,
-                          boxbuttons::ok);
+    errorprompts->message(nullptr, qt_text(caption), qt_text(text), boxicon::stop, boxbuttons::ok);
 }
 
 // The answer to the shared options: printed, and the exit code or -1 to go on.

@@ -8,46 +8,26 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 #include <array>
 #include <utility>
-#include <vector>
 
 #include "core/neterror.hpp"
-#include "errorcurveview.hpp"
 #include "helpwindow.hpp"
 #include "ids.hpp"
 #include "paramdialogs.hpp"
+#include "qtstrings.hpp"
 #include "rangeedit.hpp"
 #include "resultsview.hpp"
+#include "templatemenu.hpp"
 #include "textfiles/numformat.hpp"
-#include "weightview.hpp"
+#include "viewpanes.hpp"
+#include "windowcommands.hpp"
 
 namespace {
-
-// What a training run does with a command that arrives during it (through
-// the event pass, between two patterns).
-enum class duringrun {
-    allowed, // changing the running network is the point of it
-    refused, // would change the files or the network under the run
-    locked,  // refused, and its menu item and button are out of reach
-};
-
-using handler = void (neuralnetwindow::*)();
-
-struct commandentry {
-    int command;
-    handler run;
-    duringrun whilerunning;
-};
-
-using enum duringrun;
 
 // Keys for the usual commands: New, Open, Save, Train, Gnat Help.
 const std::array<std::pair<int, QKeySequence>, 5> shortcut_keys = {{
@@ -61,19 +41,8 @@ const std::array<std::pair<int, QKeySequence>, 5> shortcut_keys = {{
 // The desktop's opener shows a text file in the user's editor.
 const QString editor_program = QStringLiteral("xdg-open");
 
-QString qt_text(const std::string& s) { return QString::fromStdString(s); }
-QString qt_text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // A real as the parameter displays show it: 6:3, cut to 6 characters.
 QString display_real(double x) { return qt_text(format_real(x, 6, 3).substr(0, 6)); }
-
-std::string folder_of(const std::string& path)
-{
-    return QFileInfo(qt_text(path)).absolutePath().toStdString();
-}
 
 // The one local file a drag carries, or nothing.
 QString dropped_file(const QMimeData* data)
@@ -83,56 +52,6 @@ QString dropped_file(const QMimeData* data)
     if (!url.isLocalFile()) return {};
     const QFileInfo info(url.toLocalFile());
     return info.isFile() ? info.absoluteFilePath() : QString();
-}
-
-} // namespace
-
-// Every command by number: the menu's and the window's buttons. During a
-// run a locked command's menu item is greyed and its button hidden (the
-// picture button greyed); a Train during a run is told "Setup not
-// complete !" by Train itself.
-struct windowcommands {
-    static constexpr auto table = std::to_array<commandentry>({
-        {menu_id::new_net, &neuralnetwindow::new_net, locked},
-        {menu_id::open_net, &neuralnetwindow::open_net, locked},
-        {allin_id::read_net, &neuralnetwindow::open_net, locked},
-        {menu_id::save_net, &neuralnetwindow::save_net, allowed},
-        {allin_id::save_net, &neuralnetwindow::save_net, allowed},
-        {menu_id::save_as, &neuralnetwindow::save_as, allowed},
-        {menu_id::exit, &neuralnetwindow::exit_command, locked},
-        {menu_id::train_parameters, &neuralnetwindow::train_parameters, allowed},
-        {allin_id::parameters, &neuralnetwindow::train_parameters, allowed},
-        {menu_id::set_transfer, &neuralnetwindow::set_transfer, allowed},
-        {allin_id::set_transfer, &neuralnetwindow::set_transfer, allowed},
-        {menu_id::data_file, &neuralnetwindow::choose_data_file, locked},
-        {allin_id::data_open, &neuralnetwindow::choose_data_file, locked},
-        {menu_id::log_file, &neuralnetwindow::choose_log_file, locked},
-        {allin_id::log_open, &neuralnetwindow::choose_log_file, locked},
-        {menu_id::train, &neuralnetwindow::train, allowed},
-        {allin_id::train, &neuralnetwindow::train, allowed},
-        {menu_id::run, &neuralnetwindow::run, locked},
-        {menu_id::about, &neuralnetwindow::about, allowed},
-        {menu_id::help, &neuralnetwindow::help, allowed},
-        {menu_id::not_implemented, &neuralnetwindow::not_implemented, allowed},
-        {allin_id::reset, &neuralnetwindow::reset_net, allowed},
-        {allin_id::shake, &neuralnetwindow::shake_net, allowed},
-        {allin_id::stop, &neuralnetwindow::stop, allowed},
-        {allin_id::log_close, &neuralnetwindow::closelogfile, locked},
-        {allin_id::data_close, &neuralnetwindow::closedatafile, locked},
-        {allin_id::random, &neuralnetwindow::random_command, allowed},
-        {allin_id::data_edit, &neuralnetwindow::edit_data, allowed},
-        {allin_id::log_edit, &neuralnetwindow::edit_log, refused},
-        {allin_id::close_button, &neuralnetwindow::exit_command, locked},
-    });
-};
-
-namespace {
-
-const commandentry* find_command(int id)
-{
-    for (const commandentry& c : windowcommands::table)
-        if (c.command == id) return &c;
-    return nullptr;
 }
 
 } // namespace
@@ -163,42 +82,11 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
 
 neuralnetwindow::~neuralnetwindow() = default;
 
-QAction* neuralnetwindow::menu_item(int command) const
-{
-    const auto it = menuitems_.find(command);
-    return it == menuitems_.end() ? nullptr : it->second;
-}
+QAction* neuralnetwindow::menu_item(int command) const { return menu_->item(command); }
 
 void neuralnetwindow::create_menu()
 {
-    QMenuBar* bar = menuBar();
-    QMenu* popup = nullptr;
-    for (const menuentry& entry : themenu) {
-        const QString text = qt_text(entry.text);
-        switch (entry.kind) {
-        case menukind::popup:
-            if (entry.rightaligned) {
-                // Help sits at the right end of the bar.
-                auto* corner = new QMenuBar(bar);
-                popup = corner->addMenu(text);
-                bar->setCornerWidget(corner, Qt::TopRightCorner);
-            } else {
-                popup = bar->addMenu(text);
-            }
-            break;
-        case menukind::popupend: popup = nullptr; break;
-        case menukind::separator:
-            if (popup) popup->addSeparator();
-            break;
-        case menukind::item: {
-            QAction* action = popup ? popup->addAction(text) : bar->addAction(text);
-            const int id = entry.command;
-            connect(action, &QAction::triggered, this, [this, id] { command(id); });
-            menuitems_[id] = action;
-            break;
-        }
-        }
-    }
+    menu_ = new templatemenu(menuBar(), themenu, [this](int id) { command(id); });
     // Shortcuts on the menu items themselves, so that a greyed item blocks
     // its key as well.
     for (const auto& [id, key] : shortcut_keys)
@@ -212,28 +100,17 @@ void neuralnetwindow::create_views()
     dock->setObjectName(QStringLiteral("views"));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setTitleBarWidget(new QWidget(dock));
-    auto* pane = new QWidget(dock);
-    auto* grid = new QGridLayout(pane);
-    curvepane_ = new errorcurveview(session_.curve(), pane);
-    weightpane_ = new weightview([this] { return std::as_const(session_).network(); }, pane);
-    resultspane_ = new resultsview(pane);
-    grid->addWidget(curvepane_, 0, 0);
-    grid->addWidget(weightpane_, 0, 1);
-    grid->addWidget(resultspane_, 1, 0, 1, 2);
-    dock->setWidget(pane);
+    // Weights change through commands and, during a run, with each epoch.
+    const auto stamp = [this] { return (commandcount_ << 32) ^ session_.curve().changes(); };
+    panes_ = new viewpanes(session_, stamp, dock);
+    dock->setWidget(panes_);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
-    viewtimer_ = new QTimer(this);
-    viewtimer_->setInterval(view_interval);
-    connect(viewtimer_, &QTimer::timeout, this, &neuralnetwindow::refresh_views);
 }
 
 void neuralnetwindow::refresh_views()
 {
-    errorcurve& curve = session_.curve();
-    curve.set_max_error(session_.trainparams().maxerror);
-    curvepane_->refresh();
-    // Weights change through commands and, during a run, with each epoch.
-    weightpane_->refresh((commandcount_ << 32) ^ curve.changes());
+    session_.curve().set_max_error(session_.trainparams().maxerror);
+    panes_->refresh();
 }
 
 void neuralnetwindow::connect_buttons()
@@ -252,7 +129,7 @@ void neuralnetwindow::connect_buttons()
 void neuralnetwindow::command(int id)
 {
     ++commandcount_;
-    const commandentry* c = find_command(id);
+    const commandentry* c = windowcommands::find(id);
     if (c && (session_.idle() || c->whilerunning == duringrun::allowed)) (this->*c->run)();
     update_controls();
     refresh_views();
@@ -261,7 +138,7 @@ void neuralnetwindow::command(int id)
 void neuralnetwindow::update_controls()
 {
     const bool running = !session_.idle();
-    for (const commandentry& c : windowcommands::table) {
+    for (const commandentry& c : windowcommands::table()) {
         if (c.whilerunning != duringrun::locked) continue;
         if (QAction* item = menu_item(c.command)) item->setEnabled(!running);
         if (QWidget* button = control(c.command)) {
@@ -276,20 +153,17 @@ void neuralnetwindow::update_controls()
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
 }
 
-void neuralnetwindow::showstatus(const QString& text)
+void neuralnetwindow::showstatus(std::string_view text)
 {
-    control<QLabel>(allin_id::status)->setText(text);
-    emit status_shown(text);
+    const QString shown = qt_text(text);
+    control<QLabel>(allin_id::status)->setText(shown);
+    emit status_shown(shown);
 }
 
-void neuralnetwindow::showstatus(std::string_view text) { showstatus(qt_text(text)); }
-
-void neuralnetwindow::reporterror(const QString& text)
+void neuralnetwindow::reporterror(std::string_view text)
 {
-    prompts_->message(nullptr, QString(), text, boxicon::none, boxbuttons::ok);
+    prompts_->message(nullptr, QString(), qt_text(text), boxicon::none, boxbuttons::ok);
 }
-
-void neuralnetwindow::reporterror(std::string_view text) { reporterror(qt_text(text)); }
 
 void neuralnetwindow::beep() { prompts_->beep(); }
 
@@ -327,12 +201,8 @@ void neuralnetwindow::showparameters()
 void neuralnetwindow::run_state_changed()
 {
     update_controls();
-    if (!session_.idle()) {
-        viewtimer_->start();
-        return;
-    }
-    viewtimer_->stop();
-    refresh_views();
+    panes_->follow_run(!session_.idle());
+    if (session_.idle()) refresh_views();
 }
 
 void neuralnetwindow::show_progress(std::int32_t epoch, double error)
@@ -354,7 +224,7 @@ void neuralnetwindow::show_pattern(std::int32_t pattern)
 
 void neuralnetwindow::show_results(std::string_view title, const resultstable& results)
 {
-    resultspane_->show_results(qt_text(title), results);
+    panes_->results_pane()->show_results(qt_text(title), results);
 }
 
 bool neuralnetwindow::dropnet()
@@ -412,23 +282,11 @@ bool neuralnetwindow::can_close()
     return true;
 }
 
-bool neuralnetwindow::choose_file_in(filedialogkind kind, const std::string& folder,
-                                     std::string& name)
-{
-    // The dialog starts in the folder of the last file of its kind.
-    std::string start = name;
-    if (!folder.empty() && QFileInfo(qt_text(name)).fileName() == qt_text(name))
-        start = folder + "/" + name;
-    if (!prompts_->choose_file(this, kind, start)) return false;
-    name = start;
-    return true;
-}
-
 void neuralnetwindow::new_net()
 {
     if (!dropnet()) return;
     session_.curve().clear();
-    resultspane_->clear_results();
+    panes_->results_pane()->clear_results();
     control<QLineEdit>(allin_id::net_name)->clear();
     session_.forget_network_file();
     if (session_.files().dataopen()) closedatafile();
@@ -437,7 +295,7 @@ void neuralnetwindow::new_net()
         showlayercounts();
         session_.applytransfer();
     } else {
-        showstatus(QStringLiteral("No Network"));
+        showstatus("No Network");
         if (neterror != 0) showneterror();
     }
     update_controls();
@@ -455,9 +313,9 @@ void neuralnetwindow::makenet()
     } catch (const std::bad_alloc&) {
         result = 0;
     }
-    if (result <= 0) reporterror(QStringLiteral("Could not open the dialog"));
+    if (result <= 0) reporterror("Could not open the dialog");
     if (result == idok && session_.make_network()) {
-        showstatus(QStringLiteral("New network created"));
+        showstatus("New network created");
         set_transfer();
     }
     session_.set_changed(false);
@@ -466,11 +324,11 @@ void neuralnetwindow::makenet()
 void neuralnetwindow::open_net()
 {
     std::string chosen = session_.begin_open();
-    if (!choose_file_in(filedialogkind::open, netfolder_, chosen)) return;
+    if (!chooser_.choose(this, filedialogkind::open, filechooser::network, chosen)) return;
     if (!dropnet()) return;
     session_.curve().clear();
-    resultspane_->clear_results();
-    netfolder_ = folder_of(chosen);
+    panes_->results_pane()->clear_results();
+    chooser_.remember(filechooser::network, chosen);
     switch (session_.open_network(chosen)) {
     case openoutcome::unreadable: return;
     case openoutcome::nonetwork: control<QLineEdit>(allin_id::net_name)->clear(); return;
@@ -489,14 +347,14 @@ void neuralnetwindow::save_net()
         save_as();
         return;
     }
-    if (session_.save_network()) netfolder_ = folder_of(session_.netfilename());
+    if (session_.save_network()) chooser_.remember(filechooser::network, session_.netfilename());
 }
 
 void neuralnetwindow::save_as()
 {
     std::string chosen = session_.save_as_start();
-    if (!choose_file_in(filedialogkind::save, netfolder_, chosen)) return;
-    netfolder_ = folder_of(chosen);
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::network, chosen)) return;
+    chooser_.remember(filechooser::network, chosen);
     control<QLineEdit>(allin_id::net_name)->setText(qt_text(chosen));
     session_.save_to(chosen);
 }
@@ -509,7 +367,7 @@ void neuralnetwindow::choose_data_file()
 {
     if (session_.files().dataopen()) closedatafile();
     std::string chosen = session_.files().begin_data_choice();
-    if (!choose_file_in(filedialogkind::open, datafolder_, chosen)) {
+    if (!chooser_.choose(this, filedialogkind::open, filechooser::data, chosen)) {
         session_.files().forget_data_file();
         return;
     }
@@ -518,7 +376,7 @@ void neuralnetwindow::choose_data_file()
 
 void neuralnetwindow::use_data_file(const std::string& name)
 {
-    datafolder_ = folder_of(name);
+    chooser_.remember(filechooser::data, name);
     control<QLineEdit>(allin_id::data_file)->setText(qt_text(name));
     session_.files().use_data_file(name);
 }
@@ -548,11 +406,11 @@ void neuralnetwindow::choose_log_file()
                                               boxicon::stop, boxbuttons::yesno);
         if (a != boxanswer::yes) return;
         closelogfile();
-        showstatus(QStringLiteral("Logfile closed"));
+        showstatus("Logfile closed");
     }
     std::string chosen = session_.files().begin_log_choice();
-    if (!choose_file_in(filedialogkind::openornew, logfolder_, chosen)) return;
-    logfolder_ = folder_of(chosen);
+    if (!chooser_.choose(this, filedialogkind::openornew, filechooser::log, chosen)) return;
+    chooser_.remember(filechooser::log, chosen);
     control<QLineEdit>(allin_id::log_file)->setText(qt_text(chosen));
     session_.files().use_log_file(chosen, control<QCheckBox>(allin_id::append)->isChecked());
 }
@@ -578,8 +436,7 @@ void neuralnetwindow::help()
 void neuralnetwindow::runeditor(const std::string& name)
 {
     // The whole name as one argument: no shell ever sees it.
-    if (!start_editor(editor_program, {qt_text(name)}))
-        reporterror(QStringLiteral("Could not find Notepad"));
+    if (!start_editor(editor_program, {qt_text(name)})) reporterror("Could not find Notepad");
 }
 
 void neuralnetwindow::edit_data()
@@ -605,7 +462,7 @@ void neuralnetwindow::train_parameters()
         result = 0;
     }
     if (result <= 0) {
-        reporterror(QStringLiteral("Insufficient memory"));
+        reporterror("Insufficient memory");
         return;
     }
     if (result != idok || !session_.network()) return;
@@ -624,7 +481,7 @@ void neuralnetwindow::set_transfer()
     }
     const int result = prompts_->run_dialog(*dialog);
     if (result <= 0) {
-        reporterror(QStringLiteral("Could not open dialog"));
+        reporterror("Could not open dialog");
         return;
     }
     if (result == idok) session_.applytransfer();

@@ -2,21 +2,22 @@
 
 #include <QMainWindow>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "dialogform.hpp"
+#include "filechooser.hpp"
 #include "programstarter.hpp"
 #include "prompts.hpp"
 #include "session.hpp"
 #include "sessionhost.hpp"
+#include "viewpanes.hpp"
 
 class QAction;
 class QCloseEvent;
-class QTimer;
 class errorcurveview;
 class helpwindow;
+class templatemenu;
 class resultsview;
 class weightview;
 
@@ -44,12 +45,11 @@ public:
     QAction* menu_item(int command) const;
     prompts& user_prompts() { return *prompts_; }
     // The panes below the template's area.
-    errorcurveview* curve_pane() const { return curvepane_; }
-    weightview* weight_pane() const { return weightpane_; }
-    resultsview* results_pane() const { return resultspane_; }
-    // Brings the panes up to date (during a run, at most view_interval apart).
+    errorcurveview* curve_pane() const { return panes_->curve_pane(); }
+    weightview* weight_pane() const { return panes_->weight_pane(); }
+    resultsview* results_pane() const { return panes_->results_pane(); }
+    // Brings the panes up to date (during a run they refresh themselves).
     void refresh_views();
-    static constexpr int view_interval = 50; // ms: about 20 repaints a second
 
     // What the window shows of the session: the layer counts and the
     // parameters (read again from it).
@@ -111,13 +111,9 @@ private:
     void random_command();
     void not_implemented();
 
-    void showstatus(const QString& text);
-    void reporterror(const QString& text);
     // The data file is name from now on (chosen or dropped).
     void use_data_file(const std::string& name);
     void runeditor(const std::string& name);
-    // A file dialog starting in folder (empty: the current folder).
-    bool choose_file_in(filedialogkind kind, const std::string& folder, std::string& name);
 
     // What the session asks of the window.
     void showstatus(std::string_view text) override;
@@ -132,16 +128,9 @@ private:
     std::unique_ptr<prompts> prompts_;
     ::session session_;
     std::unique_ptr<dialogform> form_;
-    std::map<int, QAction*> menuitems_;
-    // Folders of the files last used, where the file dialogs start.
-    std::string netfolder_;
-    std::string datafolder_;
-    std::string logfolder_;
-    helpwindow* help_ = nullptr; // a child window, made when first asked for
-    // The panes (children of a bottom dock).
-    errorcurveview* curvepane_ = nullptr;
-    weightview* weightpane_ = nullptr;
-    resultsview* resultspane_ = nullptr;
-    QTimer* viewtimer_ = nullptr;    // runs while a training run does
+    templatemenu* menu_ = nullptr;
+    filechooser chooser_{*prompts_};
+    helpwindow* help_ = nullptr;     // a child window, made when first asked for
+    viewpanes* panes_ = nullptr;     // in a dock below the template's area
     std::uint64_t commandcount_ = 0; // commands begun: any may change the weights
 };

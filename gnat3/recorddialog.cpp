@@ -7,13 +7,13 @@
 
 #include "ids.hpp"
 #include "prompts.hpp"
+#include "qtstrings.hpp"
 
 recorddialog::recorddialog(QWidget* owner, const dialogtemplate& form, prompts& p,
                            std::span<std::byte> record, const dialogform::editfactory& makeedit)
     : QDialog(owner), prompts_(p), record_(record), form_(this, form, makeedit)
 {
-    setWindowTitle(
-        QString::fromUtf8(form.caption.data(), static_cast<qsizetype>(form.caption.size())));
+    setWindowTitle(qt_text(form.caption));
     setFixedSize(form_.size());
     if (auto* ok = control<QAbstractButton>(dialog_id::ok))
         connect(ok, &QAbstractButton::clicked, this, &recorddialog::press_ok);

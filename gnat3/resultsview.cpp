@@ -5,11 +5,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "qtstrings.hpp"
 #include "textfiles/numformat.hpp"
 
 namespace {
-
-QString qt_text(const std::string& s) { return QString::fromStdString(s); }
 
 QString numbers(const std::vector<double>& values, std::size_t shown)
 {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "prompts.hpp"
+
+class QWidget;
+
+// The window's file dialogs, each kind of file starting in the folder of the
+// last file of its kind, so that a user working in one folder stays there.
+class filechooser {
+public:
+    enum kind { network, data, log };
+
+    explicit filechooser(prompts& p) : prompts_(p) {}
+
+    // A file dialog starting from name (a pattern such as "*.ann", put into
+    // the kind's folder once there is one, or a path); on OK name holds the
+    // chosen file.
+    bool choose(QWidget* owner, filedialogkind dialog, kind k, std::string& name);
+    // The folder of path is where k's dialogs start from now on.
+    void remember(kind k, const std::string& path);
+
+private:
+    prompts& prompts_;
+    std::array<std::string, 3> folders_; // absolute, by kind; empty: the current folder
+};

@@ -1,0 +1,45 @@
+#include "templatemenu.hpp"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "qtstrings.hpp"
+
+templatemenu::templatemenu(QMenuBar* bar, std::span<const menuentry> entries, commandsink issue)
+    : QObject(bar)
+{
+    QMenu* popup = nullptr;
+    for (const menuentry& entry : entries) {
+        const QString text = qt_text(entry.text);
+        switch (entry.kind) {
+        case menukind::popup:
+            if (entry.rightaligned) {
+                // Help sits at the right end of the bar.
+                auto* corner = new QMenuBar(bar);
+                popup = corner->addMenu(text);
+                bar->setCornerWidget(corner, Qt::TopRightCorner);
+            } else {
+                popup = bar->addMenu(text);
+            }
+            break;
+        case menukind::popupend: popup = nullptr; break;
+        case menukind::separator:
+            if (popup) popup->addSeparator();
+            break;
+        case menukind::item: {
+            QAction* action = popup ? popup->addAction(text) : bar->addAction(text);
+            const int id = entry.command;
+            connect(action, &QAction::triggered, this, [issue, id] { issue(id); });
+            items_[id] = action;
+            break;
+        }
+        }
+    }
+}
+
+QAction* templatemenu::item(int command) const
+{
+    const auto it = items_.find(command);
+    return it == items_.end() ? nullptr : it->second;
+}
