@@ -244,13 +244,13 @@ bool neuralnetwindow::dropnet()
 
 void neuralnetwindow::closedatafile()
 {
-    session_.files().closedatafile();
+    files_.closedatafile();
     control<QLineEdit>(allin_id::data_file)->clear();
 }
 
 void neuralnetwindow::closelogfile()
 {
-    session_.files().closelogfile();
+    files_.closelogfile();
     control<QLineEdit>(allin_id::log_file)->clear();
 }
 
@@ -289,7 +289,7 @@ void neuralnetwindow::new_net()
     panes_->results_pane()->clear_results();
     control<QLineEdit>(allin_id::net_name)->clear();
     session_.forget_network_file();
-    if (session_.files().dataopen()) closedatafile();
+    if (files_.dataopen()) closedatafile();
     makenet();
     if (session_.network()) {
         showlayercounts();
@@ -304,7 +304,7 @@ void neuralnetwindow::new_net()
 void neuralnetwindow::makenet()
 {
     dropnet();
-    if (session_.files().dataopen()) closedatafile();
+    if (files_.dataopen()) closedatafile();
     std::unique_ptr<paramdialog> dialog;
     int result = 0;
     try {
@@ -337,7 +337,7 @@ void neuralnetwindow::open_net()
     update_controls();
     showlayercounts();
     control<QLineEdit>(allin_id::net_name)->setText(qt_text(chosen));
-    if (session_.files().dataopen()) closedatafile();
+    if (files_.dataopen()) closedatafile();
 }
 
 void neuralnetwindow::save_net()
@@ -365,20 +365,20 @@ void neuralnetwindow::shake_net() { session_.shake(); }
 
 void neuralnetwindow::choose_data_file()
 {
-    if (session_.files().dataopen()) closedatafile();
-    std::string chosen = session_.files().begin_data_choice();
+    if (files_.dataopen()) closedatafile();
+    std::string chosen = files_.begin_data_choice();
     if (!chooser_.choose(this, filedialogkind::open, filechooser::data, chosen)) {
-        session_.files().forget_data_file();
+        files_.forget_data_file();
         return;
     }
-    use_data_file(chosen);
+    take_data_file(chosen);
 }
 
-void neuralnetwindow::use_data_file(const std::string& name)
+void neuralnetwindow::take_data_file(const std::string& name)
 {
     chooser_.remember(filechooser::data, name);
     control<QLineEdit>(allin_id::data_file)->setText(qt_text(name));
-    session_.files().use_data_file(name);
+    files_.use_data_file(name);
 }
 
 void neuralnetwindow::dragEnterEvent(QDragEnterEvent* event)
@@ -393,14 +393,14 @@ void neuralnetwindow::dropEvent(QDropEvent* event)
     const QString name = dropped_file(event->mimeData());
     if (name.isEmpty() || !session_.idle()) return;
     event->acceptProposedAction();
-    if (session_.files().dataopen()) closedatafile();
-    use_data_file(name.toStdString());
+    if (files_.dataopen()) closedatafile();
+    take_data_file(name.toStdString());
     update_controls();
 }
 
 void neuralnetwindow::choose_log_file()
 {
-    if (session_.files().logopen()) {
+    if (files_.logopen()) {
         const boxanswer a = prompts_->message(this, QStringLiteral("Logfile is open !"),
                                               QStringLiteral("Do you want to close it ?"),
                                               boxicon::stop, boxbuttons::yesno);
@@ -408,11 +408,11 @@ void neuralnetwindow::choose_log_file()
         closelogfile();
         showstatus("Logfile closed");
     }
-    std::string chosen = session_.files().begin_log_choice();
+    std::string chosen = files_.begin_log_choice();
     if (!chooser_.choose(this, filedialogkind::openornew, filechooser::log, chosen)) return;
     chooser_.remember(filechooser::log, chosen);
     control<QLineEdit>(allin_id::log_file)->setText(qt_text(chosen));
-    session_.files().use_log_file(chosen, control<QCheckBox>(allin_id::append)->isChecked());
+    files_.use_log_file(chosen, control<QCheckBox>(allin_id::append)->isChecked());
 }
 
 void neuralnetwindow::train() { session_.train(); }
@@ -441,12 +441,12 @@ void neuralnetwindow::runeditor(const std::string& name)
 
 void neuralnetwindow::edit_data()
 {
-    if (session_.files().dataspecified()) runeditor(session_.files().datafilename());
+    if (files_.dataspecified()) runeditor(files_.datafilename());
 }
 
 void neuralnetwindow::edit_log()
 {
-    if (const std::string name = session_.files().log_to_show(); !name.empty()) runeditor(name);
+    if (const std::string name = files_.log_to_show(); !name.empty()) runeditor(name);
 }
 
 void neuralnetwindow::exit_command() { close(); }

@@ -9,6 +9,7 @@
 #include "filechooser.hpp"
 #include "programstarter.hpp"
 #include "prompts.hpp"
+#include "runfiles.hpp"
 #include "session.hpp"
 #include "sessionhost.hpp"
 #include "viewpanes.hpp"
@@ -112,7 +113,7 @@ private:
     void not_implemented();
 
     // The data file is name from now on (chosen or dropped).
-    void use_data_file(const std::string& name);
+    void take_data_file(const std::string& name);
     void runeditor(const std::string& name);
 
     // What the session asks of the window.
@@ -127,6 +128,7 @@ private:
 
     std::unique_ptr<prompts> prompts_;
     ::session session_;
+    runfiles& files_ = session_.files();
     std::unique_ptr<dialogform> form_;
     templatemenu* menu_ = nullptr;
     filechooser chooser_{*prompts_};
