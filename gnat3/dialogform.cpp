@@ -86,6 +86,16 @@ QWidget* dialogform::control(int id) const
     return it == byid_.end() ? nullptr : it->second;
 }
 
+void make_display(QLineEdit* e)
+{
+    // Read-only to the eye as well: no focus, no caret, the window's colour.
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    QPalette look = e->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::Window));
+    e->setPalette(look);
+}
+
 QWidget* dialogform::make(const controlentry& entry, QWidget* parent, const editfactory& makeedit)
 {
     const QString text = qt_text(entry.text);
@@ -95,7 +105,7 @@ QWidget* dialogform::make(const controlentry& entry, QWidget* parent, const edit
         QLineEdit* e = makeedit ? makeedit(entry, parent) : nullptr;
         if (!e) e = new QLineEdit(parent);
         e->setText(text);
-        e->setReadOnly(entry.style & controlstyle::readonly);
+        if (entry.style & controlstyle::readonly) make_display(e);
         e->setFrame(entry.style & controlstyle::bordered);
         if (centred) e->setAlignment(Qt::AlignCenter);
         // A display keeps its text visible: no inner margins eaten by the frame.

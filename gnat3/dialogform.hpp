@@ -48,6 +48,10 @@ private:
     QSize size_;
 };
 
+// Makes an edit a display: read-only, without focus or caret, and without
+// the white of a field that takes typing.
+void make_display(QLineEdit* e);
+
 // The program's icon, drawn for us (a small three-layer network).
 class QIcon;
 QIcon networkicon();

@@ -41,9 +41,6 @@ const std::array<std::pair<int, QKeySequence>, 5> shortcut_keys = {{
 // The desktop's opener shows a text file in the user's editor.
 const QString editor_program = QStringLiteral("xdg-open");
 
-// A real as the parameter displays show it: 6:3, cut to 6 characters.
-QString display_real(double x) { return qt_text(format_real(x, 6, 3).substr(0, 6)); }
-
 // The one local file a drag carries, or nothing.
 QString dropped_file(const QMimeData* data)
 {
@@ -72,7 +69,10 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
                 return new realrangeedit(parent, allin_id::current_error, 6, 0.0, 9999.9);
             return nullptr;
         });
+    figures_ = std::make_unique<windowfigures>(*form_);
     client->setFixedSize(form_->size());
+    // The data file's name is shown, never typed: it is chosen or dropped.
+    make_display(control<QLineEdit>(allin_id::data_file));
     create_menu();
     create_views();
     setAcceptDrops(true);
@@ -101,7 +101,8 @@ void neuralnetwindow::create_views()
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setTitleBarWidget(new QWidget(dock));
     // Weights change through commands and, during a run, with each epoch.
-    const auto stamp = [this] { return (commandcount_ << 32) ^ session_.curve().changes(); };
+    // Both counts only grow, so their sum changes whenever either does.
+    const auto stamp = [this] { return (commandcount_ << 32) + session_.curve().changes(); };
     panes_ = new viewpanes(session_, stamp, dock);
     dock->setWidget(panes_);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
@@ -150,6 +151,7 @@ void neuralnetwindow::update_controls()
         }
     }
     control(allin_id::net_icon)->setVisible(session_.network() != nullptr);
+    showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
 }
 
@@ -167,35 +169,17 @@ void neuralnetwindow::reporterror(std::string_view text)
 
 void neuralnetwindow::beep() { prompts_->beep(); }
 
-void neuralnetwindow::showlayercounts()
+bool neuralnetwindow::confirm(std::string_view caption, std::string_view question)
 {
-    const backpropnet* net = session_.network();
-    if (!net) return;
-    const std::array<std::pair<int, const neuronfield*>, 3> counts = {
-        {{allin_id::in_count, net->infield},
-         {allin_id::hidden_count, net->hiddenfield},
-         {allin_id::out_count, net->outfield}}};
-    for (const auto& [id, field] : counts) {
-        const long long n = field ? field->count() : 0;
-        control<QLabel>(id)->setText(qt_text(format_int(n, 0)));
-    }
+    return prompts_->message(this, qt_text(caption), qt_text(question), boxicon::question,
+                             boxbuttons::yesno) == boxanswer::yes;
 }
+
+void neuralnetwindow::showlayercounts() { figures_->show_layer_counts(session_.network()); }
 
 void neuralnetwindow::showparameters()
 {
-    if (!session_.network()) return;
-    const ::trainparams& p = session_.trainparams();
-    const std::array<std::pair<int, QString>, 7> shown = {{
-        {allin_id::learn_rate, display_real(p.learnrate)},
-        {allin_id::progress_rate, display_real(p.learnrate)},
-        {allin_id::momentum, display_real(p.momentum)},
-        {allin_id::progress_momentum, display_real(p.momentum)},
-        {allin_id::epoch_size, QStringLiteral("None")},
-        {allin_id::max_error, display_real(p.maxerror)},
-        {allin_id::max_iterations, qt_text(format_int(p.maxiterations, 0))},
-    }};
-    for (const auto& [id, text] : shown)
-        control<QLineEdit>(id)->setText(text);
+    if (session_.network()) figures_->show_parameters(session_.trainparams());
 }
 
 void neuralnetwindow::run_state_changed()
@@ -207,8 +191,7 @@ void neuralnetwindow::run_state_changed()
 
 void neuralnetwindow::show_progress(std::int32_t epoch, double error)
 {
-    control<intrangeedit>(allin_id::epoch_count)->transferfield(&epoch, transferdirection::set);
-    control<realrangeedit>(allin_id::current_error)->transferfield(&error, transferdirection::set);
+    figures_->show_progress(epoch, error);
 }
 
 void neuralnetwindow::event_pass()
@@ -217,9 +200,11 @@ void neuralnetwindow::event_pass()
     QCoreApplication::processEvents();
 }
 
-void neuralnetwindow::show_pattern(std::int32_t pattern)
+void neuralnetwindow::show_pattern(std::int32_t pattern) { figures_->show_pattern(pattern); }
+
+void neuralnetwindow::show_run_error(std::optional<double> error)
 {
-    control<intrangeedit>(allin_id::epoch_count)->transferfield(&pattern, transferdirection::set);
+    figures_->show_run_error(error);
 }
 
 void neuralnetwindow::show_results(std::string_view title, const resultstable& results)
@@ -287,6 +272,7 @@ void neuralnetwindow::new_net()
     if (!dropnet()) return;
     session_.curve().clear();
     panes_->results_pane()->clear_results();
+    figures_->clear_progress();
     control<QLineEdit>(allin_id::net_name)->clear();
     session_.forget_network_file();
     if (files_.dataopen()) closedatafile();
@@ -328,6 +314,7 @@ void neuralnetwindow::open_net()
     if (!dropnet()) return;
     session_.curve().clear();
     panes_->results_pane()->clear_results();
+    figures_->clear_progress();
     chooser_.remember(filechooser::network, chosen);
     switch (session_.open_network(chosen)) {
     case openoutcome::unreadable: return;
@@ -335,7 +322,7 @@ void neuralnetwindow::open_net()
     case openoutcome::opened: break;
     }
     update_controls();
-    showlayercounts();
+    showparameters(); // the file's rate and momentum, which the dialog now holds
     control<QLineEdit>(allin_id::net_name)->setText(qt_text(chosen));
     if (files_.dataopen()) closedatafile();
 }
@@ -354,12 +341,18 @@ void neuralnetwindow::save_as()
 {
     std::string chosen = session_.save_as_start();
     if (!chooser_.choose(this, filedialogkind::save, filechooser::network, chosen)) return;
+    if (!session_.may_save_to(chosen)) return;
     chooser_.remember(filechooser::network, chosen);
     control<QLineEdit>(allin_id::net_name)->setText(qt_text(chosen));
     session_.save_to(chosen);
 }
 
-void neuralnetwindow::reset_net() { session_.resetweights(); }
+void neuralnetwindow::reset_net()
+{
+    session_.resetweights();
+    // A run shows its own progress at the next event pass.
+    if (session_.idle() && session_.network()) figures_->clear_progress();
+}
 
 void neuralnetwindow::shake_net() { session_.shake(); }
 

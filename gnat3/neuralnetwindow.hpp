@@ -13,6 +13,7 @@
 #include "session.hpp"
 #include "sessionhost.hpp"
 #include "viewpanes.hpp"
+#include "windowfigures.hpp"
 
 class QAction;
 class QCloseEvent;
@@ -120,16 +121,19 @@ private:
     void showstatus(std::string_view text) override;
     void reporterror(std::string_view text) override;
     void beep() override;
+    bool confirm(std::string_view caption, std::string_view question) override;
     void run_state_changed() override;
     void show_progress(std::int32_t epoch, double error) override;
     void event_pass() override;
     void show_pattern(std::int32_t pattern) override;
+    void show_run_error(std::optional<double> error) override;
     void show_results(std::string_view title, const resultstable& results) override;
 
     std::unique_ptr<prompts> prompts_;
     ::session session_;
     runfiles& files_ = session_.files();
     std::unique_ptr<dialogform> form_;
+    std::unique_ptr<windowfigures> figures_; // over form_
     templatemenu* menu_ = nullptr;
     filechooser chooser_{*prompts_};
     helpwindow* help_ = nullptr;     // a child window, made when first asked for

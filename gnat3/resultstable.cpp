@@ -2,11 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <string_view>
-
-#include "textfiles/numtoken.hpp"
 
 namespace {
 
@@ -14,23 +9,6 @@ bool is_one_of_n(const std::vector<double>& d)
 {
     return std::count(d.begin(), d.end(), 1.0) == 1 &&
            std::count(d.begin(), d.end(), 0.0) == static_cast<std::ptrdiff_t>(d.size()) - 1;
-}
-
-// The lines of a text whose lines end in CR LF, CR or LF.
-std::vector<std::string_view> split_lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
-            text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return lines;
 }
 
 } // namespace
@@ -57,6 +35,14 @@ double resultstable::error(const row& r)
     return sum;
 }
 
+double resultstable::summed_error() const
+{
+    double sum = 0.0;
+    for (const row& r : rows_)
+        sum += error(r);
+    return sum;
+}
+
 int resultstable::chosen_class(const row& r)
 {
     if (r.outputs.empty()) return 0;
@@ -79,33 +65,4 @@ std::size_t resultstable::classified_right() const
     return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [](const row& r) {
         return chosen_class(r) == desired_class(r);
     }));
-}
-
-std::optional<std::vector<std::vector<double>>>
-read_desired_outputs(const std::string& path, int ninput, int noutput, int patterns)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::vector<std::string_view> lines = split_lines(text);
-    if (lines.size() < static_cast<std::size_t>(patterns) + 2) return std::nullopt;
-    std::vector<std::vector<double>> desired;
-    for (int p = 0; p < patterns; ++p) {
-        const std::string_view line = lines[static_cast<std::size_t>(p) + 2];
-        std::vector<double> numbers;
-        std::size_t k = 0;
-        while (numbers.size() < static_cast<std::size_t>(ninput + noutput)) {
-            while (k < line.size() && static_cast<unsigned char>(line[k]) <= 32)
-                ++k;
-            if (k == line.size()) return std::nullopt;
-            const std::size_t start = k;
-            while (k < line.size() && static_cast<unsigned char>(line[k]) > 32)
-                ++k;
-            double v = 0.0;
-            if (!parse_real_token(line.substr(start, k - start), v)) return std::nullopt;
-            numbers.push_back(v);
-        }
-        desired.emplace_back(numbers.begin() + ninput, numbers.end());
-    }
-    return desired;
 }

@@ -26,6 +26,8 @@ public:
     bool is_classes() const;
     // Sum of |desired - output| over the row's outputs.
     static double error(const row& r);
+    // The same over every row.
+    double summed_error() const;
     // 1-based class numbers; 0 when there is none.
     static int chosen_class(const row& r);
     static int desired_class(const row& r);
@@ -36,10 +38,3 @@ public:
 private:
     std::vector<row> rows_;
 };
-
-// The desired outputs of a pattern file (columns ninput + 1 .. ninput +
-// noutput of each pattern line, after the title and parameter lines), when
-// every one of the first `patterns` lines holds them all; none otherwise.
-// Numbers read without locale.
-std::optional<std::vector<std::vector<double>>>
-read_desired_outputs(const std::string& path, int ninput, int noutput, int patterns);

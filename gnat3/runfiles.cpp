@@ -79,33 +79,63 @@ bool runfiles::report(const stepresult& r)
 
 stepresult runfiles::open()
 {
+    const stepresult data = open_data();
+    return data.ok() ? open_log() : data;
+}
+
+stepresult runfiles::open_data()
+{
     logfailed_ = false;
-    bool openeddata = false;
-    const auto giveupdata = [&](std::string reason) {
-        if (openeddata) {
-            datafile_.close();
-            ioresult();
-        }
-        return stepresult::failed(std::move(reason));
-    };
-    if (!dataopen_) {
-        if (openread(datafile_, datafilename_) != 0)
-            return stepresult::failed("Could not open the data file " + datafilename_);
-        openeddata = true;
-    }
-    if (!logopen_) {
-        // Rewriting the log must never empty the patterns it learns from.
-        if (datafile_.sameas(logfilename_))
-            return giveupdata("The log file cannot be the data file " + logfilename_);
-        // Append to a log that does not exist yet starts it.
-        const bool append = appendlog_ && file_exists(logfilename_);
-        const std::int16_t result =
-            append ? openappend(logfile_, logfilename_) : openrewrite(logfile_, logfilename_);
-        if (result != 0) return giveupdata("Could not open the log file " + logfilename_);
-    }
+    openeddata_ = false;
+    if (dataopen_) return stepresult::done();
+    if (openread(datafile_, datafilename_) != 0)
+        return stepresult::failed("Could not open the data file " + datafilename_);
     dataopen_ = true;
+    openeddata_ = true;
+    return stepresult::done();
+}
+
+stepresult runfiles::open_log()
+{
+    if (logopen_) return stepresult::done();
+    // Rewriting the log must never empty the patterns it learns from.
+    if (datafile_.sameas(logfilename_)) {
+        give_up_data();
+        return stepresult::failed("The log file cannot be the data file " + logfilename_);
+    }
+    // Append to a log that does not exist yet starts it.
+    const bool append = appendlog_ && file_exists(logfilename_);
+    const std::int16_t result =
+        append ? openappend(logfile_, logfilename_) : openrewrite(logfile_, logfilename_);
+    if (result != 0) {
+        give_up_data();
+        return stepresult::failed("Could not open the log file " + logfilename_);
+    }
     logopen_ = true;
     return stepresult::done();
+}
+
+void runfiles::give_up_data()
+{
+    if (!openeddata_) return;
+    datafile_.close();
+    ioresult();
+    dataopen_ = false;
+    openeddata_ = false;
+}
+
+std::string runfiles::in_use(const std::string& path) const
+{
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) return {}; // a new file is nobody's
+    const auto same = [&target](const std::string& name) {
+        struct stat st {};
+        return ::stat(name.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
+               st.st_ino == target.st_ino;
+    };
+    if (dataspecified_ && same(datafilename_)) return "data file";
+    if (logspecified_ && same(logfilename_)) return "log file";
+    return {};
 }
 
 stepresult runfiles::rewind_data()

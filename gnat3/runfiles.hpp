@@ -70,6 +70,15 @@ public:
     // is left open that was not open before. A new command's log writes are
     // checked from here.
     stepresult open();
+    // The same in two steps, so that the data can be checked before the log
+    // is emptied: the data file, then the log. A log that fails, or give_up
+    // after a refused check, closes a data file that open_data opened.
+    stepresult open_data();
+    stepresult open_log();
+    void give_up_data();
+    // Whether path is the data file or the log file in use (the same file,
+    // through links too): "data file", "log file", or empty.
+    std::string in_use(const std::string& path) const;
     // Reopens the data file at its first line.
     stepresult rewind_data();
     // The data file's pattern count, read from its first line; the file is
@@ -97,5 +106,6 @@ private:
     bool dataopen_ = false;
     bool logopen_ = false;
     bool appendlog_ = false;
-    bool logfailed_ = false; // a log write failed in this command
+    bool logfailed_ = false;  // a log write failed in this command
+    bool openeddata_ = false; // this command opened the data file
 };

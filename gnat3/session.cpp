@@ -6,11 +6,14 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 #include "core/neterror.hpp"
 #include "core/transfer.hpp"
 #include "networkfiles/networkfile.hpp"
+#include "patternlines.hpp"
 #include "resultstable.hpp"
 #include "runerrors.hpp"
 #include "stream/replacefile.hpp"
@@ -156,8 +159,17 @@ openoutcome session::open_network(const std::string& path)
     return openoutcome::opened;
 }
 
+bool session::may_save_to(const std::string& path)
+{
+    const std::string use = files_.in_use(path);
+    if (use.empty()) return true;
+    return files_.report(
+        stepresult::failed("The network was not saved: " + path + " is the " + use + " in use."));
+}
+
 bool session::save_network()
 {
+    if (!may_save_to(netfilename_)) return false;
     const bool saved =
         !is_wildcard_name(netfilename_) && write_network_file(netfilename_, *net_).ok;
     if (!saved) {
@@ -228,12 +240,14 @@ void session::train()
         host_.showstatus("Setup not complete !");
         return;
     }
-    if (!files_.report(files_.open())) return;
+    std::int16_t patterncount = 0;
+    if (!open_patterns(net_->ninput + net_->noutput, patterncount)) return;
+    if (!files_.report(files_.open_log())) return;
     set_state(runstate::training);
     host_.showstatus("Training");
     curve_.clear();
     curve_.set_max_error(trainparams_.maxerror);
-    trainnet();
+    const bool trained = trainnet(patterncount);
     if (files_.log_written()) {
         textfile& log = files_.log();
         writetitle(log, "Final Weights");
@@ -243,15 +257,13 @@ void session::train()
         files_.log_written();
     }
     files_.rewind_data(); // a data file that cannot be reopened is opened afresh next time
-    if (files_.log_failed()) host_.showstatus("Error");
+    if (!trained || files_.log_failed()) host_.showstatus("Error");
     set_state(runstate::idle);
 }
 
-void session::trainnet()
+bool session::trainnet(std::int16_t patterncount)
 {
     netchanged_ = true;
-    std::int16_t patterncount = 0;
-    if (!files_.report(files_.count_patterns(patterncount))) return;
     std::unique_ptr<dynamat> iomatrix;
     std::unique_ptr<dynamat> desired;
     std::unique_ptr<dynavec> errors;
@@ -261,19 +273,19 @@ void session::trainnet()
         desired = std::make_unique<dynamat>(patterncount, net_->noutput);
         errors = std::make_unique<dynavec>(net_->noutput);
     } catch (const std::bad_alloc&) {
-        files_.report(stepresult::failed("Insufficient memory"));
-        return;
+        return files_.report(stepresult::failed("Insufficient memory"));
     }
-    if (!files_.report(files_.read_patterns(*iomatrix, true))) return;
+    if (!files_.report(files_.read_patterns(*iomatrix, true))) return false;
     split_patterns(files_.log(), *iomatrix, *desired);
-    if (!files_.log_written()) return;
+    if (!files_.log_written()) return false;
     dynamat& inputs = *iomatrix; // the inputs alone from here on
 
     apply_parameters();
     host_.showparameters();
-    if (!train_epochs(inputs, *desired, *errors)) return;
+    if (!train_epochs(inputs, *desired, *errors)) return false;
     host_.showstatus(state_ == runstate::stopping ? "Unexpected stop" : "Trained !");
     log_response(inputs, *desired);
+    return true;
 }
 
 bool session::train_epochs(dynamat& inputs, const dynamat& desired, dynavec& errors)
@@ -378,21 +390,24 @@ void session::run()
         host_.showstatus("Setup not complete !");
         return;
     }
-    if (!files_.report(files_.open())) return;
-    if (!files_.report(files_.rewind_data())) return;
     std::int16_t patterncount = 0;
-    if (!files_.report(files_.count_patterns(patterncount))) return;
+    if (!open_patterns(net_->ninput, patterncount)) return;
+    if (!files_.report(files_.open_log())) return;
     std::unique_ptr<dynamat> runmatrix;
     try {
         runmatrix = std::make_unique<dynamat>(patterncount, net_->ninput);
     } catch (const std::bad_alloc&) {
         files_.report(stepresult::failed("Insufficient memory"));
+        host_.showstatus("Error");
         return;
     }
     textfile& log = files_.log();
     writetitle(log, "  ------ Run Start ------");
     // Short rows are filled as the reader does.
-    if (!files_.report(files_.read_patterns(*runmatrix, false))) return;
+    if (!files_.report(files_.read_patterns(*runmatrix, false))) {
+        host_.showstatus("Error");
+        return;
+    }
     log.write("DATA MATRIX");
     log.writeln();
     writematrix(log, *runmatrix);
@@ -423,6 +438,8 @@ void session::run_patterns(dynamat& patterns)
         if (!files_.log_written()) return;
     }
     host_.show_results("Run on " + files_.datafilename(), results);
+    host_.show_run_error(results.has_desired() ? std::optional<double>(results.summed_error())
+                                               : std::nullopt);
     log.flush();
     if (!files_.log_written()) return;
     files_.rewind_data();
@@ -431,6 +448,43 @@ void session::run_patterns(dynamat& patterns)
     // Written out with the rest, so that the editor shows the whole run.
     log.flush();
     files_.log_written();
+}
+
+bool session::open_patterns(int needed, std::int16_t& count)
+{
+    if (!files_.report(files_.open_data())) return false;
+    stepresult r = files_.rewind_data();
+    if (r.ok()) r = files_.count_patterns(count);
+    if (r.ok() && count == 0)
+        r = stepresult::failed("Error reading datafile ! It holds no patterns.");
+    bool declined = false;
+    if (r.ok()) r = check_shape(count, needed, declined);
+    if (declined) {
+        files_.give_up_data();
+        return false;
+    }
+    if (!r.ok()) {
+        files_.report(r);
+        files_.give_up_data();
+        host_.showstatus("Error");
+        return false;
+    }
+    return true;
+}
+
+stepresult session::check_shape(std::int16_t count, int needed, bool& declined)
+{
+    const int ninput = net_->ninput, noutput = net_->noutput;
+    const auto shape = measure_patterns(files_.datafilename(), count, needed, ninput + noutput);
+    if (!shape) return stepresult::failed("Error reading datafile !");
+    const bool training = needed == ninput + noutput;
+    if (auto refusal = shape_refusal(*shape, ninput, noutput, training))
+        return stepresult::failed("Error reading datafile ! " + *refusal);
+    if (shape->longline != 0)
+        declined =
+            !host_.confirm("More numbers than the network takes",
+                           longer_lines_question(*shape, files_.datafilename(), ninput, noutput));
+    return stepresult::done();
 }
 
 void session::stop()

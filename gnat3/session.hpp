@@ -72,6 +72,10 @@ public:
     std::string begin_open();
     // Open: reads the network in path; the user was told of a failure.
     openoutcome open_network(const std::string& path);
+    // Whether the network may be written to path: never over the data or the
+    // log file in use (Train would read a network as patterns, and a log
+    // replaced under its open handle is lost); a refusal is told.
+    bool may_save_to(const std::string& path);
     // Save: writes the network to its file; false (told) when it could not.
     bool save_network();
     // Save As: the name the file dialog starts from (the network's file, or
@@ -128,7 +132,16 @@ public:
 private:
     void set_state(runstate state);
 
-    void trainnet();
+    // Opens the data file and checks its patterns before the log is touched:
+    // some, none past the matrix's limit, and at least `needed` numbers a
+    // line (a longer line is used in part only when the user agrees). On a
+    // refusal the user was told and the status says "Error".
+    bool open_patterns(int needed, std::int16_t& count);
+    // The pattern lines against the network; declined when the user chose
+    // not to use longer lines in part.
+    stepresult check_shape(std::int16_t count, int needed, bool& declined);
+    // The training run proper; false when it failed (the user was told).
+    bool trainnet(std::int16_t patterncount);
     // The epochs until the rule or Stop ends them; false when the log failed.
     bool train_epochs(dynamat& inputs, const dynamat& desired, dynavec& errors);
     double trainepoch(dynamat& inputs, const dynamat& desired, dynavec& errors);

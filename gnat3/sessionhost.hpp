@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 class resultstable;
@@ -18,6 +19,8 @@ public:
     // A failure the user must see: an ownerless box with the text and OK.
     virtual void reporterror(std::string_view text) = 0;
     virtual void beep() = 0;
+    // A yes-or-no question; true for yes.
+    virtual bool confirm(std::string_view caption, std::string_view question) = 0;
 
     // A training run began or ended (session::state()).
     virtual void run_state_changed() = 0;
@@ -31,6 +34,9 @@ public:
     virtual void event_pass() = 0;
     // Run has answered its pattern number `pattern` (1-based).
     virtual void show_pattern(std::int32_t pattern) = 0;
+    // The summed error of the Run just finished, where the file has the
+    // desired outputs; none otherwise.
+    virtual void show_run_error(std::optional<double> error) = 0;
     // What the network answered to each pattern of the Train or Run just
     // finished, under a title such as "Train on <file>".
     virtual void show_results(std::string_view title, const resultstable& results) = 0;

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -245,13 +246,16 @@ private slots:
         save_as(path("none.ann"));
         QCOMPARE(read_file(path("none.ann")), std::string(2, '\0'));
 
-        new_net(2, 2, 1);
+        new_net(7, 5, 3);
         script->choose_file_with({path(file), true});
         script->answer(boxanswer::ok);
         window->command(menu_id::open_net);
         QCOMPARE(script->messages.back().text, message);
         QVERIFY(!work().network());
         QVERIFY(window->control(allin_id::net_icon)->isHidden());
+        // No count of the network that is gone stays on show.
+        for (int id : {allin_id::in_count, allin_id::hidden_count, allin_id::out_count})
+            QCOMPARE(labeltext(*window, id), QStringLiteral("0"));
         if (message == "No network present !") {
             QCOMPARE(status(), QStringLiteral("Error"));
             QCOMPARE(work().netopenname(), std::string("*.ann"));
@@ -261,6 +265,54 @@ private slots:
         // The program goes on: a good file opens.
         open(path("good.ann"));
         QVERIFY(work().network());
+    }
+
+    // Save As never replaces the data or the log file in use, by any name:
+    // Train would read the network as patterns, and the log would be lost
+    // under its open handle.
+    void saveasrefusesthefilesinuse_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("use");
+        QTest::newRow("the data file") << "d.dat"
+                                       << "data file";
+        QTest::newRow("the data file through a link") << "link-to-d.ann"
+                                                      << "data file";
+        QTest::newRow("the open log") << "l.log"
+                                      << "log file";
+    }
+
+    void saveasrefusesthefilesinuse()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, use);
+        const std::string data = read_file(example_file("xor.dat"));
+        write_file(path("d.dat"), data);
+        QVERIFY(QFile::link(QString::fromStdString(path("d.dat")),
+                            QString::fromStdString(path("link-to-d.ann"))));
+        script->choose_file_with({path("d.dat"), true});
+        window->command(menu_id::data_file);
+        script->choose_file_with({path("l.log"), true});
+        window->command(menu_id::log_file);
+        new_net(2, 2, 1);
+        window->command(menu_id::run); // the log is open from here on
+        QVERIFY(work().files().logopen());
+        const std::string log = read_file(path("l.log"));
+        work().set_changed(true);
+
+        script->choose_file_with({path(target), true});
+        script->answer(boxanswer::ok);
+        window->command(menu_id::save_as);
+        QCOMPARE(script->messages.back().text,
+                 "The network was not saved: " + QString::fromStdString(path(target)) + " is the " +
+                     use + " in use.");
+        QVERIFY(work().changed());
+        QCOMPARE(read_file(path("d.dat")), data);
+        QCOMPARE(read_file(path("l.log")), log);
+        QVERIFY(edittext(*window, allin_id::net_name).isEmpty());
+        // Another name saves as ever.
+        save_as(path("n.ann"));
+        QCOMPARE(status(), QStringLiteral("Net saved"));
     }
 
     // Cancel in the file dialog, or in the question about a changed net,

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "core/random.hpp"
 #include "core/transfer.hpp"
@@ -23,6 +24,7 @@
 #include "support/xorlog.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/numformat.hpp"
+#include "weightview.hpp"
 #include "windowfixture.hpp"
 
 namespace {
@@ -30,6 +32,24 @@ namespace {
 constexpr std::uint64_t seed = 7;
 
 const double xorpatterns[4][3] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
+
+// Counts the paints a widget gets while it lives.
+class paintcounter : public QObject {
+public:
+    explicit paintcounter(QWidget* w) : widget_(w) { w->installEventFilter(this); }
+    ~paintcounter() override { widget_->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+};
 
 // What a training run on xor.dat must give, worked out with the toolkit
 // alone: the network New makes from the same seed, trained pattern by
@@ -117,6 +137,12 @@ class trainingtest : public windowtest {
     {
         seed_random(seed);
         new_net(in, hidden, out);
+    }
+
+    void save_as_file(const std::string& name)
+    {
+        script->choose_file_with({name, true});
+        window->command(menu_id::save_as);
     }
 
     void choosefileslogged(const std::string& data, const std::string& log)
@@ -550,37 +576,155 @@ private slots:
         QVERIFY(log.starts_with("before\r\n\r\n  ------ Run Start ------"));
     }
 
-    // A pattern that is not a number: told, and the weights still logged.
-    void unreadabledatafile_data()
+    // Data files that cannot be trained on: told in a box naming the line,
+    // the status says "Error", nothing runs and the log is left untouched.
+    void refuseddatafile_data()
     {
         QTest::addColumn<QByteArray>("data");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // the box's text, or its start
         QTest::newRow("not a number")
-            << QByteArray("t\r\np\r\n0 0 0\r\n0 x 1\r\n") << "Error reading datafile !";
+            << QByteArray("t\r\np\r\n0 0 0\r\n0 x 1\r\n")
+            << "Error reading datafile ! Line 4 holds \"x\", which is not a number.";
         QByteArray many("t\np\n");
         for (int k = 0; k < 16381; ++k)
             many += "0 1 1\n";
         QTest::newRow("16381 patterns")
             << many << "Error reading datafile ! It holds more than 16380 patterns.";
+        const QString none = "Error reading datafile ! It holds no patterns.";
+        QTest::newRow("empty file") << QByteArray() << none;
+        QTest::newRow("header lines only") << QByteArray("t\r\np\r\n") << none;
+        QTest::newRow("a line too short")
+            << QByteArray("t\r\np\r\n0 0 0\r\n0 1\r\n1 0 1\r\n")
+            << "Error reading datafile ! Line 4 holds 2 numbers; the network needs 3 (2 inputs "
+               "and 1 output).";
+        // Bytes of no file format at all: refused whichever check meets them first.
+        std::mt19937 bytes(5);
+        QByteArray noise;
+        for (int k = 0; k < 1 << 20; ++k)
+            noise += static_cast<char>(bytes() & 0xff);
+        QTest::newRow("a megabyte of noise") << noise << "Error reading datafile !";
     }
 
-    void unreadabledatafile()
+    void refuseddatafile()
     {
         QFETCH(QByteArray, data);
         QFETCH(QString, message);
         write_file(path("bad.dat"), data.toStdString());
+        write_file(path("bad.log"), "kept\r\n");
         seedednewnet(2, 2, 1);
         choosefileslogged(path("bad.dat"), path("bad.log"));
         script->answer(boxanswer::ok);
         window->command(menu_id::train);
-        QCOMPARE(script->messages.back().text, message);
-        QCOMPARE(status(), QStringLiteral("Training"));
+        QVERIFY(script->messages.back().text.startsWith(message));
+        QCOMPARE(status(), QStringLiteral("Error"));
         QVERIFY(work().idle());
-        QVERIFY(work().changed());
+        QVERIFY(!work().changed());
+        QVERIFY(work().curve().drawn().empty());
         const std::string log = closedlog();
-        QCOMPARE(count(log, "IO MATRIX"), 0);
-        QVERIFY(log.starts_with("\r\nFinal Weights\r\n\r\n"));
-        QVERIFY(log.ends_with("\r\n \r\n\r\n"));
+        QCOMPARE(log, std::string("kept\r\n"));
+        QVERIFY(!work().files().dataopen());
+    }
+
+    // Nothing of another network or another command stays on show: Epoch
+    // Count and Current Error go with Reset, New and Open; Run shows its own
+    // pattern count and summed error; Open shows the file's parameters; and
+    // the weight pane repaints for the new network.
+    void displaysfollowthework()
+    {
+        const auto text = [this](int id) { return window->control<QLineEdit>(id)->text(); };
+        xorsetup(0.1, 50);
+        window->command(menu_id::train);
+        QVERIFY(!text(allin_id::epoch_count).isEmpty());
+
+        window->command(menu_id::run);
+        QCOMPARE(text(allin_id::epoch_count).trimmed(), QStringLiteral("4"));
+        double sum = 0.0;
+        dynavec input(2);
+        for (const auto& p : xorpatterns) {
+            input.put(1, p[0]);
+            input.put(2, p[1]);
+            work().network()->run(input);
+            sum += std::fabs(p[2] - work().network()->outfield->at(0)->output);
+        }
+        QVERIFY(std::fabs(text(allin_id::current_error).toDouble() - sum) < 1e-4);
+
+        window->command(allin_id::reset);
+        QVERIFY(text(allin_id::epoch_count).isEmpty() && text(allin_id::current_error).isEmpty());
+
+        window->command(menu_id::train);
+        save_as_file(path("a.ann"));
+        work().trainparams().learnrate = 0.2;
+        window->showparameters();
+        QCOMPARE(text(allin_id::learn_rate), QStringLiteral(" 0.200"));
+        script->choose_file_with({path("a.ann"), true});
+        window->command(menu_id::open_net);
+        QCOMPARE(text(allin_id::learn_rate), QStringLiteral(" 0.500"));
+        QCOMPARE(text(allin_id::progress_rate), QStringLiteral(" 0.500"));
+        QVERIFY(text(allin_id::epoch_count).isEmpty() && text(allin_id::current_error).isEmpty());
+
+        window->command(menu_id::run);
+        // Every New shows its network, whatever the counts behind the
+        // pane's repaint have reached.
+        for (int k = 0; k < 4; ++k) {
+            if (k % 2 == 1) window->command(allin_id::data_edit); // a command that changes nothing
+            QCoreApplication::processEvents();
+            paintcounter paints(window->weight_pane());
+            seedednewnet(3, 3, 1);
+            QCoreApplication::processEvents();
+            QVERIFY(paints.count > 0);
+        }
+        QVERIFY(text(allin_id::epoch_count).isEmpty() && text(allin_id::current_error).isEmpty());
+    }
+
+    // Run needs the inputs only; a line with fewer is refused the same way.
+    void runrefusesashortline()
+    {
+        write_file(path("short.dat"), "t\r\np\r\n0 0\r\n1\r\n");
+        seedednewnet(2, 2, 1);
+        choosefileslogged(path("short.dat"), path("run.log"));
+        script->answer(boxanswer::ok);
+        window->command(menu_id::run);
+        QCOMPARE(script->messages.back().text,
+                 QStringLiteral("Error reading datafile ! Line 4 holds 1 number; the network "
+                                "needs 2 (2 inputs)."));
+        QCOMPARE(status(), QStringLiteral("Error"));
+        QVERIFY(!QFile::exists(QString::fromStdString(path("run.log"))));
+    }
+
+    // Lines longer than the network takes (iris on a 2-2-1): the user is
+    // asked; Yes uses the first numbers as before, No runs nothing.
+    void longerlinesask_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Train, Yes") << menu_id::train << true;
+        QTest::newRow("Train, No") << menu_id::train << false;
+        QTest::newRow("Run, Yes") << menu_id::run << true;
+        QTest::newRow("Run, No") << menu_id::run << false;
+    }
+
+    void longerlinesask()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, yes);
+        write_file(path("wide.dat"), "t\r\np\r\n0 0 0\r\n0 1 1 7 7\r\n1 0 1\r\n1 1 0\r\n");
+        seedednewnet(2, 2, 1);
+        work().trainparams().maxiterations = 5;
+        choosefileslogged(path("wide.dat"), path("wide.log"));
+        const std::size_t asked = script->messages.size();
+        script->answer(yes ? boxanswer::yes : boxanswer::no);
+        window->command(command);
+        QCOMPARE(script->messages.size(), asked + 1);
+        const auto& q = script->messages.back();
+        QCOMPARE(q.caption, QStringLiteral("More numbers than the network takes"));
+        QCOMPARE(q.text, "Line 4 of " + QString::fromStdString(path("wide.dat")) +
+                             " holds 5 numbers; the network takes 3 (2 inputs and 1 output). Use "
+                             "the first 3 numbers of every line?");
+        QCOMPARE(q.buttons, boxbuttons::yesno);
+        const QString done = command == menu_id::train ? "Trained !" : "Run Complete";
+        QCOMPARE(status() == done, yes);
+        QCOMPARE(QFile::exists(QString::fromStdString(path("wide.log"))), yes);
+        if (!yes) QVERIFY(!work().files().dataopen());
     }
 
     // A log that cannot be written ends the run with a box; the network and

@@ -115,6 +115,21 @@ private slots:
                          qPrintable(solid[a]->objectName() + " / " + solid[b]->objectName()));
     }
 
+    // The displays are read-only to the eye too: no focus, so no caret.
+    void displaystakenofocus()
+    {
+        QList<int> displays = {allin_id::data_file};
+        for (const controlentry& entry : allin.controls)
+            if (entry.kind == controlkind::edit && (entry.style & controlstyle::readonly))
+                displays << entry.id;
+        QCOMPARE(displays.size(), 12);
+        for (int id : displays) {
+            auto* edit = window->control<QLineEdit>(id);
+            QVERIFY(edit->isReadOnly());
+            QCOMPARE(edit->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
     void applytransfermapsthechecks_data()
     {
         QTest::addColumn<QList<int>>("checks");
