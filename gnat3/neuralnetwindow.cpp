@@ -11,11 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <array>
 #include <utility>
 
 #include "core/neterror.hpp"
+#include "filetextwindow.hpp"
 #include "helpwindow.hpp"
 #include "ids.hpp"
 #include "paramdialogs.hpp"
@@ -426,20 +428,28 @@ void neuralnetwindow::help()
     help_->show_index();
 }
 
-void neuralnetwindow::runeditor(const std::string& name)
+void neuralnetwindow::runeditor(const std::string& name, bool editable)
 {
-    // The whole name as one argument: no shell ever sees it.
-    if (!start_editor(editor_program, {qt_text(name)})) reporterror("Could not find Notepad");
+    // The whole name as one argument: no shell ever sees it. Where no
+    // program of the desktop can show the file, the window shows it itself.
+    const QPointer<neuralnetwindow> self(this);
+    start_editor(editor_program, {qt_text(name)},
+                 [self, name, editable](bool shown, const QString& why) {
+                     if (shown || !self) return;
+                     const QString reason = QStringLiteral("Could not find Notepad (") + why +
+                                            QStringLiteral("), so the file is shown here.");
+                     (new filetextwindow(self, *self->prompts_, name, editable, reason))->show();
+                 });
 }
 
 void neuralnetwindow::edit_data()
 {
-    if (files_.dataspecified()) runeditor(files_.datafilename());
+    if (files_.dataspecified()) runeditor(files_.datafilename(), true);
 }
 
 void neuralnetwindow::edit_log()
 {
-    if (const std::string name = files_.log_to_show(); !name.empty()) runeditor(name);
+    if (const std::string name = files_.log_to_show(); !name.empty()) runeditor(name, false);
 }
 
 void neuralnetwindow::exit_command() { close(); }

@@ -64,7 +64,7 @@ public:
     void closelogfile();
 
     // Starts the text editor; tests replace it so that nothing is started.
-    programstarter start_editor = start_detached;
+    programstarter start_editor = start_program;
 
 signals:
     // Every status text as it is shown, for whoever watches the window.
@@ -115,7 +115,9 @@ private:
 
     // The data file is name from now on (chosen or dropped).
     void take_data_file(const std::string& name);
-    void runeditor(const std::string& name);
+    // Shows a file in the desktop's editor, or else in a window of our own
+    // (editable: with Save).
+    void runeditor(const std::string& name, bool editable);
 
     // What the session asks of the window.
     void showstatus(std::string_view text) override;

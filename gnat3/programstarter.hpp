@@ -4,10 +4,17 @@
 #include <QStringList>
 #include <functional>
 
-// Starts a program detached, with its arguments passed as they are (no
-// shell); false when it could not be started. The window starts the text
-// editor through one, which tests replace so that nothing is started.
-using programstarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+// What became of a started program: it ran and ended well, or why not (in a
+// few words for the user).
+using startoutcome = std::function<void(bool shown, const QString& why)>;
 
-// The real starter: QProcess::startDetached.
-bool start_detached(const QString& program, const QStringList& arguments);
+// Starts a program with its arguments passed as they are (no shell) and
+// reports through done once it has ended or could not start; done may come
+// later, from the event loop. The window starts the text editor through
+// one, which tests replace so that nothing is started.
+using programstarter =
+    std::function<void(const QString& program, const QStringList& arguments, startoutcome done)>;
+
+// The real starter. Nothing kills the program when the window goes: an
+// editor it opened stays with the user.
+void start_program(const QString& program, const QStringList& arguments, startoutcome done);

@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <memory>
 
 #include "core/random.hpp"
+#include "filetextwindow.hpp"
 #include "helpwindow.hpp"
 #include "ids.hpp"
 #include "networkfiles/networkfile.hpp"
@@ -67,9 +70,10 @@ private slots:
         seed_random(3); // the same shaken weights on every run
         editorcalls.clear();
         editorstarts = true;
-        window->start_editor = [this](const QString& program, const QStringList& arguments) {
+        window->start_editor = [this](const QString& program, const QStringList& arguments,
+                                      startoutcome done) {
             editorcalls.push_back({program, arguments});
-            return editorstarts;
+            done(editorstarts, QStringLiteral("xdg-open ended with code 4"));
         };
     }
 
@@ -519,12 +523,43 @@ private slots:
         QCOMPARE(editorcalls.size(), std::size_t{4});
         QCOMPARE(editorcalls.back().arguments,
                  QStringList{QString::fromStdString(work().files().logfilename())});
+    }
 
+    // When no program of the desktop shows a file, the window shows it
+    // itself and says why: a log read-only, a data file with Save, which
+    // writes the edited text over the file.
+    void editshowsthefileitselfwhennoprogramcan()
+    {
         editorstarts = false;
-        script->answer(boxanswer::ok);
+        const std::string data = path("d.dat");
+        write_file(data, "title\r\n4 0.5 0.8 1 0.1 100\r\n0 0 0\r\n");
+        write_file(path("l.log"), "a log\r\n");
+        choose_files(data, path("l.log"));
+        window->command(allin_id::log_close);
+        const std::size_t boxes = script->messages.size();
+
         window->command(allin_id::log_edit);
-        QCOMPARE(script->messages.back().text, QStringLiteral("Could not find Notepad"));
-        QVERIFY(!script->messages.back().owned);
+        window->command(allin_id::data_edit);
+        QCOMPARE(script->messages.size(), boxes); // told in the window, not in a box
+        const QList<filetextwindow*> shown = window->findChildren<filetextwindow*>();
+        QCOMPARE(shown.size(), 2);
+        filetextwindow* log = shown[0];
+        filetextwindow* datawindow = shown[1];
+        QVERIFY(log->isVisible() && datawindow->isVisible());
+        QCOMPARE(
+            log->reason()->text(),
+            QStringLiteral("Could not find Notepad (xdg-open ended with code 4), so the file is "
+                           "shown here."));
+        QCOMPARE(log->text()->toPlainText(), QStringLiteral("a log\n"));
+        QVERIFY(log->text()->isReadOnly());
+        QVERIFY(log->findChildren<QPushButton*>().size() == 1); // Close only
+
+        QVERIFY(!datawindow->text()->isReadOnly());
+        datawindow->text()->setPlainText(QStringLiteral("title\n4 0.5 0.8 1 0.1 100\n1 1 0\n"));
+        QVERIFY(datawindow->save());
+        QCOMPARE(read_file(data), std::string("title\n4 0.5 0.8 1 0.1 100\n1 1 0\n"));
+        QTest::keyClick(datawindow->text(), Qt::Key_Escape);
+        QVERIFY(!datawindow->isVisible());
     }
 };
 
