@@ -1,6 +1,8 @@
 #include "filechooser.hpp"
 
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 
 #include "qtstrings.hpp"
 
@@ -17,4 +19,13 @@ bool filechooser::choose(QWidget* owner, filedialogkind dialog, kind k, std::str
 void filechooser::remember(kind k, const std::string& path)
 {
     folders_[k] = QFileInfo(qt_text(path)).absolutePath().toStdString();
+}
+
+QString dropped_file(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QFileInfo info(url.toLocalFile());
+    return info.isFile() ? info.absoluteFilePath() : QString();
 }

@@ -5,7 +5,12 @@
 
 #include "prompts.hpp"
 
+class QMimeData;
+class QString;
 class QWidget;
+
+// The one local file a drag carries (its absolute path), or an empty name.
+QString dropped_file(const QMimeData* data);
 
 // The window's file dialogs, each kind of file starting in the folder of the
 // last file of its kind, so that a user working in one folder stays there.

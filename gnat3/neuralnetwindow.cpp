@@ -10,9 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPointer>
-#include <QUrl>
 #include <array>
 #include <utility>
 
@@ -42,16 +40,6 @@ const std::array<std::pair<int, QKeySequence>, 5> shortcut_keys = {{
 
 // The desktop's opener shows a text file in the user's editor.
 const QString editor_program = QStringLiteral("xdg-open");
-
-// The one local file a drag carries, or nothing.
-QString dropped_file(const QMimeData* data)
-{
-    if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
-    const QUrl url = data->urls().front();
-    if (!url.isLocalFile()) return {};
-    const QFileInfo info(url.toLocalFile());
-    return info.isFile() ? info.absoluteFilePath() : QString();
-}
 
 } // namespace
 
