@@ -136,14 +136,16 @@ void errorcurveview::paintEvent(QPaintEvent*)
         p.drawText(QRectF(0, l.y_of(std::pow(10.0, d)) - fm.height() / 2.0,
                           plot.left() - tick_length - 2, fm.height()),
                    Qt::AlignRight | Qt::AlignVCenter, decade_label(d));
-    const QRect under(plot.left(), plot.bottom() + 4, plot.width(), fm.height());
-    const QString last = QStringLiteral("epoch ") + qt_text(format_int(curve_.epochs(), 0));
-    if (points.size() == 1) {
-        p.drawText(under, Qt::AlignHCenter, last);
-    } else {
-        p.drawText(under, Qt::AlignLeft, qt_text(format_int(points.front().epoch, 0)));
-        p.drawText(under, Qt::AlignRight, last);
-    }
+    // The first and last epochs under their points, kept within the pane.
+    const auto under = [&](double x, const QString& text) {
+        const int w = fm.horizontalAdvance(text);
+        const int left = std::clamp(static_cast<int>(std::lround(x - w / 2.0)), 0, width() - w);
+        p.drawText(QRect(left, plot.bottom() + 4, w, fm.height()), Qt::AlignLeft, text);
+    };
+    under(l.x_of(points.back().epoch),
+          QStringLiteral("epoch ") + qt_text(format_int(points.back().epoch, 0)));
+    if (points.size() > 1)
+        under(l.x_of(points.front().epoch), qt_text(format_int(points.front().epoch, 0)));
 
     p.setClipRect(plot.adjusted(0, 0, 1, 1));
     // Shake and Reset came in after epoch m; a Train began before epoch s.
