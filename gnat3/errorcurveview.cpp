@@ -139,7 +139,8 @@ void errorcurveview::paintEvent(QPaintEvent*)
     // The first and last epochs under their points, kept within the pane.
     const auto under = [&](double x, const QString& text) {
         const int w = fm.horizontalAdvance(text);
-        const int left = std::clamp(static_cast<int>(std::lround(x - w / 2.0)), 0, width() - w);
+        const int left =
+            std::max(0, std::min(static_cast<int>(std::lround(x - w / 2.0)), width() - w));
         p.drawText(QRect(left, plot.bottom() + 4, w, fm.height()), Qt::AlignLeft, text);
     };
     under(l.x_of(points.back().epoch),
