@@ -1,9 +1,22 @@
 #include "errorcurve.hpp"
 
+namespace {
+
+// Keeps at most errorcurve::max_marks epochs, the oldest going first; the
+// room was reserved, so this never allocates.
+void add_bounded(std::vector<std::int32_t>& list, std::int32_t epoch)
+{
+    if (list.size() == errorcurve::max_marks) list.erase(list.begin());
+    list.push_back(epoch);
+}
+
+} // namespace
+
 void errorcurve::clear()
 {
     points_.clear();
     marks_.clear();
+    runstarts_.clear();
     latest_ = {0, 0.0};
     epochs_ = 0;
     stride_ = 1;
@@ -11,30 +24,49 @@ void errorcurve::clear()
     ++generation_;
 }
 
+std::int32_t errorcurve::until_next_on_stride() const
+{
+    // The next epoch e > epochs_ with (e - 1) a multiple of the stride.
+    return (stride_ - epochs_ % stride_) % stride_ + 1;
+}
+
+void errorcurve::halve()
+{
+    // Epoch 1 is on every stride, so the curve's start stays.
+    std::size_t kept = 0;
+    for (const point& q : points_)
+        if ((q.epoch - 1) % (2 * stride_) == 0) points_[kept++] = q;
+    points_.resize(kept);
+    stride_ *= 2;
+}
+
 void errorcurve::keep(point p)
 {
-    untilkept_ = stride_;
-    if (points_.size() == max_points) {
-        // Halve: keep the points on the doubled stride (epoch 1 among them).
-        std::size_t kept = 0;
-        for (const point& q : points_)
-            if ((q.epoch - 1) % (2 * stride_) == 0) points_[kept++] = q;
-        points_.resize(kept);
-        stride_ *= 2;
-        untilkept_ = stride_;
-        if ((p.epoch - 1) % stride_ != 0) {
-            // The next kept epoch is the next one on the doubled stride.
-            untilkept_ = stride_ / 2;
-            return;
-        }
+    if (points_.size() == max_points) halve();
+    // Off the doubled stride, p waits for the next epoch on it.
+    if ((p.epoch - 1) % stride_ == 0) points_.push_back(p);
+    untilkept_ = until_next_on_stride();
+}
+
+void errorcurve::begin_run()
+{
+    // A second start with no epoch since (the Train before failed to read
+    // its files) is the same start.
+    if (!runstarts_.empty() && runstarts_.back() == epochs_ + 1) return;
+    if (epochs_ > 0 && (points_.empty() || points_.back().epoch != epochs_)) {
+        // The run before ended here: its last error is kept though it lies
+        // off the stride (a later halving thins it like any other).
+        if (points_.size() == max_points) halve();
+        points_.push_back(latest_);
+        untilkept_ = until_next_on_stride();
     }
-    points_.push_back(p);
+    add_bounded(runstarts_, epochs_ + 1);
+    ++generation_;
 }
 
 void errorcurve::mark()
 {
-    if (marks_.size() == max_marks) marks_.erase(marks_.begin());
-    marks_.push_back(epochs_);
+    add_bounded(marks_, epochs_);
     ++generation_;
 }
 

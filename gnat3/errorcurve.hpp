@@ -4,26 +4,39 @@
 #include <cstdint>
 #include <vector>
 
-// The summed error of each epoch of a training run, kept for the error
-// curve: at most max_points points however long the run (when full, every
-// second point goes and from then on only every stride-th epoch is kept),
-// the latest epoch always, the maximum error, and the epochs at which Shake
-// or Reset was pressed. Plain data, so that the training loop pays a
-// store per epoch and tests need no painting.
+// The summed error of each epoch of the training runs on one network, kept
+// for the error curve: at most max_points points however long the runs (when
+// full, every second point goes and from then on only every stride-th epoch
+// is kept), the latest epoch always, the maximum error, the epochs at which
+// Shake or Reset was pressed and those at which a Train began. A Train on
+// the same network goes on from the epochs before it; a new or opened
+// network starts afresh. Plain data, so that the training loop pays a store
+// per epoch and tests need no painting.
 class errorcurve {
 public:
     struct point {
-        std::int32_t epoch; // 1-based
+        std::int32_t epoch; // 1-based, counted across the runs
         double error;       // summed absolute error of that epoch
     };
 
     static constexpr std::size_t max_points = 2048;
-    static constexpr std::size_t max_marks = 256; // the oldest go first
+    static constexpr std::size_t max_marks = 256; // per list; the oldest go first
 
-    errorcurve() { points_.reserve(max_points); }
+    errorcurve()
+    {
+        points_.reserve(max_points);
+        marks_.reserve(max_marks);
+        runstarts_.reserve(max_marks);
+    }
 
-    // Empty, stride 1; the maximum error stays.
+    // A new or opened network: everything goes (points, marks, run starts),
+    // stride 1; the maximum error stays.
     void clear();
+    // A new Train on the same network: its epochs go on after the last one
+    // appended, whose point is kept (it is where the run before ended), and
+    // the epoch it begins at is remembered. A Train that appended nothing
+    // before the next one began leaves a single start.
+    void begin_run();
     // The next epoch's summed error: a store and a count down, no allocation
     // (the loop calls it once per epoch).
     void append(double error)
@@ -32,7 +45,7 @@ public:
         latest_ = {epochs_, error};
         if (--untilkept_ == 0) keep(latest_);
     }
-    // Shake or Reset at the current epoch (after the last one appended).
+    // Shake or Reset after the last epoch appended.
     void mark();
     void set_max_error(double e)
     {
@@ -44,7 +57,10 @@ public:
     const std::vector<point>& points() const { return points_; }
     // The kept points and, when it was not kept, the latest epoch: what is drawn.
     std::vector<point> drawn() const;
+    // Shake and Reset: the epoch after which each came in.
     const std::vector<std::int32_t>& marks() const { return marks_; }
+    // The first epoch of each Train since the network was new or opened.
+    const std::vector<std::int32_t>& run_starts() const { return runstarts_; }
     std::int32_t epochs() const { return epochs_; }
     std::int32_t stride() const { return stride_; }
     double maxerror() const { return maxerror_; }
@@ -58,12 +74,17 @@ public:
 
 private:
     void keep(point p);
+    // Drops the points off the doubled stride and doubles it.
+    void halve();
+    // Appends until the next epoch on the stride, counted from epochs_.
+    std::int32_t until_next_on_stride() const;
 
     std::vector<point> points_;
     std::vector<std::int32_t> marks_;
+    std::vector<std::int32_t> runstarts_;
     point latest_{0, 0.0};
     std::int32_t epochs_ = 0;
-    std::int32_t stride_ = 1;    // epochs between two kept points
+    std::int32_t stride_ = 1;    // epochs between two kept points (on 1, 1 + stride, ...)
     std::int32_t untilkept_ = 1; // appends until the next kept one
     double maxerror_ = 0.0;
     std::uint64_t generation_ = 0;

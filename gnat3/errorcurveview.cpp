@@ -12,13 +12,60 @@ namespace {
 
 // Errors of 0 (a perfect epoch) still need a place on a log scale.
 constexpr double floorerror = 1e-6;
+// Powers of ten up to this far from 1 are written out in full.
+constexpr int widest_plain_power = 7;
+// Room between the axis ends and the nearest value, in decades: a little
+// always, and a share of the span so that it shows on a tall axis too.
+constexpr double end_room = 0.05;
+constexpr double end_room_share = 0.03;
+constexpr int tick_length = 4;
+// Points at least this far apart (pixels) are drawn as dots as well.
+constexpr double dot_spacing = 6.0;
+constexpr double dot_radius = 2.5;
 
 double log_of(double e) { return std::log10(std::max(e, floorerror)); }
 
-// A value for an axis label: few digits, a point whatever the locale.
-QString axis_label(double e) { return qt_text(format_real(e, 0, e >= 10 ? 0 : e >= 0.1 ? 2 : 5)); }
+int floor_mod(int a, int b) { return ((a % b) + b) % b; }
 
 } // namespace
+
+decaderange error_axis(const std::vector<errorcurve::point>& points, double maxerror)
+{
+    if (points.empty() && maxerror <= 0) return {0, 1};
+    double low = maxerror > 0 ? log_of(maxerror) : log_of(points.front().error);
+    double high = low;
+    for (const errorcurve::point& q : points) {
+        low = std::min(low, log_of(q.error));
+        high = std::max(high, log_of(q.error));
+    }
+    const double room = end_room + end_room_share * (high - low);
+    return {static_cast<int>(std::floor(low - room)), static_cast<int>(std::ceil(high + room))};
+}
+
+QString decade_label(int power)
+{
+    if (power > widest_plain_power || power < -widest_plain_power)
+        return QStringLiteral("1e") + QString::number(power);
+    if (power >= 0) return QStringLiteral("1") + QString(power, QLatin1Char('0'));
+    return QStringLiteral("0.") + QString(-power - 1, QLatin1Char('0')) + QLatin1Char('1');
+}
+
+epochrange epoch_axis(const std::vector<errorcurve::point>& points)
+{
+    if (points.empty()) return {0.5, 1.5};
+    return {points.front().epoch - 0.5, points.back().epoch + 0.5};
+}
+
+double curvelayout::x_of(double epoch) const
+{
+    return plot.left() + (epoch - epochs.first) / (epochs.last - epochs.first) * plot.width();
+}
+
+double curvelayout::y_of(double error) const
+{
+    return plot.bottom() -
+           (log_of(error) - errors.bottom) / (errors.top - errors.bottom) * plot.height();
+}
 
 errorcurveview::errorcurveview(const errorcurve& curve, QWidget* parent)
     : QWidget(parent), curve_(curve)
@@ -33,73 +80,105 @@ void errorcurveview::refresh()
     update();
 }
 
+curvelayout errorcurveview::curve_layout() const { return layout_for(curve_.drawn()); }
+
+curvelayout errorcurveview::layout_for(const std::vector<errorcurve::point>& points) const
+{
+    const QFontMetrics fm = fontMetrics();
+    curvelayout l;
+    l.errors = error_axis(points, curve_.maxerror());
+    l.epochs = epoch_axis(points);
+    const int above = fm.height() + 6, below = fm.height() + 8;
+    const int plotheight = std::max(height() - above - below, 1);
+    // Every decade has a tick; labels go on every k-th, as many as fit.
+    const int decades = l.errors.top - l.errors.bottom;
+    const double spacing = static_cast<double>(plotheight) / decades;
+    const int every = std::max(1, static_cast<int>(std::ceil((fm.height() + 2) / spacing)));
+    for (int d = l.errors.bottom; d <= l.errors.top; ++d)
+        if (floor_mod(d, every) == 0) l.labelled.push_back(d);
+    if (l.labelled.empty()) l.labelled.push_back(l.errors.bottom);
+    for (int d : l.labelled)
+        l.labelwidth = std::max(l.labelwidth, fm.horizontalAdvance(decade_label(d)));
+    const int left = l.labelwidth + tick_length + 6;
+    l.plot = QRect(left, above, std::max(width() - left - 10, 1), plotheight);
+    return l;
+}
+
 void errorcurveview::paintEvent(QPaintEvent*)
 {
     painted_ = curve_.changes();
+    const std::vector<errorcurve::point> points = curve_.drawn();
+    const curvelayout l = layout_for(points);
+    const QRect& plot = l.plot;
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const QFontMetrics fm = p.fontMetrics();
-    const int left = fm.horizontalAdvance(QStringLiteral("0.00000")) + 8;
-    const QRect plot = rect().adjusted(left, fm.height() + 6, -10, -(fm.height() + 8));
-    p.setPen(Qt::darkGray);
-    p.drawRect(plot);
     p.setPen(Qt::black);
     p.drawText(QRect(0, 2, width(), fm.height()), Qt::AlignHCenter,
                QStringLiteral("Summed error per epoch (log scale)"));
-    const std::vector<errorcurve::point> points = curve_.drawn();
-    const double maxerror = curve_.maxerror();
-    if (points.empty() || plot.width() < 10 || plot.height() < 10) return;
-
-    double low = log_of(maxerror > 0 ? maxerror : points.front().error);
-    double high = low;
-    for (const errorcurve::point& q : points) {
-        low = std::min(low, log_of(q.error));
-        high = std::max(high, log_of(q.error));
+    if (points.empty() || plot.width() < 10 || plot.height() < 10) {
+        p.setPen(Qt::darkGray);
+        p.drawRect(plot);
+        return;
     }
-    // Whole decades with a little room, at least one decade tall.
-    low = std::floor(low);
-    high = std::max(std::ceil(high), low + 1.0);
-    const double lastepoch = std::max<double>(curve_.epochs(), 2.0);
-    const auto xof = [&](double epoch) {
-        return plot.left() + (epoch - 1.0) / (lastepoch - 1.0) * plot.width();
-    };
-    const auto yof = [&](double e) {
-        return plot.bottom() - (log_of(e) - low) / (high - low) * plot.height();
-    };
 
-    // Decade lines and labels.
-    p.setPen(QColor(225, 225, 225));
-    for (double d = low; d <= high + 0.5; d += 1.0) {
-        const double y = plot.bottom() - (d - low) / (high - low) * plot.height();
-        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    // A light line and a tick at every power of ten, a label where it fits.
+    for (int d = l.errors.bottom; d <= l.errors.top; ++d) {
+        const int y = static_cast<int>(std::lround(l.y_of(std::pow(10.0, d))));
+        p.setPen(QColor(225, 225, 225));
+        p.drawLine(plot.left(), y, plot.right(), y);
+        p.setPen(Qt::darkGray);
+        p.drawLine(plot.left() - tick_length, y, plot.left(), y);
     }
+    p.drawRect(plot);
     p.setPen(Qt::black);
-    for (double d : {low, high})
-        p.drawText(QRectF(0, yof(std::pow(10.0, d)) - fm.height() / 2.0, left - 4, fm.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, axis_label(std::pow(10.0, d)));
-    p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()), Qt::AlignRight,
-               QStringLiteral("epoch ") + qt_text(format_int(curve_.epochs(), 0)));
-    p.drawText(QRect(plot.left(), plot.bottom() + 4, plot.width(), fm.height()), Qt::AlignLeft,
-               QStringLiteral("1"));
+    for (int d : l.labelled)
+        p.drawText(QRectF(0, l.y_of(std::pow(10.0, d)) - fm.height() / 2.0,
+                          plot.left() - tick_length - 2, fm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, decade_label(d));
+    // The first and last epochs under their points, kept within the pane.
+    const auto under = [&](double x, const QString& text) {
+        const int w = fm.horizontalAdvance(text);
+        const int left =
+            std::max(0, std::min(static_cast<int>(std::lround(x - w / 2.0)), width() - w));
+        p.drawText(QRect(left, plot.bottom() + 4, w, fm.height()), Qt::AlignLeft, text);
+    };
+    under(l.x_of(points.back().epoch),
+          QStringLiteral("epoch ") + qt_text(format_int(points.back().epoch, 0)));
+    if (points.size() > 1)
+        under(l.x_of(points.front().epoch), qt_text(format_int(points.front().epoch, 0)));
 
     p.setClipRect(plot.adjusted(0, 0, 1, 1));
-    p.setRenderHint(QPainter::Antialiasing);
-    // Shake and Reset.
-    p.setPen(QPen(QColor(230, 140, 0), 1.5));
-    for (std::int32_t m : curve_.marks()) {
-        const double x = xof(std::max(m, 1));
+    // Shake and Reset came in after epoch m; a Train began before epoch s.
+    const auto vertical = [&](double x) {
         p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    }
+    };
+    p.setPen(QPen(mark_colour, 1.5));
+    for (std::int32_t m : curve_.marks())
+        vertical(l.x_of(m + 0.5));
+    p.setPen(QPen(runstart_colour, 1.5, Qt::DashLine));
+    for (std::int32_t s : curve_.run_starts())
+        if (s > points.front().epoch) vertical(l.x_of(s - 0.5));
     // The maximum error: training ends once the curve falls below it.
-    if (maxerror > 0) {
-        p.setPen(QPen(QColor(200, 0, 0), 1.5, Qt::DashLine));
-        const double y = yof(maxerror);
+    if (curve_.maxerror() > 0) {
+        p.setPen(QPen(maxerror_colour, 1.5, Qt::DashLine));
+        const double y = l.y_of(curve_.maxerror());
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
+
+    p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.moveTo(xof(points.front().epoch), yof(points.front().error));
+    path.moveTo(l.x_of(points.front().epoch), l.y_of(points.front().error));
     for (const errorcurve::point& q : points)
-        path.lineTo(xof(q.epoch), yof(q.error));
-    p.setPen(QPen(QColor(0, 70, 200), 1.5));
+        path.lineTo(l.x_of(q.epoch), l.y_of(q.error));
+    p.setPen(QPen(curve_colour, 1.5));
     p.drawPath(path);
+    // A lone epoch, or few and far apart: a line alone would not show them.
+    const double apart = plot.width() / (l.epochs.last - l.epochs.first);
+    if (points.size() == 1 || apart * curve_.stride() >= dot_spacing) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(curve_colour);
+        for (const errorcurve::point& q : points)
+            p.drawEllipse(QPointF(l.x_of(q.epoch), l.y_of(q.error)), dot_radius, dot_radius);
+    }
 }

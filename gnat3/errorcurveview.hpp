@@ -1,12 +1,58 @@
 #pragma once
 
+#include <QColor>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 #include "errorcurve.hpp"
 
+// The powers of ten at the bottom and top of the error axis (bottom < top).
+struct decaderange {
+    int bottom;
+    int top;
+};
+
+// The error axis of these points and this maximum error (0: no line): whole
+// decades, every point and the maximum-error line inside and clear of both
+// ends, so that neither hides in the frame.
+decaderange error_axis(const std::vector<errorcurve::point>& points, double maxerror);
+
+// 10^power as an axis label, every one written the same way: "1000", "10",
+// "1", "0.1", "0.001"; beyond ten million either way "1e8", "1e-8".
+QString decade_label(int power);
+
+// The epochs at the left and right edges of the plot: half an epoch beyond
+// the first and last drawn, so that a single epoch sits in the middle.
+struct epochrange {
+    double first;
+    double last;
+};
+epochrange epoch_axis(const std::vector<errorcurve::point>& points);
+
+// The pane's colours, named so that tests can find what was painted.
+inline const QColor curve_colour{0, 70, 200};
+inline const QColor maxerror_colour{200, 0, 0};
+inline const QColor mark_colour{230, 140, 0};    // Shake and Reset
+inline const QColor runstart_colour{0, 150, 60}; // a later Train's first epoch
+
+// Where the pane draws, for its present size, font and curve.
+struct curvelayout {
+    QRect plot;                // inside the frame
+    decaderange errors{0, 1};  // the vertical axis
+    epochrange epochs{0, 1};   // the horizontal axis
+    std::vector<int> labelled; // the decades with a label (every decade has a tick)
+    int labelwidth = 0;        // room left of the plot for the labels
+
+    double x_of(double epoch) const;
+    double y_of(double error) const;
+};
+
 // The error curve pane: the summed error of each epoch on a logarithmic
-// scale, the maximum-error line, and a mark where Shake or Reset was pressed.
+// scale, the maximum-error line, a mark where Shake or Reset was pressed and
+// one where a later Train began.
 class errorcurveview : public QWidget {
     Q_OBJECT
 public:
@@ -17,12 +63,16 @@ public:
     // Schedules a repaint when the curve changed since the last one.
     void refresh();
 
+    curvelayout curve_layout() const;
+
     QSize sizeHint() const override { return {360, 200}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    curvelayout layout_for(const std::vector<errorcurve::point>& points) const;
+
     const errorcurve& curve_;
     std::uint64_t painted_ = ~std::uint64_t{0}; // curve_.changes() when last painted
 };
