@@ -245,7 +245,7 @@ void session::train()
     if (!files_.report(files_.open_log())) return;
     set_state(runstate::training);
     host_.showstatus("Training");
-    curve_.clear();
+    curve_.begin_run(); // a new network or file clears it; a new Train goes on from the last
     curve_.set_max_error(trainparams_.maxerror);
     const bool trained = trainnet(patterncount);
     if (files_.log_written()) {

@@ -112,7 +112,8 @@ public:
     std::int32_t epoch_shown() const { return epochshown_; }
     double error_shown() const { return errorshown_; }
 
-    // The summed error of each epoch of the latest run.
+    // The summed error of each epoch of the runs on this network, one after
+    // the other, with where each Train began.
     errorcurve& curve() { return curve_; }
     const errorcurve& curve() const { return curve_; }
 

@@ -480,7 +480,15 @@ private slots:
         window->command(allin_id::shake);
         QCOMPARE(curve().marks().size(), std::size_t{2});
 
+        // A second Train on the same network goes on from the first.
+        const std::int32_t firstrun = curve().epochs();
         work().trainparams().maxiterations = 10;
+        window->command(menu_id::train);
+        QCOMPARE(curve().epochs(), firstrun + 11);
+        QCOMPARE(curve().marks(), (std::vector<std::int32_t>{shakeat, resetat}));
+        QCOMPARE(curve().run_starts(), (std::vector<std::int32_t>{1, firstrun + 1}));
+        QCOMPARE(curve().points().front().epoch, 1);
+
         QVERIFY(write_network_file(path("kept.ann"), *work().network()).ok);
         script->choose_file_with({path("kept.ann"), true});
         script->answer(boxanswer::no); // the changed net is not kept
