@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "backprop/layersteps.hpp"
 #include "backprop/workerteam.hpp"
 
 namespace {
@@ -94,6 +96,26 @@ TEST_F(WorkerTeam, ForkedChildFinishesItsJobs)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A job is cut into four parts per thread, at most one per eight units: a
+// thread count near the top of an int cuts it as any count above the units
+// does (four per thread must not wrap round to a single part, or overflow).
+TEST_F(WorkerTeam, HugeThreadCountsCutAJobIntoOnePartPerEightUnits)
+{
+    set_threaded_min_work(1);
+    const struct {
+        int threads, units, parts;
+    } cases[] = {
+        {2, 999, 8},         {64, 999, 124},     {1 << 29, 999, 124},
+        {1 << 30, 999, 124}, {INT_MAX, 999, 124}, {INT_MAX, 15, 1},
+    };
+    for (const auto& c : cases) {
+        set_training_threads(c.threads);
+        EXPECT_EQ(backprop_steps::parts_for(999L * c.units, backprop_steps::step_cost, c.units),
+                  c.parts)
+            << c.threads << " threads, " << c.units << " units";
+    }
 }
 
 TEST_F(WorkerTeam, SettingsBelowOneCountAsOne)
