@@ -113,7 +113,8 @@ const hostilecase hostilecases[] = {
      101, "", "Runtime error 101 at 0000:0000."},
     {"SavePastTheFileSizeLimit", xordata, "true", "wq",
      "(ulimit -f 1; exec $B) <.keys >.out 2>.err", 101,
-     "Could not save NET.STM: the device is full", "Runtime error 101",
+     "Could not save NET.STM: the file would be larger than this process may write",
+     "Runtime error 101",
      [](const folder& dir) {
          EXPECT_FALSE(fs::exists(dir / "net.stm"));
          for (const auto& entry : fs::directory_iterator(dir.path()))
