@@ -78,6 +78,9 @@ TEST_F(WorkerTeam, ForkedChildFinishesItsJobs)
 #if defined(GNAT_TESTS_EMULATED)
     GTEST_SKIP() << "qemu's user mode stops on fork in a process with threads";
 #endif
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer ends a child of a threaded process that starts threads";
+#endif
     set_training_threads(2);
     std::atomic<int> before{0};
     worker_team::run_parts(4, [&](int, int) { before.fetch_add(1); });
