@@ -110,7 +110,7 @@ TEST_F(WorkerTeam, HugeThreadCountsCutAJobIntoOnePartPerEightUnits)
     const struct {
         int threads, units, parts;
     } cases[] = {
-        {2, 999, 8},         {64, 999, 124},     {1 << 29, 999, 124},
+        {2, 999, 8},         {64, 999, 124},      {1 << 29, 999, 124},
         {1 << 30, 999, 124}, {INT_MAX, 999, 124}, {INT_MAX, 15, 1},
     };
     for (const auto& c : cases) {

@@ -152,8 +152,8 @@ const hostilecase hostilecases[] = {
     {"SaveThroughALoopOfLinks", xordata, "ln -s loop net.stm && ln -s net.stm loop", "wq",
      "$B <.keys >.out 2>.err", 0, "Could not save NET.STM: the link cannot be followed", ""},
     // The log's open must not wait for a reader, nor its writes for one that
-    // is slow: a FIFO is refused (here with the program itself holding the
-    // read end, as any reader would).
+    // is slow: a FIFO is refused, with a reader too (the second case: the
+    // program itself holds the read end, as any reader would).
     {"LogIsAFifo", xordata, "mkfifo bp2.log", "", "$B <.keys >.out 2>.err", 1,
      "Could not open BP2.LOG: it is not a regular file\n", "",
      [](const folder& dir) { EXPECT_TRUE(fs::is_fifo(dir / "bp2.log")); }},

@@ -15,7 +15,8 @@ constexpr int max_link_depth = 40;
 
 // A write past the file-size limit of this process (ulimit -f): the device may
 // have room to spare.
-constexpr const char* file_size_limit_reason = "the file would be larger than this process may write";
+constexpr const char* file_size_limit_reason =
+    "the file would be larger than this process may write";
 
 // Why a write did not reach the device, from the stream's status.
 std::string write_failure(const objstream& s)
