@@ -1,6 +1,10 @@
 // Start-up and data intake of the console trainer: title and parameters from
 // the data file, the pattern matrices, and the start of the log.
 
+#include <sys/stat.h>
+
+#include <string>
+
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/patternintake.hpp"
@@ -12,6 +16,15 @@
 namespace {
 // The pattern columns are fixed: two inputs, then the desired output.
 constexpr std::int16_t io_columns = 3;
+
+// Why bp2.log could not be opened, where the name itself shows it: the log is
+// never a FIFO or a terminal, whose writes could hold the run for ever.
+std::string log_refusal()
+{
+    struct stat info {};
+    if (::stat("bp2.log", &info) != 0 || S_ISREG(info.st_mode)) return "";
+    return S_ISDIR(info.st_mode) ? ": it is a folder" : ": it is not a regular file";
+}
 } // namespace
 
 bool trainer::open_files()
@@ -29,6 +42,7 @@ bool trainer::open_files()
         return false;
     }
     if (openrewrite(logfile_, "bp2.log") != 0) {
+        window_.writeline("Could not open BP2.LOG" + log_refusal());
         exitcode_ = 1;
         return false;
     }

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -371,7 +372,10 @@ TEST_P(ThreadedAgainstLiteral, LearnThenRunMatchesToTheBit)
         {"FortyOneSeventyNineHundredThree", 41, 79, 103, 5, 2, 0.1, 0.9, 0.5, 1.0, false}, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, ThreadedAgainstLiteral, ::testing::Values(2, 3, 5));
+// Thread counts far above the parts a step has (each step cut into one part
+// per eight units) change nothing either.
+INSTANTIATE_TEST_SUITE_P(Threads, ThreadedAgainstLiteral,
+                         ::testing::Values(2, 3, 5, 1 << 29, INT_MAX));
 
 // Every term of every sum -0.0 (inputs 0.0, negative weights, offset weights
 // -0.0), linear layers: the sums start from 0.0, so each is +0.0, never the

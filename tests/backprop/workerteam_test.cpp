@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "backprop/layersteps.hpp"
 #include "backprop/workerteam.hpp"
 
 namespace {
@@ -76,6 +78,9 @@ TEST_F(WorkerTeam, ForkedChildFinishesItsJobs)
 #if defined(GNAT_TESTS_EMULATED)
     GTEST_SKIP() << "qemu's user mode stops on fork in a process with threads";
 #endif
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer ends a child of a threaded process that starts threads";
+#endif
     set_training_threads(2);
     std::atomic<int> before{0};
     worker_team::run_parts(4, [&](int, int) { before.fetch_add(1); });
@@ -94,6 +99,26 @@ TEST_F(WorkerTeam, ForkedChildFinishesItsJobs)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A job is cut into four parts per thread, at most one per eight units: a
+// thread count near the top of an int cuts it as any count above the units
+// does (four per thread must not wrap round to a single part, or overflow).
+TEST_F(WorkerTeam, HugeThreadCountsCutAJobIntoOnePartPerEightUnits)
+{
+    set_threaded_min_work(1);
+    const struct {
+        int threads, units, parts;
+    } cases[] = {
+        {2, 999, 8},         {64, 999, 124},      {1 << 29, 999, 124},
+        {1 << 30, 999, 124}, {INT_MAX, 999, 124}, {INT_MAX, 15, 1},
+    };
+    for (const auto& c : cases) {
+        set_training_threads(c.threads);
+        EXPECT_EQ(backprop_steps::parts_for(999L * c.units, backprop_steps::step_cost, c.units),
+                  c.parts)
+            << c.threads << " threads, " << c.units << " units";
+    }
 }
 
 TEST_F(WorkerTeam, SettingsBelowOneCountAsOne)

@@ -333,9 +333,10 @@ TEST_F(networkfilewritetest, FailedSavesLeaveThePreviousFileAsItWas)
         EXPECT_NE(e.path().filename().string().rfind("full.", 0), 0u) << e.path();
 }
 
-// A device that fills up while the network is written: here a file size limit,
-// which fails the writes as a full disk does.
-TEST_F(networkfilewritetest, SaveThatRunsOutOfRoomLeavesThePreviousFileAsItWas)
+// A file that may not grow as large as the network: the file-size limit of
+// the process, met at once, within the stream's buffer, past it, and in the
+// stream's second thread. The user is told of the limit, not of a full disk.
+TEST_F(networkfilewritetest, SavePastTheFileSizeLimitLeavesThePreviousFileAsItWas)
 {
     const auto net = trainednet(30, 40, 20); // larger than the stream's buffer
     // Megabytes, which the stream writes from a second thread.
@@ -352,7 +353,7 @@ TEST_F(networkfilewritetest, SaveThatRunsOutOfRoomLeavesThePreviousFileAsItWas)
         with_file_size_limit(room, [&] { r = write_network_file(dir / "net.ann", *network); });
 
         EXPECT_FALSE(r.ok) << room;
-        EXPECT_EQ(r.reason, "the device is full") << room;
+        EXPECT_EQ(r.reason, "the file would be larger than this process may write") << room;
         EXPECT_EQ(readfile(dir / "net.ann"), previous) << room;
         EXPECT_EQ(folderentries(dir), std::vector<std::string>{"net.ann"}) << room;
     }

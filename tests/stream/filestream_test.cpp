@@ -115,20 +115,22 @@ TEST_F(filestreamtest, SwitchingBetweenLongReadsAndWritesKeepsThePosition)
     }
 }
 
-// A write the system refuses in the second thread (a file size limit, as a
-// full disk does) fails the stream as a full device; the failure shows at
-// close at the latest.
-TEST_F(filestreamtest, LongWriteThatRunsOutOfRoomFailsWithMinusFour)
+// A write past the file-size limit of the process is the system's refusal
+// (-1 with EFBIG), not a full device: the disk has room. Refused by the
+// stream's own thread (a limit within the first megabyte) or by its second
+// one; the failure shows at close at the latest.
+TEST_F(filestreamtest, WritePastTheFileSizeLimitFailsWithMinusOneAndEfbig)
 {
     const auto m = hugematrix();
-    for (const rlim_t room : {rlim_t{filestream::pipe_start + 100000}, rlim_t{4000000}}) {
-        filestream w(dir / "full.stm", streammode::create);
+    for (const rlim_t room :
+         {rlim_t{0}, rlim_t{1000}, rlim_t{filestream::pipe_start + 100000}, rlim_t{4000000}}) {
+        filestream w(dir / "limited.stm", streammode::create);
         with_file_size_limit(room, [&] {
             w.writeobject(m.get());
             w.close();
         });
-        EXPECT_EQ(w.status(), stream_short_write) << room;
-        EXPECT_EQ(w.info(), 0) << room;
+        EXPECT_EQ(w.status(), stream_sys_error) << room;
+        EXPECT_EQ(w.info(), EFBIG) << room;
     }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -227,6 +230,58 @@ TEST_F(textfiletest, OnlyRegularFilesAreOpenedForReadingAndNeverBlock)
     EXPECT_EQ(openrewrite(f, "/dev/null"), 0); // devices may still be written
     f.close();
     EXPECT_EQ(ioresult(), 0);
+}
+
+// A log is opened only where no write can wait: a regular file or a device
+// that never blocks. A FIFO (with a reader or without one, which would hold an
+// ordinary open until one came) or a terminal is refused, and no open waits:
+// one that does ends the test by SIGALRM instead of hanging it.
+TEST_F(textfiletest, OnlyWhatNeverBlocksIsOpenedForWriting)
+{
+    const std::string lonely = path("lonely.log");
+    ASSERT_EQ(::mkfifo(lonely.c_str(), 0600), 0);
+    const std::string listened = path("listened.log");
+    ASSERT_EQ(::mkfifo(listened.c_str(), 0600), 0);
+    const int reader = ::open(listened.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string tty = ::ptsname(terminal);
+    std::filesystem::create_symlink("/dev/null", path("null.log"));
+    const std::string plain = put("plain.log", "old");
+
+    const struct {
+        const char* what;
+        std::string name;
+        bool opens;
+    } cases[] = {
+        {"a FIFO without a reader", lonely, false},
+        {"a FIFO with a reader", listened, false},
+        {"a terminal", tty, false},
+        {"a folder", path(""), false},
+        {"a regular file", plain, true},
+        {"/dev/null", "/dev/null", true},
+        {"a link to /dev/null", path("null.log"), true},
+        {"/dev/zero", "/dev/zero", true},
+        {"/dev/full", "/dev/full", true},
+    };
+    ::alarm(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        textfile f;
+        EXPECT_EQ(openappend(f, c.name), c.opens ? 0 : 3);
+        EXPECT_EQ(f.mode(), c.opens ? filemode::writing : filemode::closed);
+        EXPECT_EQ(openrewrite(f, c.name), c.opens ? 0 : 2);
+        EXPECT_EQ(f.mode(), c.opens ? filemode::writing : filemode::closed);
+        if (c.opens) f.close();
+    }
+    ::alarm(0);
+    EXPECT_EQ(ioresult(), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(lonely));
+    ::close(reader);
+    ::close(terminal);
 }
 
 TEST_F(textfiletest, SameasKnowsAFileUnderEveryName)

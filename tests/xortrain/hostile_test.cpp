@@ -113,7 +113,8 @@ const hostilecase hostilecases[] = {
      101, "", "Runtime error 101 at 0000:0000."},
     {"SavePastTheFileSizeLimit", xordata, "true", "wq",
      "(ulimit -f 1; exec $B) <.keys >.out 2>.err", 101,
-     "Could not save NET.STM: the device is full", "Runtime error 101",
+     "Could not save NET.STM: the file would be larger than this process may write",
+     "Runtime error 101",
      [](const folder& dir) {
          EXPECT_FALSE(fs::exists(dir / "net.stm"));
          for (const auto& entry : fs::directory_iterator(dir.path()))
@@ -150,6 +151,18 @@ const hostilecase hostilecases[] = {
      "$B <.keys >.out 2>.err", 0, "Could not save NET.STM: the folder does not exist", ""},
     {"SaveThroughALoopOfLinks", xordata, "ln -s loop net.stm && ln -s net.stm loop", "wq",
      "$B <.keys >.out 2>.err", 0, "Could not save NET.STM: the link cannot be followed", ""},
+    // The log's open must not wait for a reader, nor its writes for one that
+    // is slow: a FIFO is refused, with a reader too (the second case: the
+    // program itself holds the read end, as any reader would).
+    {"LogIsAFifo", xordata, "mkfifo bp2.log", "", "$B <.keys >.out 2>.err", 1,
+     "Could not open BP2.LOG: it is not a regular file\n", "",
+     [](const folder& dir) { EXPECT_TRUE(fs::is_fifo(dir / "bp2.log")); }},
+    {"LogIsAFifoWithAReader", xordata, "mkfifo bp2.log && exec 3<>bp2.log", "",
+     "$B <.keys >.out 2>.err", 1, "Could not open BP2.LOG: it is not a regular file\n", ""},
+    {"LogIsAFolder", xordata, "mkdir bp2.log", "", "$B <.keys >.out 2>.err", 1,
+     "Could not open BP2.LOG: it is a folder\n", ""},
+    {"LogIsTheNullDevice", xordata, "ln -s /dev/null bp2.log", "", "$B <.keys >.out 2>.err", 0,
+     "Done.", ""},
     {"DataFileThatNeverEnds", "", "ln -s /dev/zero xor.dat", "", "$B <.keys >.out 2>.err", 1,
      "Could not open XOR.DAT", ""},
     {"DataFileIsAFifo", "", "mkfifo xor.dat", "", "$B <.keys >.out 2>.err", 1,

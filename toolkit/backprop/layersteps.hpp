@@ -103,7 +103,10 @@ inline int parts_for(long connections, long cost, int units)
 {
     if (connections * cost < threaded_min_work()) return 1;
     const int threads = training_threads();
-    return threads == 1 ? 1 : std::max(1, std::min(4 * threads, units / 8));
+    if (threads == 1) return 1;
+    // In long: four parts a thread of a count near the top of an int would
+    // not fit in one.
+    return static_cast<int>(std::max(1L, std::min(4L * threads, static_cast<long>(units / 8))));
 }
 
 // Units [begin, end) of part `part` of `parts`: nearly equal shares, each

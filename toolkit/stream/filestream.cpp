@@ -24,8 +24,10 @@ int openflags(streammode mode)
     return O_RDONLY;
 }
 
-// A full device is the short write of the table; anything else the system's own error.
-bool isdevicefull(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+// A full device is the short write of the table; anything else the system's
+// own error, a file-size limit (EFBIG) among them: there the device has room,
+// and the user must hear of the limit, not of a full disk.
+bool isdevicefull(int err) { return err == ENOSPC || err == EDQUOT; }
 
 // What one transfer gave: the bytes moved, and errno when it failed (a
 // write the system took no byte of fails with ENOSPC).

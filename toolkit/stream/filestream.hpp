@@ -42,7 +42,8 @@ public:
     bool is_open() const { return fd_ >= 0; }
 
     // Hands buffered bytes to the system. Bytes accepted before a failure are
-    // still written; a failure here sets the status (-4 for a full device).
+    // still written; a failure here sets the status (-4 for a full device,
+    // -1 with EFBIG for the file-size limit of this process).
     void flush();
     // flush(), then waits until the system has the bytes on the device.
     void sync();

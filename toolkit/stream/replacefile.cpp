@@ -13,6 +13,11 @@ namespace {
 // Links followed in a row before a chain counts as a loop (the system's own limit).
 constexpr int max_link_depth = 40;
 
+// A write past the file-size limit of this process (ulimit -f): the device may
+// have room to spare.
+constexpr const char* file_size_limit_reason =
+    "the file would be larger than this process may write";
+
 // Why a write did not reach the device, from the stream's status.
 std::string write_failure(const objstream& s)
 {
@@ -20,7 +25,9 @@ std::string write_failure(const objstream& s)
     case stream_short_write: return "the device is full";
     case stream_unknown_class:
         return "the network cannot be written: its class has no stream type number";
-    case stream_sys_error: return "the file cannot be written (" + describe_error(s.info()) + ")";
+    case stream_sys_error:
+        if (s.info() == EFBIG) return file_size_limit_reason;
+        return "the file cannot be written (" + describe_error(s.info()) + ")";
     default: return "the file cannot be written";
     }
 }
@@ -31,6 +38,7 @@ std::string create_failure(int err)
     if (err == EACCES || err == EPERM) return "the folder may not be written";
     if (err == EROFS) return "the folder is read-only";
     if (err == ENOSPC || err == EDQUOT) return "the device is full";
+    if (err == EFBIG) return file_size_limit_reason;
     return "the file cannot be created (" + describe_error(err) + ")";
 }
 

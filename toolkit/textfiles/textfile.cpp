@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "textfiles/ioresult.hpp"
@@ -15,6 +16,15 @@
 namespace {
 constexpr int cr = 13;
 constexpr int lf = 10;
+
+// /dev/null, /dev/zero and /dev/full (the system's memory devices 1:3, 1:5
+// and 1:7): writes there never wait, so a log may go there.
+bool never_blocks(const struct stat& info)
+{
+    if (!S_ISCHR(info.st_mode) || major(info.st_rdev) != 1) return false;
+    const unsigned device = minor(info.st_rdev);
+    return device == 3 || device == 5 || device == 7;
+}
 } // namespace
 
 textfile::textfile() : buffer_(std::make_unique<char[]>(buffer_size)) {}
@@ -30,27 +40,35 @@ void textfile::assign(std::string_view name)
     name_.assign(name);
 }
 
-// Without blocking: a FIFO without a writer would otherwise hold the open for
-// ever. Only regular files are read (open_file refuses the rest).
+// Without blocking: a FIFO would otherwise hold the open for ever, for
+// reading until a writer comes, for writing until a reader does (without one
+// the open now fails at once). open_file refuses what could block later.
 bool textfile::reset() { return open_file(O_RDONLY | O_NONBLOCK, filemode::reading); }
 
-bool textfile::rewrite() { return open_file(O_WRONLY | O_CREAT | O_TRUNC, filemode::writing); }
+bool textfile::rewrite()
+{
+    return open_file(O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK, filemode::writing);
+}
 
-bool textfile::append() { return open_file(O_WRONLY | O_APPEND, filemode::writing); }
+bool textfile::append() { return open_file(O_WRONLY | O_APPEND | O_NONBLOCK, filemode::writing); }
 
 bool textfile::open_file(int flags, filemode mode)
 {
     if (mode_ != filemode::closed && !close_file()) set_io_error(io_write_error);
     // A name holding a NUL would open a shorter name than the one given.
     if (name_.empty() || name_.find('\0') != std::string::npos) return false;
-    const int fd = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);
+    // A terminal is refused below, but must not become the program's
+    // controlling terminal on the way.
+    const int fd = ::open(name_.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return false;
-    // A folder never; for reading, nothing but a regular file: a FIFO can
-    // block a rewind for ever and a device such as /dev/zero never ends.
+    // For reading, nothing but a regular file: a FIFO can block a rewind for
+    // ever and a device such as /dev/zero never ends. For writing, a device
+    // that never waits may stand in for a file as well; a FIFO or a terminal
+    // could hold any write for ever, and a folder cannot be written.
     struct stat info {};
     bool usable = ::fstat(fd, &info) == 0 &&
-                  (mode == filemode::reading ? S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode));
-    // Reads of a regular file never wait; the flag only kept the open from blocking.
+                  (S_ISREG(info.st_mode) || (mode == filemode::writing && never_blocks(info)));
+    // Neither waits once open; the flag only kept the open from blocking.
     if (usable && (flags & O_NONBLOCK) != 0)
         usable = ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0;
     if (!usable) {

@@ -38,8 +38,10 @@ public:
     // reading at the first line (also how a file is rewound), rewrite to
     // create or empty it for writing, append to write at the end of an
     // existing file. False when the file cannot be opened; the handle is then
-    // closed. A folder cannot be opened, and only a regular file can be
-    // opened for reading (never waiting on a FIFO); devices can be written.
+    // closed. Opening never waits (on a FIFO, say), and only what cannot
+    // block later is opened: a regular file, and for writing also a device
+    // that never waits (/dev/null, /dev/zero, /dev/full). A FIFO, a terminal
+    // or a folder is refused.
     bool reset();
     bool rewrite();
     bool append();
