@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 
 #include "core/random.hpp"
 #include "core/transfer.hpp"
@@ -496,6 +497,13 @@ private slots:
         QTest::newRow("Run, log impossible") << menu_id::run << "xor.dat"
                                              << "xor.dat/x.log"
                                              << "Could not open the log file %1xor.dat/x.log";
+        // Nobody reads the FIFO: opening it to write would wait for ever.
+        QTest::newRow("Train, log a FIFO") << menu_id::train << "xor.dat"
+                                           << "fifo.log"
+                                           << "Could not open the log file %1fifo.log";
+        QTest::newRow("Run, log a FIFO") << menu_id::run << "xor.dat"
+                                         << "fifo.log"
+                                         << "Could not open the log file %1fifo.log";
     }
 
     void unopenablefilesrefuse()
@@ -509,6 +517,7 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir("sub"));
         QVERIFY(QFile::link(QString::fromStdString(path("xor.dat")),
                             QString::fromStdString(path("link.log"))));
+        QCOMPARE(::mkfifo(path("fifo.log").c_str(), 0600), 0);
         seedednewnet(2, 2, 1);
         choosefileslogged(path(data), path(log));
         script->answer(boxanswer::ok);
