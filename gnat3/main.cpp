@@ -11,6 +11,7 @@
 #include "core/startoptions.hpp"
 #include "neuralnetwindow.hpp"
 #include "qtstrings.hpp"
+#include "startfiles.hpp"
 #include "stream/writesignals.hpp"
 
 namespace {
@@ -38,19 +39,34 @@ int handle_start_options(const startoptions& options)
 {
     return print_answer(answer_start_options(
         options, "gnat3",
-        "Usage: gnat3 [--seed N] [Qt options]\n"
-        "The desktop trainer for small backpropagation networks.\n\n" +
+        "Usage: gnat3 [--seed N] [Qt options] [FILE...]\n"
+        "The desktop trainer for small backpropagation networks. Each FILE is\n"
+        "opened for what it holds: a network file as with File, Open; a pattern\n"
+        "file as the data file.\n\n" +
             start_options_help() +
             "Qt's own options (such as -platform offscreen) are accepted too.\n",
         GNAT_VERSION, false));
 }
 
-// What is left once Qt has taken its own options must be ours.
-int check_leftover_arguments(const QStringList& arguments)
+// What is left once Qt has taken its own options must be ours: options, and
+// the files to open (every argument not starting with "-", and all after
+// "--").
+int check_leftover_arguments(const QStringList& arguments, std::vector<std::string>& files)
 {
     std::vector<std::string> texts;
-    for (const QString& a : arguments)
-        texts.push_back(a.toStdString());
+    bool onlyfiles = false;
+    for (qsizetype k = 0; k < arguments.size(); ++k) {
+        const std::string a = arguments[k].toStdString();
+        if (k > 0 && !onlyfiles && a == "--") {
+            onlyfiles = true;
+        } else if (!onlyfiles && a == "--seed" && k + 1 < arguments.size()) {
+            texts.push_back(a); // its number is no file
+            texts.push_back(arguments[++k].toStdString());
+        } else if (k > 0 && (onlyfiles || !a.starts_with('-')))
+            files.push_back(a);
+        else
+            texts.push_back(a);
+    }
     std::vector<const char*> pointers;
     for (const std::string& t : texts)
         pointers.push_back(t.c_str());
@@ -71,7 +87,8 @@ int main(int argc, char* argv[])
     if (options.seed) seed_random(*options.seed);
 
     QApplication app(argc, argv);
-    if (const int code = check_leftover_arguments(QApplication::arguments()); code >= 0)
+    std::vector<std::string> files;
+    if (const int code = check_leftover_arguments(QApplication::arguments(), files); code >= 0)
         return code;
     QApplication::setApplicationName(QStringLiteral("Gnat Program 2"));
 
@@ -81,6 +98,7 @@ int main(int argc, char* argv[])
         errorprompts = &window.user_prompts();
         set_neterror_hook(show_error_box);
         window.show();
+        open_start_files(window, files);
         code = QApplication::exec();
         set_neterror_hook(nullptr);
         errorprompts = nullptr;

@@ -301,6 +301,11 @@ void neuralnetwindow::open_net()
 {
     std::string chosen = session_.begin_open();
     if (!chooser_.choose(this, filedialogkind::open, filechooser::network, chosen)) return;
+    open_network_named(chosen);
+}
+
+void neuralnetwindow::open_network_named(const std::string& chosen)
+{
     if (!dropnet()) return;
     session_.curve().clear();
     panes_->results_pane()->clear_results();

@@ -62,6 +62,10 @@ public:
     bool dropnet();
     void closedatafile();
     void closelogfile();
+    // Open's work once a file is chosen (by the dialog, or given at start).
+    void open_network_named(const std::string& chosen);
+    // The data file is name from now on (chosen, dropped or given at start).
+    void take_data_file(const std::string& name);
 
     // Starts the text editor; tests replace it so that nothing is started.
     programstarter start_editor = start_program;
@@ -113,8 +117,6 @@ private:
     void random_command();
     void not_implemented();
 
-    // The data file is name from now on (chosen or dropped).
-    void take_data_file(const std::string& name);
     // Shows a file in the desktop's editor, or else in a window of our own
     // (editable: with Save).
     void runeditor(const std::string& name, bool editable);

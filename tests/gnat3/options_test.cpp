@@ -18,7 +18,7 @@ void optionstest::answersitsarguments_data()
     QTest::addColumn<QString>("outstart");
     QTest::addColumn<QString>("err");
     QTest::newRow("help") << QStringList{"--help"} << 0
-                          << QStringLiteral("Usage: gnat3 [--seed N] [Qt options]\n") << QString();
+                          << QStringLiteral("Usage: gnat3 [--seed N] [Qt options] [FILE...]\n") << QString();
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QStringLiteral("gnat3 " GNAT_VERSION "\n") << QString();
     QTest::newRow("seed not a number")
