@@ -24,17 +24,19 @@
 #include "resultsview.hpp"
 #include "templatemenu.hpp"
 #include "textfiles/numformat.hpp"
+#include "tooltips.hpp"
 #include "viewpanes.hpp"
 #include "windowcommands.hpp"
 
 namespace {
 
-// Keys for the usual commands: New, Open, Save, Train, Gnat Help.
-const std::array<std::pair<int, QKeySequence>, 5> shortcut_keys = {{
+// Keys for the usual commands: New, Open, Save, Train, Run, Gnat Help.
+const std::array<std::pair<int, QKeySequence>, 6> shortcut_keys = {{
     {menu_id::new_net, QKeySequence(Qt::CTRL | Qt::Key_N)},
     {menu_id::open_net, QKeySequence(Qt::CTRL | Qt::Key_O)},
     {menu_id::save_net, QKeySequence(Qt::CTRL | Qt::Key_S)},
     {menu_id::train, QKeySequence(Qt::CTRL | Qt::Key_T)},
+    {menu_id::run, QKeySequence(Qt::CTRL | Qt::Key_R)},
     {menu_id::help, QKeySequence(Qt::Key_F1)},
 }};
 
@@ -81,6 +83,7 @@ void neuralnetwindow::create_menu()
     // its key as well.
     for (const auto& [id, key] : shortcut_keys)
         if (QAction* action = menu_item(id)) action->setShortcut(key);
+    apply_tooltips(*form_, [this](int id) { return menu_item(id); });
 }
 
 void neuralnetwindow::create_views()
