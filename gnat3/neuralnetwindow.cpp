@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/neterror.hpp"
+#include "editmenu.hpp"
 #include "filetextwindow.hpp"
 #include "helpwindow.hpp"
 #include "ids.hpp"
@@ -79,6 +80,7 @@ QAction* neuralnetwindow::menu_item(int command) const { return menu_->item(comm
 void neuralnetwindow::create_menu()
 {
     menu_ = new templatemenu(menuBar(), themenu, [this](int id) { command(id); });
+    add_edit_menu(*menu_, *menuBar());
     // Shortcuts on the menu items themselves, so that a greyed item blocks
     // its key as well.
     for (const auto& [id, key] : shortcut_keys)
@@ -146,6 +148,7 @@ void neuralnetwindow::update_controls()
     control(allin_id::net_icon)->setVisible(session_.network() != nullptr);
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
+    update_undo_items();
 }
 
 void neuralnetwindow::showstatus(std::string_view text)
@@ -215,6 +218,7 @@ bool neuralnetwindow::dropnet()
         if (a == boxanswer::cancel) return false;
         if (a == boxanswer::yes) save_as(); // whatever it achieves, the user has decided
     }
+    session_.keep_for_undo();
     session_.drop_network();
     update_controls();
     return true;

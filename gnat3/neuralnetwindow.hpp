@@ -112,6 +112,13 @@ private:
     void stop();
     void random_command();
     void not_implemented();
+    void undo_net();
+    void redo_net();
+
+    // Undo and Redo (windowundo.cpp): the session keeps the network before
+    // Reset, Shake, New and Open change it.
+    void show_undone(std::string_view status);
+    void update_undo_items();
 
     // The data file is name from now on (chosen or dropped).
     void take_data_file(const std::string& name);

@@ -65,6 +65,9 @@ constexpr auto menu_entries = std::to_array<tooltipentry>({
     {menu_id::run, "Log the network's answer to every pattern of the data file"},
     {menu_id::about, "About gnat3"},
     {menu_id::help, "Show the help"},
+    {editmenu_id::undo, "Bring back the network as it was before the last Reset, Shake, New or "
+                        "Open"},
+    {editmenu_id::redo, "Make again the change that Undo took back"},
 });
 
 // The text with the item's key, as the menu shows it.

@@ -128,7 +128,9 @@ private slots:
             if (entry.kind == controlkind::edit) controls << entry.id;
         for (int id : controls)
             QVERIFY2(!window->control(id)->toolTip().isEmpty(), qPrintable(QString::number(id)));
-        for (int c : menucommands) {
+        QList<int> items(std::begin(menucommands), std::end(menucommands));
+        items << editmenu_id::undo << editmenu_id::redo;
+        for (int c : items) {
             const QAction* item = window->menu_item(c);
             const QString tip = item->toolTip();
             // Qt's own tooltip is the item's text: ours says more.
@@ -146,6 +148,9 @@ private slots:
         QCOMPARE(window->menu_item(menu_id::run)->toolTip(),
                  QStringLiteral("Log the network's answer to every pattern of the data file "
                                 "(Ctrl+R)"));
+        QCOMPARE(window->menu_item(editmenu_id::undo)->toolTip(),
+                 QStringLiteral("Bring back the network as it was before the last Reset, Shake, "
+                                "New or Open (Ctrl+Z)"));
         QCOMPARE(window->control(allin_id::train)->toolTip(),
                  QStringLiteral("Train the network on the data file (Ctrl+T)"));
     }
