@@ -11,6 +11,13 @@
 
 namespace {
 
+// One line per control or menu item, by the numbers of ids.hpp.
+struct tooltipentry {
+    int id;           // a control (allin_id) or a menu command (menu_id, editmenu_id)
+    const char* text; // without the key: that comes from the menu item
+    int keyfrom = 0;  // a control's menu command whose key does the same
+};
+
 constexpr auto control_entries = std::to_array<tooltipentry>({
     {allin_id::close_button, "Close the window; a changed network is offered for saving first"},
     {allin_id::reset, "Set every weight of the network to near zero"},
@@ -80,10 +87,6 @@ QString with_key(const char* text, const QAction* item)
 }
 
 } // namespace
-
-std::span<const tooltipentry> control_tooltips() { return control_entries; }
-
-std::span<const tooltipentry> menu_tooltips() { return menu_entries; }
 
 void apply_tooltips(const dialogform& form, const menuitemlookup& item_of)
 {

@@ -121,13 +121,18 @@ private slots:
     // item that does the same.
     void controlsandmenushavetooltips()
     {
-        QList<int> controls(std::begin(buttons), std::end(buttons));
-        controls << allin_id::append << allin_id::random << allin_id::status << allin_id::in_count
-                 << allin_id::hidden_count << allin_id::out_count;
-        for (const controlentry& entry : allin.controls)
-            if (entry.kind == controlkind::edit) controls << entry.id;
-        for (int id : controls)
-            QVERIFY2(!window->control(id)->toolTip().isEmpty(), qPrintable(QString::number(id)));
+        // Every widget of the template a user presses or reads, found as
+        // widgets so that none is missed; the labels of the layer counts and
+        // the status line by number.
+        QList<QWidget*> controls;
+        for (QWidget* w : window->centralWidget()->findChildren<QWidget*>())
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) controls << w;
+        QCOMPARE(controls.size(), 29);
+        for (int id : {allin_id::status, allin_id::in_count, allin_id::hidden_count,
+                       allin_id::out_count, allin_id::net_icon})
+            controls << window->control(id);
+        for (const QWidget* w : controls)
+            QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
         QList<int> items(std::begin(menucommands), std::end(menucommands));
         items << editmenu_id::undo << editmenu_id::redo;
         for (int c : items) {
