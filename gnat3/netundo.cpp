@@ -61,6 +61,7 @@ std::string netundo::keep(const session& s)
     std::string why;
     std::optional<step> now = capture(s, why);
     redo_.clear();
+    refusal_ = why;
     if (!now) {
         undo_.clear();
         return why;
@@ -94,4 +95,5 @@ void netundo::clear()
 {
     undo_.clear();
     redo_.clear();
+    refusal_.clear();
 }

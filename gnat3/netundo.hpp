@@ -25,6 +25,9 @@ public:
     // else the reason it could not be (too large, no memory) for the status
     // line, and every step is forgotten: none may skip the change.
     std::string keep(const session& s);
+    // Why the last change could not be kept, until one is: what Undo tells
+    // instead of undoing.
+    const std::string& refusal() const { return refusal_; }
 
     bool can_undo() const { return !undo_.empty(); }
     bool can_redo() const { return !redo_.empty(); }
@@ -51,4 +54,5 @@ private:
 
     std::deque<step> undo_; // the most recent last
     std::deque<step> redo_;
+    std::string refusal_;
 };

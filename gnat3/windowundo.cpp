@@ -9,7 +9,12 @@
 
 void neuralnetwindow::undo_net()
 {
-    if (session_.undo().undo(session_)) show_undone("Undone");
+    // A change too large to keep is told again here: the command's own status
+    // may have replaced the first telling (Reset's does).
+    if (session_.undo().undo(session_))
+        show_undone("Undone");
+    else if (!session_.undo().refusal().empty())
+        showstatus(session_.undo().refusal());
 }
 
 void neuralnetwindow::redo_net()
@@ -30,6 +35,8 @@ void neuralnetwindow::update_undo_items()
 {
     // Locked during a run: the running loop holds the network.
     const bool idle = session_.idle();
-    menu_item(editmenu_id::undo)->setEnabled(idle && session_.undo().can_undo());
-    menu_item(editmenu_id::redo)->setEnabled(idle && session_.undo().can_redo());
+    const netundo& steps = session_.undo();
+    menu_item(editmenu_id::undo)
+        ->setEnabled(idle && (steps.can_undo() || !steps.refusal().empty()));
+    menu_item(editmenu_id::redo)->setEnabled(idle && steps.can_redo());
 }

@@ -486,16 +486,30 @@ private slots:
         QVERIFY(window->menu_item(editmenu_id::undo)->isEnabled());
     }
 
-    // A network above the size limit is not copied: the status says so and
-    // Undo has nothing to bring back (earlier steps would skip the change).
+    // A network above the size limit is not copied: the status says so (at
+    // once, or when Undo is asked after Reset's own status) and Undo brings
+    // nothing back (earlier steps would skip the change). A network that can
+    // be kept again ends the refusal.
     void undorefusesatoolargenetwork()
     {
+        const QString refused = QStringLiteral("Too large to undo: over 4000000 weights");
         new_net(2, 2, 1);
         window->command(allin_id::shake);
-        QVERIFY(window->menu_item(editmenu_id::undo)->isEnabled());
         work().set_network(std::make_unique<backpropnet>(999, 999, 3, 0.5, 0.5)); // 2002^2 weights
+        const backpropnet* large = work().network();
         window->command(allin_id::shake);
-        QCOMPARE(status(), QStringLiteral("Too large to undo: over 4000000 weights"));
+        QCOMPARE(status(), refused);
+        window->command(allin_id::reset);
+        QCOMPARE(status(), QStringLiteral("Weights Reset to near zero"));
+        window->command(editmenu_id::undo);
+        QCOMPARE(status(), refused);
+        QCOMPARE(work().network(), large);
+        QVERIFY(!window->menu_item(editmenu_id::redo)->isEnabled());
+
+        work().set_network(std::make_unique<backpropnet>(2, 2, 1, 0.5, 0.5));
+        window->command(allin_id::shake);
+        window->command(editmenu_id::undo);
+        QCOMPARE(status(), QStringLiteral("Undone"));
         QVERIFY(!window->menu_item(editmenu_id::undo)->isEnabled());
     }
 
