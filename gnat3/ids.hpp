@@ -134,3 +134,9 @@ inline constexpr int run = 155;
 inline constexpr int not_implemented = 160; // no item issues it
 inline constexpr int exit = 24340;
 } // namespace menu_id
+
+// The Edit menu, the window's own beside THEMENU: numbers no template uses.
+namespace editmenu_id {
+inline constexpr int undo = 170;
+inline constexpr int redo = 171;
+} // namespace editmenu_id

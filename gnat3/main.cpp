@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "core/startoptions.hpp"
+#include "displaycheck.hpp"
 #include "neuralnetwindow.hpp"
 #include "qtstrings.hpp"
 #include "startfiles.hpp"
@@ -75,6 +77,17 @@ int check_leftover_arguments(const QStringList& arguments, std::vector<std::stri
     return print_answer(answer_start_options(left, "gnat3", {}, GNAT_VERSION, true));
 }
 
+// Without a display Qt would abort with a message about its plugins: say
+// instead what is missing, as a usage error.
+int check_display(int argc, char* argv[])
+{
+    const auto message =
+        missing_display_message(argc, argv, [](const char* name) { return std::getenv(name); });
+    if (!message) return -1;
+    std::fputs(message->c_str(), stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -85,6 +98,7 @@ int main(int argc, char* argv[])
     const startoptions options = parse_start_options(argc, argv);
     if (const int code = handle_start_options(options); code >= 0) return code;
     if (options.seed) seed_random(*options.seed);
+    if (const int code = check_display(argc, argv); code >= 0) return code;
 
     QApplication app(argc, argv);
     std::vector<std::string> files;

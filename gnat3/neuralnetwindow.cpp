@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/neterror.hpp"
+#include "editmenu.hpp"
 #include "filetextwindow.hpp"
 #include "helpwindow.hpp"
 #include "ids.hpp"
@@ -24,17 +25,19 @@
 #include "resultsview.hpp"
 #include "templatemenu.hpp"
 #include "textfiles/numformat.hpp"
+#include "tooltips.hpp"
 #include "viewpanes.hpp"
 #include "windowcommands.hpp"
 
 namespace {
 
-// Keys for the usual commands: New, Open, Save, Train, Gnat Help.
-const std::array<std::pair<int, QKeySequence>, 5> shortcut_keys = {{
+// Keys for the usual commands: New, Open, Save, Train, Run, Gnat Help.
+const std::array<std::pair<int, QKeySequence>, 6> shortcut_keys = {{
     {menu_id::new_net, QKeySequence(Qt::CTRL | Qt::Key_N)},
     {menu_id::open_net, QKeySequence(Qt::CTRL | Qt::Key_O)},
     {menu_id::save_net, QKeySequence(Qt::CTRL | Qt::Key_S)},
     {menu_id::train, QKeySequence(Qt::CTRL | Qt::Key_T)},
+    {menu_id::run, QKeySequence(Qt::CTRL | Qt::Key_R)},
     {menu_id::help, QKeySequence(Qt::Key_F1)},
 }};
 
@@ -77,10 +80,12 @@ QAction* neuralnetwindow::menu_item(int command) const { return menu_->item(comm
 void neuralnetwindow::create_menu()
 {
     menu_ = new templatemenu(menuBar(), themenu, [this](int id) { command(id); });
+    add_edit_menu(*menu_, *menuBar());
     // Shortcuts on the menu items themselves, so that a greyed item blocks
     // its key as well.
     for (const auto& [id, key] : shortcut_keys)
         if (QAction* action = menu_item(id)) action->setShortcut(key);
+    apply_tooltips(*form_, [this](int id) { return menu_item(id); });
 }
 
 void neuralnetwindow::create_views()
@@ -143,6 +148,7 @@ void neuralnetwindow::update_controls()
     control(allin_id::net_icon)->setVisible(session_.network() != nullptr);
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
+    update_undo_items();
 }
 
 void neuralnetwindow::showstatus(std::string_view text)
@@ -212,6 +218,7 @@ bool neuralnetwindow::dropnet()
         if (a == boxanswer::cancel) return false;
         if (a == boxanswer::yes) save_as(); // whatever it achieves, the user has decided
     }
+    session_.keep_for_undo();
     session_.drop_network();
     update_controls();
     return true;

@@ -116,6 +116,13 @@ private:
     void stop();
     void random_command();
     void not_implemented();
+    void undo_net();
+    void redo_net();
+
+    // Undo and Redo (windowundo.cpp): the session keeps the network before
+    // Reset, Shake, New and Open change it.
+    void show_undone(std::string_view status);
+    void update_undo_items();
 
     // Shows a file in the desktop's editor, or else in a window of our own
     // (editable: with Save).

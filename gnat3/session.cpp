@@ -203,6 +203,7 @@ bool session::save_to(const std::string& path)
 void session::resetweights()
 {
     if (!net_) return;
+    keep_for_undo();
     net_->resetweights();
     if (looprunning_) curve_.mark();
     host_.showstatus("Weights Reset to near zero");
@@ -215,6 +216,7 @@ void session::resetweights()
 void session::shake()
 {
     if (!net_) return;
+    keep_for_undo();
     net_->shake(shake_amplitude);
     if (looprunning_) curve_.mark();
 }

@@ -8,6 +8,7 @@
 
 #include "backprop/backpropnet.hpp"
 #include "errorcurve.hpp"
+#include "netundo.hpp"
 #include "records.hpp"
 #include "runfiles.hpp"
 #include "sessionhost.hpp"
@@ -66,6 +67,12 @@ public:
     // says why).
     void drop_network() { net_.reset(); }
     void forget_network_file();
+    // The network's file names as Undo brings them back.
+    void set_network_file(std::string filename, std::string openname)
+    {
+        netfilename_ = std::move(filename);
+        netopenname_ = std::move(openname);
+    }
     bool make_network();
     // Open begins: the name asked for is the pattern "*.ann", which the file
     // dialog starts from.
@@ -84,6 +91,14 @@ public:
     // Save As: writes the network (or, without one, a file of no network) to
     // path, which becomes the network's file; false (told) when it could not.
     bool save_to(const std::string& path);
+    // Undo's steps: the network is kept before Reset, Shake, New and Open
+    // change it. When it cannot be, the status says why.
+    netundo& undo() { return undo_; }
+    void keep_for_undo()
+    {
+        if (!net_) return;
+        if (const std::string why = undo_.keep(*this); !why.empty()) host_.showstatus(why);
+    }
     // Reset and Shake; during a run the error curve marks the epoch.
     void resetweights();
     void shake();
@@ -182,4 +197,5 @@ private:
     int pumpskip_ = 1;          // calls of pumpmessage until the clock is read
     std::int64_t nextpump_ = 0; // coarse clock, ns: the next pass may run from here
     errorcurve curve_;
+    netundo undo_;
 };

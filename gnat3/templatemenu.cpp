@@ -7,8 +7,14 @@
 #include "qtstrings.hpp"
 
 templatemenu::templatemenu(QMenuBar* bar, std::span<const menuentry> entries, commandsink issue)
-    : QObject(bar)
+    : QObject(bar), bar_(bar), issue_(std::move(issue))
 {
+    add(entries);
+}
+
+void templatemenu::add(std::span<const menuentry> entries)
+{
+    QMenuBar* bar = bar_;
     QMenu* popup = nullptr;
     for (const menuentry& entry : entries) {
         const QString text = qt_text(entry.text);
@@ -30,7 +36,7 @@ templatemenu::templatemenu(QMenuBar* bar, std::span<const menuentry> entries, co
         case menukind::item: {
             QAction* action = popup ? popup->addAction(text) : bar->addAction(text);
             const int id = entry.command;
-            connect(action, &QAction::triggered, this, [issue, id] { issue(id); });
+            connect(action, &QAction::triggered, this, [this, id] { issue_(id); });
             items_[id] = action;
             break;
         }

@@ -18,10 +18,14 @@ public:
     using commandsink = std::function<void(int command)>;
 
     templatemenu(QMenuBar* bar, std::span<const menuentry> entries, commandsink issue);
+    // Lays out more entries (a menu of the window's own) after the template's.
+    void add(std::span<const menuentry> entries);
 
     // The item of a command; null when no item issues it.
     QAction* item(int command) const;
 
 private:
+    QMenuBar* bar_;
+    commandsink issue_;
     std::map<int, QAction*> items_;
 };

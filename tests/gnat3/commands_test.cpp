@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -353,6 +354,163 @@ private slots:
         window->command(allin_id::shake);
         QVERIFY(net.weights->get(1, net.firsthidden()) != w);
         QCOMPARE(net.weights->get(1, 2), 0.0);
+    }
+
+    // Ctrl+Z after a Reset brings back the very network: saved again, it
+    // gives the same bytes as before the Reset.
+    void undoafterresetgivesthesamebytes()
+    {
+        new_net(2, 3, 1);
+        save_as(path("a.ann"));
+        window->command(allin_id::reset);
+        QVERIFY(filebytes(*work().network(), path("reset.ann")) != read_file(path("a.ann")));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(status(), QStringLiteral("Undone"));
+        save_as(path("b.ann"));
+        QCOMPARE(read_file(path("b.ann")), read_file(path("a.ann")));
+    }
+
+    // Undo brings back the network before each change (weights, sizes, file
+    // name shown, changed mark); Redo makes the change again.
+    void undoandredoeachchange_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("Reset") << int(allin_id::reset);
+        QTest::newRow("Shake") << int(allin_id::shake);
+        QTest::newRow("New") << int(menu_id::new_net);
+        QTest::newRow("Open") << int(menu_id::open_net);
+    }
+
+    void undoandredoeachchange()
+    {
+        QFETCH(int, change);
+        const std::string other = path("other.ann");
+        QVERIFY(write_network_file(other, backpropnet(3, 2, 2, 0.5, 0.5)).ok);
+        new_net(2, 3, 1);
+        save_as(path("a.ann"));
+        work().set_changed(true);
+        const std::string before = filebytes(*work().network(), path("before.ann"));
+        // Open asks for the file first; both then hear "This net has changed": not saved.
+        if (change == menu_id::open_net) script->choose_file_with({other, true});
+        if (change == menu_id::new_net || change == menu_id::open_net)
+            script->answer(boxanswer::no);
+        if (change == menu_id::new_net) script_new_net(*script, 4, 5, 2);
+        window->command(change);
+        QVERIFY(work().network());
+        const std::string after = filebytes(*work().network(), path("after.ann"));
+        const std::string aftername = work().netfilename();
+        const QString aftershown = edittext(*window, allin_id::net_name);
+        const QString afterin = labeltext(*window, allin_id::in_count);
+        QVERIFY(after != before);
+        QVERIFY(window->menu_item(editmenu_id::undo)->isEnabled());
+        QVERIFY(!window->menu_item(editmenu_id::redo)->isEnabled());
+
+        window->command(editmenu_id::undo);
+        QCOMPARE(filebytes(*work().network(), path("undone.ann")), before);
+        QCOMPARE(work().netfilename(), path("a.ann"));
+        QCOMPARE(edittext(*window, allin_id::net_name), QString::fromStdString(path("a.ann")));
+        QCOMPARE(labeltext(*window, allin_id::in_count), QStringLiteral("2"));
+        QCOMPARE(labeltext(*window, allin_id::hidden_count), QStringLiteral("3"));
+        QCOMPARE(work().netspec().incount, 2);
+        QVERIFY(work().changed());
+        QVERIFY(!window->menu_item(editmenu_id::undo)->isEnabled());
+        QVERIFY(window->menu_item(editmenu_id::redo)->isEnabled());
+
+        window->command(editmenu_id::redo);
+        QCOMPARE(status(), QStringLiteral("Redone"));
+        QCOMPARE(filebytes(*work().network(), path("redone.ann")), after);
+        QCOMPARE(work().netfilename(), aftername);
+        QCOMPARE(edittext(*window, allin_id::net_name), aftershown);
+        QCOMPARE(labeltext(*window, allin_id::in_count), afterin);
+        QVERIFY(window->menu_item(editmenu_id::undo)->isEnabled());
+        QVERIFY(!window->menu_item(editmenu_id::redo)->isEnabled());
+    }
+
+    // Several steps come back in the reverse order; a new change forgets
+    // what Redo could have made again.
+    void undoseveralsteps()
+    {
+        new_net(2, 2, 1);
+        std::vector<std::string> states;
+        for (int k = 0; k < 3; ++k) {
+            states.push_back(filebytes(*work().network(), path("s.ann")));
+            window->command(allin_id::shake);
+        }
+        for (int k = 2; k >= 0; --k) {
+            window->command(editmenu_id::undo);
+            QCOMPARE(filebytes(*work().network(), path("s.ann")), states[std::size_t(k)]);
+        }
+        QVERIFY(!window->menu_item(editmenu_id::undo)->isEnabled());
+        window->command(editmenu_id::redo);
+        QCOMPARE(filebytes(*work().network(), path("s.ann")), states[1]);
+        window->command(allin_id::shake);
+        QVERIFY(!window->menu_item(editmenu_id::redo)->isEnabled());
+    }
+
+    // Nothing to undo: the items are greyed and the commands do nothing.
+    void undowithnothingdoesnothing()
+    {
+        // Edit sits after File, as on most desktops.
+        QCOMPARE(window->menuBar()->actions().at(1)->text(), QStringLiteral("&Edit"));
+        QVERIFY(!window->menu_item(editmenu_id::undo)->isEnabled());
+        QVERIFY(!window->menu_item(editmenu_id::redo)->isEnabled());
+        window->command(editmenu_id::undo);
+        window->command(editmenu_id::redo);
+        QCOMPARE(status(), QStringLiteral("Idle"));
+        QVERIFY(!work().network());
+        new_net(2, 2, 1); // there was no network to bring back
+        const backpropnet* made = work().network();
+        QVERIFY(!window->menu_item(editmenu_id::undo)->isEnabled());
+        window->command(editmenu_id::undo);
+        QCOMPARE(work().network(), made);
+        QCOMPARE(status(), QStringLiteral("New network created"));
+    }
+
+    // During a run the running loop holds the network: Undo is greyed and
+    // refused, while Shake (allowed) still keeps its step for later.
+    void undolockedduringarun()
+    {
+        new_net(2, 2, 1);
+        window->command(allin_id::shake);
+        const backpropnet* running = work().network();
+        bool greyed = false;
+        train_while([&] {
+            greyed = !window->menu_item(editmenu_id::undo)->isEnabled() &&
+                     !window->menu_item(editmenu_id::redo)->isEnabled();
+            window->command(editmenu_id::undo);
+        });
+        QVERIFY(greyed);
+        QCOMPARE(work().network(), running);
+        QVERIFY(window->menu_item(editmenu_id::undo)->isEnabled());
+    }
+
+    // A network above the size limit is not copied: the status says so (at
+    // once, or when Undo is asked after Reset's own status) and Undo brings
+    // nothing back (earlier steps would skip the change). A network that can
+    // be kept again ends the refusal.
+    void undorefusesatoolargenetwork()
+    {
+        const QString refused = QStringLiteral("Too large to undo: over 4000000 weights");
+        new_net(2, 2, 1);
+        window->command(allin_id::shake);
+        work().set_network(std::make_unique<backpropnet>(999, 999, 3, 0.5, 0.5)); // 2002^2 weights
+        const backpropnet* large = work().network();
+        window->command(allin_id::shake);
+        QCOMPARE(status(), refused);
+        window->command(allin_id::reset);
+        QCOMPARE(status(), QStringLiteral("Weights Reset to near zero"));
+        window->command(editmenu_id::undo);
+        QCOMPARE(status(), refused);
+        QCOMPARE(work().network(), large);
+        QVERIFY(!window->menu_item(editmenu_id::redo)->isEnabled());
+
+        work().set_network(std::make_unique<backpropnet>(2, 2, 1, 0.5, 0.5));
+        window->command(allin_id::shake);
+        window->command(editmenu_id::undo);
+        QCOMPARE(status(), QStringLiteral("Undone"));
+        QVERIFY(!window->menu_item(editmenu_id::undo)->isEnabled());
     }
 
     void choose_data_file()

@@ -1,7 +1,9 @@
 // The program's command line: --help, --version and usage errors, answered
-// by the real binary.
+// by the real binary, with and without a display.
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 class optionstest : public QObject {
@@ -9,6 +11,8 @@ class optionstest : public QObject {
 private slots:
     void answersitsarguments_data();
     void answersitsarguments();
+    void withoutdisplay_data();
+    void withoutdisplay();
 };
 
 void optionstest::answersitsarguments_data()
@@ -40,6 +44,55 @@ void optionstest::answersitsarguments()
     QProcess p;
     p.start(QStringLiteral(GNAT3_BINARY), arguments);
     QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), exitcode);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(out.startsWith(outstart), qPrintable(out));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
+}
+
+void optionstest::withoutdisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitcode");
+    QTest::addColumn<QString>("outstart");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("plain start")
+        << QStringList{} << 2 << QString()
+        << QStringLiteral("gnat3: no display to open a window on (DISPLAY is not set); run it in "
+                          "a desktop session, or try: xvfb-run gnat3\n");
+    QTest::newRow("seed") << QStringList{"--seed", "3"} << 2 << QString()
+                          << QStringLiteral("gnat3: no display to open a window on (DISPLAY is "
+                                            "not set); run it in a desktop session, or try: "
+                                            "xvfb-run gnat3\n");
+    QTest::newRow("help") << QStringList{"--help"} << 0
+                          << QStringLiteral("Usage: gnat3 [--seed N] [Qt options]\n") << QString();
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QStringLiteral("gnat3 " GNAT_VERSION "\n") << QString();
+    // Qt's own platform argument is a display: the start goes on to Qt,
+    // which then leaves the unknown argument to us.
+    QTest::newRow("platform argument")
+        << QStringList{"-platform", "offscreen", "--fast"} << 2 << QString()
+        << QStringLiteral("gnat3: unknown argument '--fast' (gnat3 --help lists the options)\n");
+}
+
+void optionstest::withoutdisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitcode);
+    QFETCH(QString, outstart);
+    QFETCH(QString, err);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(QStringLiteral(GNAT3_BINARY), arguments);
+    QVERIFY(p.waitForFinished(30000));
+    // Refused before Qt starts: no wait for a display that never comes.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), exitcode);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());

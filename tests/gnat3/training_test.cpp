@@ -3,6 +3,7 @@
 // clicks delivered while the training loop lets the window work.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -368,16 +370,20 @@ private slots:
     void keysdispatchcommands_data()
     {
         QTest::addColumn<QKeySequence>("key");
-        QTest::newRow("Ctrl+N: New") << QKeySequence(Qt::CTRL | Qt::Key_N);
-        QTest::newRow("Ctrl+O: Open") << QKeySequence(Qt::CTRL | Qt::Key_O);
-        QTest::newRow("Ctrl+S: Save") << QKeySequence(Qt::CTRL | Qt::Key_S);
-        QTest::newRow("Ctrl+T: Train") << QKeySequence(Qt::CTRL | Qt::Key_T);
-        QTest::newRow("F1: Gnat Help") << QKeySequence(Qt::Key_F1);
+        QTest::addColumn<int>("command"); // the menu item the key triggers
+        QTest::newRow("Ctrl+N: New") << QKeySequence(Qt::CTRL | Qt::Key_N) << menu_id::new_net;
+        QTest::newRow("Ctrl+O: Open") << QKeySequence(Qt::CTRL | Qt::Key_O) << menu_id::open_net;
+        QTest::newRow("Ctrl+S: Save") << QKeySequence(Qt::CTRL | Qt::Key_S) << menu_id::save_net;
+        QTest::newRow("Ctrl+T: Train") << QKeySequence(Qt::CTRL | Qt::Key_T) << menu_id::train;
+        QTest::newRow("Ctrl+R: Run") << QKeySequence(Qt::CTRL | Qt::Key_R) << menu_id::run;
+        QTest::newRow("F1: Gnat Help") << QKeySequence(Qt::Key_F1) << menu_id::help;
     }
 
     void keysdispatchcommands()
     {
         QFETCH(QKeySequence, key);
+        QFETCH(int, command);
+        QSignalSpy triggered(window->menu_item(command), &QAction::triggered);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const QKeyCombination k = key[0];
@@ -388,6 +394,7 @@ private slots:
             script->choose_file_with({path("keyed.ann"), true});
         }
         QTest::keySequence(window.get(), key);
+        QCOMPARE(triggered.count(), 1);
         if (k == (Qt::CTRL | Qt::Key_N)) {
             QVERIFY(work().network());
             QCOMPARE(work().network()->ninput, 3);
@@ -399,7 +406,8 @@ private slots:
         }
         if (k == (Qt::CTRL | Qt::Key_S))
             QVERIFY(QFile::exists(QString::fromStdString(path("keyed.ann"))));
-        if (k == (Qt::CTRL | Qt::Key_T)) {
+        // No files chosen: Train and Run each refuse, once.
+        if (k == (Qt::CTRL | Qt::Key_T) || k == (Qt::CTRL | Qt::Key_R)) {
             QCOMPARE(script->beeps, 1);
             QCOMPARE(status(), QStringLiteral("Setup not complete !"));
         }

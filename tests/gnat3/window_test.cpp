@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QTest>
 #include <memory>
 
@@ -113,6 +114,50 @@ private slots:
             for (qsizetype b = a + 1; b < solid.size(); ++b)
                 QVERIFY2(!solid[a]->geometry().intersects(solid[b]->geometry()),
                          qPrintable(solid[a]->objectName() + " / " + solid[b]->objectName()));
+    }
+
+    // Every control a user presses or reads and every menu item says what it
+    // does; a menu item names its own key, and a button the key of the menu
+    // item that does the same.
+    void controlsandmenushavetooltips()
+    {
+        // Every widget of the template a user presses or reads, found as
+        // widgets so that none is missed; the labels of the layer counts and
+        // the status line by number.
+        QList<QWidget*> controls;
+        for (QWidget* w : window->centralWidget()->findChildren<QWidget*>())
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) controls << w;
+        QCOMPARE(controls.size(), 29);
+        for (int id : {allin_id::status, allin_id::in_count, allin_id::hidden_count,
+                       allin_id::out_count, allin_id::net_icon})
+            controls << window->control(id);
+        for (const QWidget* w : controls)
+            QVERIFY2(!w->toolTip().isEmpty(), qPrintable(w->objectName()));
+        QList<int> items(std::begin(menucommands), std::end(menucommands));
+        items << editmenu_id::undo << editmenu_id::redo;
+        for (int c : items) {
+            const QAction* item = window->menu_item(c);
+            const QString tip = item->toolTip();
+            // Qt's own tooltip is the item's text: ours says more.
+            QVERIFY2(!tip.isEmpty() && tip != item->text().remove(QLatin1Char('&')),
+                     qPrintable(tip));
+            const QString key = item->shortcut().toString(QKeySequence::NativeText);
+            QVERIFY2(key.isEmpty() == !tip.endsWith(QLatin1Char(')')), qPrintable(tip));
+            if (!key.isEmpty())
+                QVERIFY2(tip.endsWith(QStringLiteral(" (") + key + QLatin1Char(')')),
+                         qPrintable(tip));
+            // An item of a popup menu (Train and Run sit on the bar itself).
+            if (auto* popup = qobject_cast<QMenu*>(item->parent()))
+                QVERIFY2(popup->toolTipsVisible(), qPrintable(tip));
+        }
+        QCOMPARE(window->menu_item(menu_id::run)->toolTip(),
+                 QStringLiteral("Log the network's answer to every pattern of the data file "
+                                "(Ctrl+R)"));
+        QCOMPARE(window->menu_item(editmenu_id::undo)->toolTip(),
+                 QStringLiteral("Bring back the network as it was before the last Reset, Shake, "
+                                "New or Open (Ctrl+Z)"));
+        QCOMPARE(window->control(allin_id::train)->toolTip(),
+                 QStringLiteral("Train the network on the data file (Ctrl+T)"));
     }
 
     // The displays are read-only to the eye too: no focus, so no caret.
