@@ -102,7 +102,7 @@ private slots:
     // area, and the buttons and edits of the template do not overlap.
     void layoutkeepscontrolsapart()
     {
-        QWidget* client = window->centralWidget();
+        QWidget* client = window->template_area();
         QList<QWidget*> solid;
         for (QWidget* w : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             QVERIFY2(client->rect().contains(w->geometry()), qPrintable(w->objectName()));
