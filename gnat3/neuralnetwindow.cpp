@@ -26,6 +26,7 @@
 #include "viewpanes.hpp"
 #include "windowarea.hpp"
 #include "windowcommands.hpp"
+#include "windowtitle.hpp"
 
 namespace {
 
@@ -46,7 +47,6 @@ const QString editor_program = QStringLiteral("xdg-open");
 neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
     : prompts_(std::move(p)), session_(*this)
 {
-    setWindowTitle(qt_text(allin.caption));
     setWindowIcon(networkicon());
     area_ = new windowarea(this);
     setCentralWidget(area_);
@@ -147,6 +147,7 @@ void neuralnetwindow::update_controls()
     control(allin_id::net_icon)->setVisible(session_.network() != nullptr);
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
+    show_window_title(*this, session_);
 }
 
 void neuralnetwindow::showstatus(std::string_view text)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "core/neterror.hpp"
@@ -79,7 +80,7 @@ class maintest : public windowtest {
 private slots:
     void freshstartshowsidleandnonetwork()
     {
-        QCOMPARE(window->windowTitle(), QStringLiteral("Backpropagation Network"));
+        QCOMPARE(window->windowHandle()->title(), QStringLiteral("Backpropagation Network"));
         QCOMPARE(status(), QStringLiteral("Idle"));
         QCOMPARE(edittext(*window, allin_id::net_name), QStringLiteral("No Network"));
         for (int id : {allin_id::in_count, allin_id::hidden_count, allin_id::out_count})
