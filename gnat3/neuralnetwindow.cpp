@@ -26,6 +26,7 @@
 #include "viewpanes.hpp"
 #include "windowarea.hpp"
 #include "windowcommands.hpp"
+#include "windowsettings.hpp"
 #include "windowtitle.hpp"
 
 namespace {
@@ -70,6 +71,7 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
     connect_buttons();
     update_controls();
     fit_to_screen();
+    settings_ = new windowsettings(*this, *panes_, chooser_, *prompts_);
 }
 
 neuralnetwindow::~neuralnetwindow() = default;
@@ -236,10 +238,8 @@ void neuralnetwindow::closelogfile()
 
 void neuralnetwindow::closeEvent(QCloseEvent* event)
 {
-    if (can_close())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(can_close());
+    if (event->isAccepted()) settings_->save();
     update_controls();
 }
 

@@ -23,6 +23,7 @@ class templatemenu;
 class resultsview;
 class weightview;
 class windowarea;
+class windowsettings;
 
 // The main window: the controls, dialogs and panes over one session. Every
 // menu item and button arrives as a command number (command()), each
@@ -53,6 +54,8 @@ public:
     errorcurveview* curve_pane() const { return panes_->curve_pane(); }
     weightview* weight_pane() const { return panes_->weight_pane(); }
     resultsview* results_pane() const { return panes_->results_pane(); }
+    // What is remembered between runs.
+    windowsettings* remembered() const { return settings_; }
     // Brings the panes up to date (during a run they refresh themselves).
     void refresh_views();
 
@@ -145,8 +148,9 @@ private:
     std::unique_ptr<windowfigures> figures_; // over form_
     templatemenu* menu_ = nullptr;
     filechooser chooser_{*prompts_};
-    helpwindow* help_ = nullptr;     // a child window, made when first asked for
-    windowarea* area_ = nullptr;     // the template's area over the panes
-    viewpanes* panes_ = nullptr;     // below the template's area
-    std::uint64_t commandcount_ = 0; // commands begun: any may change the weights
+    windowsettings* settings_ = nullptr; // a child: reads at start, writes on close
+    helpwindow* help_ = nullptr;         // a child window, made when first asked for
+    windowarea* area_ = nullptr;         // the template's area over the panes
+    viewpanes* panes_ = nullptr;         // below the template's area
+    std::uint64_t commandcount_ = 0;     // commands begun: any may change the weights
 };
