@@ -70,7 +70,6 @@ double curvelayout::y_of(double error) const
 errorcurveview::errorcurveview(const errorcurve& curve, QWidget* parent)
     : QWidget(parent), curve_(curve)
 {
-    setMinimumSize(240, 150);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "prompts.hpp"
 
 class QMimeData;
+class QSettings;
 class QString;
 class QWidget;
 
@@ -26,8 +30,21 @@ public:
     bool choose(QWidget* owner, filedialogkind dialog, kind k, std::string& name);
     // The folder of path is where k's dialogs start from now on.
     void remember(kind k, const std::string& path);
+    // Told of every file remembered: chosen, opened or saved.
+    std::function<void(kind, const std::string&)> remembered;
+
+    // The next dialog of kind k is answered with name without being shown,
+    // so that a file picked from a list goes the way of a chosen one; until
+    // forget_answer() when no dialog of that kind came.
+    void answer_next(kind k, const std::string& name) { answer_ = std::make_pair(k, name); }
+    void forget_answer() { answer_.reset(); }
+
+    // The three folders, kept between runs.
+    void load(const QSettings& settings);
+    void save(QSettings& settings) const;
 
 private:
     prompts& prompts_;
     std::array<std::string, 3> folders_; // absolute, by kind; empty: the current folder
+    std::optional<std::pair<kind, std::string>> answer_;
 };

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -27,7 +26,10 @@
 #include "textfiles/numformat.hpp"
 #include "tooltips.hpp"
 #include "viewpanes.hpp"
+#include "windowarea.hpp"
 #include "windowcommands.hpp"
+#include "windowsettings.hpp"
+#include "windowtitle.hpp"
 
 namespace {
 
@@ -49,13 +51,13 @@ const QString editor_program = QStringLiteral("xdg-open");
 neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
     : prompts_(std::move(p)), session_(*this)
 {
-    setWindowTitle(qt_text(allin.caption));
     setWindowIcon(networkicon());
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
+    area_ = new windowarea(this);
+    setCentralWidget(area_);
     // The epoch count and error are range fields used for their formats only.
     form_ = std::make_unique<dialogform>(
-        client, allin, [](const controlentry& entry, QWidget* parent) -> QLineEdit* {
+        area_->template_area(), allin,
+        [](const controlentry& entry, QWidget* parent) -> QLineEdit* {
             if (entry.id == allin_id::epoch_count)
                 return new intrangeedit(parent, allin_id::epoch_count, 6, 1, 999);
             if (entry.id == allin_id::current_error)
@@ -63,7 +65,7 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
             return nullptr;
         });
     figures_ = std::make_unique<windowfigures>(*form_);
-    client->setFixedSize(form_->size());
+    area_->fit_template(form_->size());
     // The data file's name is shown, never typed: it is chosen or dropped.
     make_display(control<QLineEdit>(allin_id::data_file));
     create_menu();
@@ -71,11 +73,15 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
     setAcceptDrops(true);
     connect_buttons();
     update_controls();
+    fit_to_screen();
+    settings_ = new windowsettings(*this, *panes_, chooser_, *prompts_);
 }
 
 neuralnetwindow::~neuralnetwindow() = default;
 
 QAction* neuralnetwindow::menu_item(int command) const { return menu_->item(command); }
+
+QWidget* neuralnetwindow::template_area() const { return area_->template_area(); }
 
 void neuralnetwindow::create_menu()
 {
@@ -90,17 +96,17 @@ void neuralnetwindow::create_menu()
 
 void neuralnetwindow::create_views()
 {
-    // A dock below the central widget leaves the template's area as it is.
-    auto* dock = new QDockWidget(this);
-    dock->setObjectName(QStringLiteral("views"));
-    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock->setTitleBarWidget(new QWidget(dock));
     // Weights change through commands and, during a run, with each epoch.
     // Both counts only grow, so their sum changes whenever either does.
     const auto stamp = [this] { return (commandcount_ << 32) + session_.curve().changes(); };
-    panes_ = new viewpanes(session_, stamp, dock);
-    dock->setWidget(panes_);
-    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    panes_ = new viewpanes(session_, stamp, area_);
+    area_->set_panes(panes_);
+}
+
+void neuralnetwindow::fit_to_screen()
+{
+    const QSize least = minimumSizeHint();
+    resize(start_size(least + QSize(pane_room_width, pane_room_height), least, screen()));
 }
 
 void neuralnetwindow::refresh_views()
@@ -149,6 +155,7 @@ void neuralnetwindow::update_controls()
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
     update_undo_items();
+    show_window_title(*this, session_);
 }
 
 void neuralnetwindow::showstatus(std::string_view text)
@@ -238,10 +245,8 @@ void neuralnetwindow::closelogfile()
 
 void neuralnetwindow::closeEvent(QCloseEvent* event)
 {
-    if (can_close())
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(can_close());
+    if (event->isAccepted()) settings_->save();
     update_controls();
 }
 

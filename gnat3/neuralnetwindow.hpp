@@ -22,6 +22,8 @@ class helpwindow;
 class templatemenu;
 class resultsview;
 class weightview;
+class windowarea;
+class windowsettings;
 
 // The main window: the controls, dialogs and panes over one session. Every
 // menu item and button arrives as a command number (command()), each
@@ -46,10 +48,14 @@ public:
     template <class W> W* control(int id) const { return form_->control<W>(id); }
     QAction* menu_item(int command) const;
     prompts& user_prompts() { return *prompts_; }
+    // The template's area, of its design size whatever the window's.
+    QWidget* template_area() const;
     // The panes below the template's area.
     errorcurveview* curve_pane() const { return panes_->curve_pane(); }
     weightview* weight_pane() const { return panes_->weight_pane(); }
     resultsview* results_pane() const { return panes_->results_pane(); }
+    // What is remembered between runs.
+    windowsettings* remembered() const { return settings_; }
     // Brings the panes up to date (during a run they refresh themselves).
     void refresh_views();
 
@@ -91,6 +97,10 @@ private:
 
     void create_menu();
     void create_views();
+    // The size at start: room for the panes, within the screen.
+    void fit_to_screen();
+    static constexpr int pane_room_width = 480;  // beyond the template's width
+    static constexpr int pane_room_height = 280; // beyond the panes' least height
     void connect_buttons();
     // The one place where the session's state becomes control state.
     void update_controls();
@@ -147,7 +157,9 @@ private:
     std::unique_ptr<windowfigures> figures_; // over form_
     templatemenu* menu_ = nullptr;
     filechooser chooser_{*prompts_};
-    helpwindow* help_ = nullptr;     // a child window, made when first asked for
-    viewpanes* panes_ = nullptr;     // in a dock below the template's area
-    std::uint64_t commandcount_ = 0; // commands begun: any may change the weights
+    windowsettings* settings_ = nullptr; // a child: reads at start, writes on close
+    helpwindow* help_ = nullptr;         // a child window, made when first asked for
+    windowarea* area_ = nullptr;         // the template's area over the panes
+    viewpanes* panes_ = nullptr;         // below the template's area
+    std::uint64_t commandcount_ = 0;     // commands begun: any may change the weights
 };

@@ -34,8 +34,6 @@ resultsview::resultsview(QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(true);
-    // Room for a dozen rows: three were too few to read a run by.
-    table_->setMinimumHeight(table_->verticalHeader()->defaultSectionSize() * 12);
     clear_results();
 }
 

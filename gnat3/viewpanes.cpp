@@ -1,6 +1,5 @@
 #include "viewpanes.hpp"
 
-#include <QGridLayout>
 #include <QTimer>
 
 #include "errorcurveview.hpp"
@@ -9,16 +8,18 @@
 #include "weightview.hpp"
 
 viewpanes::viewpanes(const session& work, std::function<std::uint64_t()> stamp, QWidget* parent)
-    : QWidget(parent), curve_(new errorcurveview(work.curve(), this)),
+    : QSplitter(Qt::Horizontal, parent), curve_(new errorcurveview(work.curve(), this)),
       weights_(new weightview([&work] { return work.network(); }, this)),
       results_(new resultsview(this)), stamp_(std::move(stamp)), timer_(new QTimer(this))
 {
     timer_->setInterval(view_interval);
     connect(timer_, &QTimer::timeout, this, &viewpanes::refresh);
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(curve_, 0, 0);
-    grid->addWidget(weights_, 0, 1);
-    grid->addWidget(results_, 1, 0, 1, 2);
+    setObjectName(QStringLiteral("panes"));
+    for (QWidget* pane : std::initializer_list<QWidget*>{curve_, weights_, results_}) {
+        pane->setMinimumSize(least_pane_size);
+        addWidget(pane);
+        setStretchFactor(indexOf(pane), 1); // a larger window widens all three
+    }
 }
 
 void viewpanes::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QWidget>
+#include <QSize>
+#include <QSplitter>
 #include <cstdint>
 #include <functional>
 
@@ -10,10 +11,13 @@ class resultsview;
 class session;
 class weightview;
 
-// The panes below the template's area: the error curve and the weights side
-// by side, the results of the last Train or Run under them, all showing
-// what the session holds.
-class viewpanes : public QWidget {
+// The panes below the template's area, side by side: the error curve, the
+// weights and the results of the last Train or Run, all showing what the
+// session holds. Side by side, each pane has the whole height below the
+// template's area, which a 720-pixel screen leaves at little more than 100
+// pixels, and all three stay in sight during a run; the user drags the
+// handles between them to widen one or to collapse another.
+class viewpanes : public QSplitter {
     Q_OBJECT
 public:
     // stamp gives what the weight pane compares to know that the weights
@@ -30,6 +34,9 @@ public:
     // During a training run the panes refresh themselves every
     // view_interval ms.
     void follow_run(bool running);
+
+    // The least room a pane takes: enough to see what it shows.
+    static constexpr QSize least_pane_size{120, 80};
 
 private:
     errorcurveview* curve_;

@@ -33,7 +33,6 @@ void draw_block(QPainter& p, const hintonblock& b, const QRectF& area, double ce
 weightview::weightview(std::function<const backpropnet*()> source, QWidget* parent)
     : QWidget(parent), source_(std::move(source))
 {
-    setMinimumSize(240, 150);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

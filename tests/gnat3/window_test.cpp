@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "core/neterror.hpp"
@@ -80,7 +81,7 @@ class maintest : public windowtest {
 private slots:
     void freshstartshowsidleandnonetwork()
     {
-        QCOMPARE(window->windowTitle(), QStringLiteral("Backpropagation Network"));
+        QCOMPARE(window->windowHandle()->title(), QStringLiteral("Backpropagation Network"));
         QCOMPARE(status(), QStringLiteral("Idle"));
         QCOMPARE(edittext(*window, allin_id::net_name), QStringLiteral("No Network"));
         for (int id : {allin_id::in_count, allin_id::hidden_count, allin_id::out_count})
@@ -103,7 +104,7 @@ private slots:
     // area, and the buttons and edits of the template do not overlap.
     void layoutkeepscontrolsapart()
     {
-        QWidget* client = window->centralWidget();
+        QWidget* client = window->template_area();
         QList<QWidget*> solid;
         for (QWidget* w : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             QVERIFY2(client->rect().contains(w->geometry()), qPrintable(w->objectName()));

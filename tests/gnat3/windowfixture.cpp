@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -96,6 +97,9 @@ void windowtest::init()
     clear_toolkit_errors();
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
+    // Each test's window starts from no settings, and what it keeps stays
+    // with the test.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir->path());
     auto p = std::make_unique<scriptedprompts>();
     script = p.get();
     window = make_window(std::move(p));

@@ -1,0 +1,22 @@
+#include "windowarea.hpp"
+
+#include <QScreen>
+#include <QVBoxLayout>
+
+windowarea::windowarea(QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this)), template_(new QWidget(this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->addWidget(template_, 0, Qt::AlignLeft | Qt::AlignTop);
+}
+
+void windowarea::fit_template(QSize size) { template_->setFixedSize(size); }
+
+void windowarea::set_panes(QWidget* panes) { layout_->addWidget(panes, 1); }
+
+QSize start_size(QSize good, QSize minimum, const QScreen* screen)
+{
+    if (!screen) return good.expandedTo(minimum);
+    const QSize room = screen->availableGeometry().size() - QSize(0, title_bar_allowance);
+    return good.boundedTo(room).expandedTo(minimum);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+
+class QScreen;
+class QVBoxLayout;
+
+// The main window's client: the template's area on top, kept at its design
+// size and anchored top-left, and the panes below, which take all the room
+// the window has beyond it (a larger window widens and heightens the panes
+// only). No handle between the two: the template's area cannot shrink, so
+// the room to share is the panes' own, shared by their splitter.
+class windowarea : public QWidget {
+    Q_OBJECT
+public:
+    explicit windowarea(QWidget* parent);
+
+    // Where the template's controls are built.
+    QWidget* template_area() const { return template_; }
+    // The template's size in pixels, which its area keeps from now on.
+    void fit_template(QSize size);
+    // The panes, below the template's area.
+    void set_panes(QWidget* panes);
+
+private:
+    QVBoxLayout* layout_;
+    QWidget* template_;
+};
+
+// Room kept for a window manager's title bar, which the screen's available
+// area still includes (logical pixels).
+constexpr int title_bar_allowance = 40;
+
+// The window's size at start: good, but no larger than the screen's
+// available area leaves room for, and no smaller than minimum.
+QSize start_size(QSize good, QSize minimum, const QScreen* screen);
