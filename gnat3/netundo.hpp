@@ -39,8 +39,6 @@ public:
     // to undo or redo. A present network too large to copy cannot be redone.
     bool undo(session& s);
     bool redo(session& s);
-    // Forgets every step.
-    void clear();
 
 private:
     struct step {
