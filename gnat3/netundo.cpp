@@ -90,10 +90,3 @@ bool netundo::move_step(session& s, std::deque<step>& from, std::deque<step>& to
 bool netundo::undo(session& s) { return move_step(s, undo_, redo_); }
 
 bool netundo::redo(session& s) { return move_step(s, redo_, undo_); }
-
-void netundo::clear()
-{
-    undo_.clear();
-    redo_.clear();
-    refusal_.clear();
-}

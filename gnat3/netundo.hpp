@@ -15,10 +15,13 @@ class session;
 class netundo {
 public:
     // A network above this many weights (N x N, N its neurons plus one) is
-    // not copied: a step of it would take over 60 MB. A 999-999-999 network
-    // has about 9 million.
+    // not copied: a step takes about 20 bytes a weight (the weight and its
+    // last change), 80 MB at the limit. A 999-999-999 network has about 9
+    // million.
     static constexpr std::int64_t max_weights = 4'000'000;
-    // The steps kept; the oldest goes first.
+    // The steps kept, Undo's and Redo's together (Undo and Redo move one
+    // from one side to the other; a new change clears Redo's): at most about
+    // 400 MB. The oldest goes first.
     static constexpr std::size_t max_steps = 5;
 
     // Keeps the session's network as it is, before a change. Empty when kept;
@@ -36,8 +39,6 @@ public:
     // to undo or redo. A present network too large to copy cannot be redone.
     bool undo(session& s);
     bool redo(session& s);
-    // Forgets every step.
-    void clear();
 
 private:
     struct step {

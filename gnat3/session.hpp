@@ -93,7 +93,7 @@ public:
     bool save_to(const std::string& path);
     // Undo's steps: the network is kept before Reset, Shake, New and Open
     // change it. When it cannot be, the status says why.
-    netundo& undo() { return undo_; }
+    netundo& undo_steps() { return undo_; }
     void keep_for_undo()
     {
         if (!net_) return;

@@ -11,15 +11,15 @@ void neuralnetwindow::undo_net()
 {
     // A change too large to keep is told again here: the command's own status
     // may have replaced the first telling (Reset's does).
-    if (session_.undo().undo(session_))
+    if (session_.undo_steps().undo(session_))
         show_undone("Undone");
-    else if (!session_.undo().refusal().empty())
-        showstatus(session_.undo().refusal());
+    else if (!session_.undo_steps().refusal().empty())
+        showstatus(session_.undo_steps().refusal());
 }
 
 void neuralnetwindow::redo_net()
 {
-    if (session_.undo().redo(session_)) show_undone("Redone");
+    if (session_.undo_steps().redo(session_)) show_undone("Redone");
 }
 
 void neuralnetwindow::show_undone(std::string_view status)
@@ -35,7 +35,7 @@ void neuralnetwindow::update_undo_items()
 {
     // Locked during a run: the running loop holds the network.
     const bool idle = session_.idle();
-    const netundo& steps = session_.undo();
+    const netundo& steps = session_.undo_steps();
     menu_item(editmenu_id::undo)
         ->setEnabled(idle && (steps.can_undo() || !steps.refusal().empty()));
     menu_item(editmenu_id::redo)->setEnabled(idle && steps.can_redo());
