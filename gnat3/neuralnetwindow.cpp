@@ -18,6 +18,7 @@
 #include "filetextwindow.hpp"
 #include "helpwindow.hpp"
 #include "ids.hpp"
+#include "menukeys.hpp"
 #include "paramdialogs.hpp"
 #include "qtstrings.hpp"
 #include "rangeedit.hpp"
@@ -32,16 +33,6 @@
 #include "windowtitle.hpp"
 
 namespace {
-
-// Keys for the usual commands: New, Open, Save, Train, Run, Gnat Help.
-const std::array<std::pair<int, QKeySequence>, 6> shortcut_keys = {{
-    {menu_id::new_net, QKeySequence(Qt::CTRL | Qt::Key_N)},
-    {menu_id::open_net, QKeySequence(Qt::CTRL | Qt::Key_O)},
-    {menu_id::save_net, QKeySequence(Qt::CTRL | Qt::Key_S)},
-    {menu_id::train, QKeySequence(Qt::CTRL | Qt::Key_T)},
-    {menu_id::run, QKeySequence(Qt::CTRL | Qt::Key_R)},
-    {menu_id::help, QKeySequence(Qt::Key_F1)},
-}};
 
 // The desktop's opener shows a text file in the user's editor.
 const QString editor_program = QStringLiteral("xdg-open");
@@ -87,10 +78,7 @@ void neuralnetwindow::create_menu()
 {
     menu_ = new templatemenu(menuBar(), themenu, [this](int id) { command(id); });
     add_edit_menu(*menu_, *menuBar());
-    // Shortcuts on the menu items themselves, so that a greyed item blocks
-    // its key as well.
-    for (const auto& [id, key] : shortcut_keys)
-        if (QAction* action = menu_item(id)) action->setShortcut(key);
+    apply_menu_keys(*menu_);
     apply_tooltips(*form_, [this](int id) { return menu_item(id); });
 }
 

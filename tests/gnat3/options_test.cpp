@@ -66,7 +66,7 @@ void optionstest::withoutdisplay_data()
                                             "not set); run it in a desktop session, or try: "
                                             "xvfb-run gnat3\n");
     QTest::newRow("help") << QStringList{"--help"} << 0
-                          << QStringLiteral("Usage: gnat3 [--seed N] [Qt options]\n") << QString();
+                          << QStringLiteral("Usage: gnat3 [--seed N] [Qt options] [FILE...]\n") << QString();
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QStringLiteral("gnat3 " GNAT_VERSION "\n") << QString();
     // Qt's own platform argument is a display: the start goes on to Qt,

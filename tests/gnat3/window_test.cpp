@@ -126,7 +126,8 @@ private slots:
         // widgets so that none is missed; the labels of the layer counts and
         // the status line by number.
         QList<QWidget*> controls;
-        for (QWidget* w : window->centralWidget()->findChildren<QWidget*>())
+        QWidget* client = window->control(allin_id::train)->parentWidget(); // the template's area
+        for (QWidget* w : client->findChildren<QWidget*>())
             if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)) controls << w;
         QCOMPARE(controls.size(), 29);
         for (int id : {allin_id::status, allin_id::in_count, allin_id::hidden_count,
