@@ -43,14 +43,8 @@ bool netundo::restore(session& s, const step& from)
         memstream m(from.bytes);
         net = read_network(m).network;
         if (!net) return false;
-        // What Open takes from a file: the sizes and the rate and momentum.
-        s.netspec().incount = net->ninput;
-        s.netspec().hiddencount = net->nhidden;
-        s.netspec().outcount = net->noutput;
-        s.trainparams().learnrate = net->learnrate;
-        s.trainparams().momentum = net->momentum;
     }
-    s.set_network(std::move(net));
+    s.adopt_network(std::move(net));
     s.set_network_file(from.filename, from.openname);
     s.set_changed(from.changed);
     return true;

@@ -37,6 +37,18 @@ namespace {
 // The desktop's opener shows a text file in the user's editor.
 const QString editor_program = QStringLiteral("xdg-open");
 
+// Runs the parameter dialog that make builds: the dialog's result, or 0 when
+// there was no memory to build it.
+template <class Make> int run_param_dialog(prompts& p, const Make& make)
+{
+    try {
+        const std::unique_ptr<paramdialog> dialog = make();
+        return p.run_dialog(*dialog);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
 } // namespace
 
 neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
@@ -281,14 +293,8 @@ void neuralnetwindow::makenet()
 {
     dropnet();
     if (files_.dataopen()) closedatafile();
-    std::unique_ptr<paramdialog> dialog;
-    int result = 0;
-    try {
-        dialog = make_netspec_dialog(this, *prompts_, session_.netspec());
-        result = prompts_->run_dialog(*dialog);
-    } catch (const std::bad_alloc&) {
-        result = 0;
-    }
+    const int result = run_param_dialog(
+        *prompts_, [this] { return make_netspec_dialog(this, *prompts_, session_.netspec()); });
     if (result <= 0) reporterror("Could not open the dialog");
     if (result == idok && session_.make_network()) {
         showstatus("New network created");
@@ -302,6 +308,13 @@ void neuralnetwindow::open_net()
     std::string chosen = session_.begin_open();
     if (!chooser_.choose(this, filedialogkind::open, filechooser::network, chosen)) return;
     open_network_named(chosen);
+}
+
+void neuralnetwindow::open_as_chosen(filechooser::kind kind, const std::string& path)
+{
+    chooser_.answer_next(kind, path);
+    command(kind == filechooser::network ? menu_id::open_net : menu_id::data_file);
+    chooser_.forget_answer();
 }
 
 void neuralnetwindow::open_network_named(const std::string& chosen)
@@ -449,14 +462,9 @@ void neuralnetwindow::exit_command() { close(); }
 
 void neuralnetwindow::train_parameters()
 {
-    std::unique_ptr<paramdialog> dialog;
-    int result = 0;
-    try {
-        dialog = make_trainparam_dialog(this, *prompts_, session_.trainparams());
-        result = prompts_->run_dialog(*dialog);
-    } catch (const std::bad_alloc&) {
-        result = 0;
-    }
+    const int result = run_param_dialog(*prompts_, [this] {
+        return make_trainparam_dialog(this, *prompts_, session_.trainparams());
+    });
     if (result <= 0) {
         reporterror("Insufficient memory");
         return;

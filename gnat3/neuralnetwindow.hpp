@@ -68,10 +68,10 @@ public:
     bool dropnet();
     void closedatafile();
     void closelogfile();
-    // Open's work once a file is chosen (by the dialog, or given at start).
-    void open_network_named(const std::string& chosen);
-    // The data file is name from now on (chosen, dropped or given at start).
-    void take_data_file(const std::string& name);
+    // File > Open (network) or Data > Input file (data) as if its file
+    // dialog had been answered with path: a file given at start or picked
+    // from a recent list goes the way a chosen one does.
+    void open_as_chosen(filechooser::kind kind, const std::string& path);
 
     // Starts the text editor; tests replace it so that nothing is started.
     programstarter start_editor = start_program;
@@ -105,6 +105,11 @@ private:
     // The one place where the session's state becomes control state.
     void update_controls();
     bool can_close();
+
+    // Open's work once a file is chosen.
+    void open_network_named(const std::string& chosen);
+    // The data file is name from now on (chosen or dropped).
+    void take_data_file(const std::string& name);
 
     // One slot per command.
     void new_net();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // The transfer records of the parameter dialogs. A dialog's fields read and
 // write their slots in field order, each slot as wide as its field says, so
@@ -30,3 +31,8 @@ inline constexpr transferchoice initialtransferchoice = {0, 1, 0, 0, 0, 1};
 static_assert(offsetof(netspec, hiddencount) == 8 && sizeof(netspec) == 12);
 static_assert(offsetof(trainparams, maxiterations) == 32);
 static_assert(sizeof(transferchoice) == 12);
+
+// The transfer numbers (hidden, output) that a transfer choice stands for:
+// tanh 2, sigmoid 5, linear 0; a later checked state in a group overrides an
+// earlier one, and the output number starts from the hidden one.
+std::pair<std::uint8_t, std::uint8_t> transfer_numbers(const transferchoice& choice);

@@ -3,7 +3,6 @@
 
 #include "session.hpp"
 
-#include <array>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -11,7 +10,6 @@
 #include <unistd.h>
 
 #include "core/neterror.hpp"
-#include "core/transfer.hpp"
 #include "networkfiles/networkfile.hpp"
 #include "patternlines.hpp"
 #include "resultstable.hpp"
@@ -65,19 +63,6 @@ void write_response(textfile& log, const backpropnet& net)
 }
 
 } // namespace
-
-std::pair<std::uint8_t, std::uint8_t> transfer_numbers(const transferchoice& choice)
-{
-    // The radio buttons of each group, in order.
-    constexpr std::array<std::uint8_t, 3> numbers = {tanh_signal, sigmoid_signal, linear_signal};
-    std::uint8_t hidden = sigmoid_signal; // a group without a check keeps the network's own
-    for (std::size_t k = 0; k < 3; ++k)
-        if (choice[k] == 1) hidden = numbers[k];
-    std::uint8_t output = hidden;
-    for (std::size_t k = 0; k < 3; ++k)
-        if (choice[3 + k] == 1) output = numbers[k];
-    return {hidden, output};
-}
 
 session::session(sessionhost& host) : host_(host), files_(host) { record_run_errors(); }
 
@@ -150,13 +135,24 @@ openoutcome session::open_network(const std::string& path)
         netfilename_.clear();
         return openoutcome::nonetwork;
     }
-    net_ = std::move(read.network);
+    adopt_network(std::move(read.network));
+    return openoutcome::opened;
+}
+
+void session::adopt_network(std::unique_ptr<backpropnet> net)
+{
+    net_ = std::move(net);
+    if (!net_) return;
     netspec_.incount = net_->ninput;
     netspec_.outcount = net_->noutput;
     netspec_.hiddencount = net_->nhidden;
     trainparams_.learnrate = net_->learnrate;
     trainparams_.momentum = net_->momentum;
-    return openoutcome::opened;
+}
+
+std::string session::network_file() const
+{
+    return net_ && !is_wildcard_name(netfilename_) ? netfilename_ : std::string();
 }
 
 bool session::may_save_to(const std::string& path)

@@ -15,11 +15,6 @@
 #include "vectors/dynamat.hpp"
 #include "vectors/dynavec.hpp"
 
-// The transfer numbers (hidden, output) that a transfer choice stands for:
-// tanh 2, sigmoid 5, linear 0; a later checked state in a group overrides an
-// earlier one, and the output number starts from the hidden one.
-std::pair<std::uint8_t, std::uint8_t> transfer_numbers(const transferchoice& choice);
-
 // Where a training run is. Commands arrive during a run through the event
 // pass; the command table says which of them a run refuses.
 enum class runstate {
@@ -62,17 +57,20 @@ public:
     // The transfer choice goes into the network's hidden and output layers.
     void applytransfer();
 
-    // New: forgets the network and its file, then builds one of the sizes in
-    // netspec(), shaken a little. False when it could not be built (neterror
-    // says why).
-    void drop_network() { net_.reset(); }
-    void forget_network_file();
+    // A network read from a file (Open, Undo): its sizes and its rate and
+    // momentum become the dialogs' values. None drops the network.
+    void adopt_network(std::unique_ptr<backpropnet> net);
     // The network's file names as Undo brings them back.
     void set_network_file(std::string filename, std::string openname)
     {
         netfilename_ = std::move(filename);
         netopenname_ = std::move(openname);
     }
+    // New: forgets the network and its file, then builds one of the sizes in
+    // netspec(), shaken a little. False when it could not be built (neterror
+    // says why).
+    void drop_network() { net_.reset(); }
+    void forget_network_file();
     bool make_network();
     // Open begins: the name asked for is the pattern "*.ann", which the file
     // dialog starts from.
@@ -106,6 +104,9 @@ public:
     // The network's file: where Save writes, and the name Open last asked for.
     const std::string& netfilename() const { return netfilename_; }
     const std::string& netopenname() const { return netopenname_; }
+    // The file the network is kept in; empty without a network or while the
+    // name is still the dialog's pattern.
+    std::string network_file() const;
     // The data and log files of Train and Run.
     runfiles& files() { return files_; }
     const runfiles& files() const { return files_; }

@@ -31,8 +31,8 @@ void open_start_files(neuralnetwindow& window, const std::vector<std::string>& p
     for (const std::string& given : paths) {
         const std::string path = QFileInfo(qt_text(given)).absoluteFilePath().toStdString();
         switch (kind_of_file(path)) {
-        case filekind::network: window.open_network_named(path); break;
-        case filekind::patterns: window.take_data_file(path); break;
+        case filekind::network: window.open_as_chosen(filechooser::network, path); break;
+        case filekind::patterns: window.open_as_chosen(filechooser::data, path); break;
         case filekind::unreadable:
             window.user_prompts().message(nullptr, QString(),
                                           QStringLiteral("Could not open ") + qt_text(path),

@@ -44,14 +44,10 @@ windowsettings::windowsettings(neuralnetwindow& window, QSplitter& panes, filech
     : QObject(&window), window_(window), panes_(panes), chooser_(chooser), asker_(asker),
       networks_(new recentmenu(
           QStringLiteral("&Recent networks"),
-          [this](const QString& name) {
-              pick(networks_, filechooser::network, menu_id::open_net, name);
-          },
-          &window)),
+          [this](const QString& name) { pick(networks_, filechooser::network, name); }, &window)),
       data_(new recentmenu(
           QStringLiteral("Recent &data files"),
-          [this](const QString& name) { pick(data_, filechooser::data, menu_id::data_file, name); },
-          &window))
+          [this](const QString& name) { pick(data_, filechooser::data, name); }, &window))
 {
     const QSettings settings = user_settings();
     chooser_.load(settings);
@@ -99,8 +95,7 @@ void windowsettings::save() const
     settings.setValue(recent_data_key, data_->names());
 }
 
-void windowsettings::pick(recentmenu* list, filechooser::kind kind, int command,
-                          const QString& name)
+void windowsettings::pick(recentmenu* list, filechooser::kind kind, const QString& name)
 {
     if (!QFileInfo(name).isFile()) {
         asker_.message(&window_, QStringLiteral("File not found"),
@@ -109,9 +104,5 @@ void windowsettings::pick(recentmenu* list, filechooser::kind kind, int command,
         list->remove(name);
         return;
     }
-    // The command runs as if its file dialog had been answered with name;
-    // a command that a run refuses leaves the answer unused.
-    chooser_.answer_next(kind, name.toStdString());
-    window_.command(command);
-    chooser_.forget_answer();
+    window_.open_as_chosen(kind, name.toStdString());
 }

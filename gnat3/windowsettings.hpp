@@ -40,7 +40,7 @@ private:
     void restore_geometry(const QSettings& settings);
     // A recent file goes the way of one chosen in the command's file dialog;
     // one that no longer exists is told and dropped from its list.
-    void pick(recentmenu* list, filechooser::kind kind, int command, const QString& name);
+    void pick(recentmenu* list, filechooser::kind kind, const QString& name);
 
     neuralnetwindow& window_;
     QSplitter& panes_;
