@@ -37,18 +37,6 @@ namespace {
 // The desktop's opener shows a text file in the user's editor.
 const QString editor_program = QStringLiteral("xdg-open");
 
-// Runs the parameter dialog that make builds: the dialog's result, or 0 when
-// there was no memory to build it.
-template <class Make> int run_param_dialog(prompts& p, const Make& make)
-{
-    try {
-        const std::unique_ptr<paramdialog> dialog = make();
-        return p.run_dialog(*dialog);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-}
-
 } // namespace
 
 neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)

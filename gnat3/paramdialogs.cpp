@@ -1,6 +1,9 @@
 #include "paramdialogs.hpp"
 
+#include <new>
+
 #include "ids.hpp"
+#include "prompts.hpp"
 #include "rangeedit.hpp"
 
 namespace {
@@ -78,4 +81,14 @@ std::unique_ptr<recorddialog> make_transfer_dialog(QWidget* owner, prompts& p,
         d->add_check(id);
     d->setup_fields();
     return d;
+}
+
+int run_param_dialog(prompts& p, const std::function<std::unique_ptr<paramdialog>()>& make)
+{
+    try {
+        const std::unique_ptr<paramdialog> dialog = make();
+        return p.run_dialog(*dialog);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }

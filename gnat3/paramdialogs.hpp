@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "recorddialog.hpp"
@@ -17,6 +18,10 @@ std::unique_ptr<paramdialog> make_netspec_dialog(QWidget* owner, prompts& p, net
 // 0 to 10, maximum iterations 0 to 100000.
 std::unique_ptr<paramdialog> make_trainparam_dialog(QWidget* owner, prompts& p,
                                                     trainparams& record);
+
+// Runs the dialog that make builds: its result, or 0 when there was no
+// memory to build it.
+int run_param_dialog(prompts& p, const std::function<std::unique_ptr<paramdialog>()>& make);
 
 // TRANSFERDLG: one radio group per layer.
 std::unique_ptr<recorddialog> make_transfer_dialog(QWidget* owner, prompts& p,
