@@ -140,3 +140,12 @@ namespace editmenu_id {
 inline constexpr int undo = 170;
 inline constexpr int redo = 171;
 } // namespace editmenu_id
+
+// Items of the window's own placed in THEMENU's menus (ownitems.cpp).
+namespace ownitem_id {
+inline constexpr int export_curve = 180;
+inline constexpr int export_results = 181;
+inline constexpr int check_file = 182;
+inline constexpr int stop_at_best = 183;
+inline constexpr int train_epoch = 184;
+} // namespace ownitem_id

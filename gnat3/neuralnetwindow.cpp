@@ -15,6 +15,7 @@
 
 #include "core/neterror.hpp"
 #include "editmenu.hpp"
+#include "ownitems.hpp"
 #include "filetextwindow.hpp"
 #include "helpwindow.hpp"
 #include "ids.hpp"
@@ -78,6 +79,7 @@ void neuralnetwindow::create_menu()
 {
     menu_ = new templatemenu(menuBar(), themenu, [this](int id) { command(id); });
     add_edit_menu(*menu_, *menuBar());
+    add_own_items(*menu_);
     apply_menu_keys(*menu_);
     apply_tooltips(*form_, [this](int id) { return menu_item(id); });
 }

@@ -44,6 +44,32 @@ void templatemenu::add(std::span<const menuentry> entries)
     }
 }
 
+void templatemenu::add_after(int after, std::span<const menuentry> entries)
+{
+    QAction* anchor = item(after);
+    if (!anchor) return;
+    QWidget* holder = qobject_cast<QMenu*>(anchor->parent());
+    if (!holder) holder = bar_;
+    // Inserting before the action that follows the anchor keeps the order.
+    const QList<QAction*> actions = holder->actions();
+    const qsizetype at = actions.indexOf(anchor);
+    QAction* before = at + 1 < actions.size() ? actions.at(at + 1) : nullptr;
+    for (const menuentry& entry : entries) {
+        if (entry.kind == menukind::separator) {
+            auto* line = new QAction(holder);
+            line->setSeparator(true);
+            holder->insertAction(before, line);
+            continue;
+        }
+        if (entry.kind != menukind::item) continue;
+        auto* action = new QAction(qt_text(entry.text), holder);
+        holder->insertAction(before, action);
+        const int id = entry.command;
+        connect(action, &QAction::triggered, this, [this, id] { issue_(id); });
+        items_[id] = action;
+    }
+}
+
 QAction* templatemenu::item(int command) const
 {
     const auto it = items_.find(command);

@@ -20,6 +20,9 @@ public:
     templatemenu(QMenuBar* bar, std::span<const menuentry> entries, commandsink issue);
     // Lays out more entries (a menu of the window's own) after the template's.
     void add(std::span<const menuentry> entries);
+    // Places items and separators of the window's own after the item of
+    // `after`, in the same drop-down (or on the bar, for an item of the bar).
+    void add_after(int after, std::span<const menuentry> entries);
 
     // The item of a command; null when no item issues it.
     QAction* item(int command) const;
