@@ -1,5 +1,8 @@
 #include "errorcurve.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Keeps at most errorcurve::max_marks epochs, the oldest going first; the
@@ -75,4 +78,10 @@ std::vector<errorcurve::point> errorcurve::drawn() const
     std::vector<point> all = points_;
     if (epochs_ > 0 && (all.empty() || all.back().epoch != epochs_)) all.push_back(latest_);
     return all;
+}
+
+bool errorcurve::has_check() const
+{
+    const auto checked = [](const point& q) { return !std::isnan(q.checkerror); };
+    return (epochs_ > 0 && checked(latest_)) || std::ranges::any_of(points_, checked);
 }

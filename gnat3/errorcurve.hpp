@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
-// The summed error of each epoch of the training runs on one network, kept
+// The errors of each epoch of the training runs on one network, kept
 // for the error curve: at most max_points points however long the runs (when
 // full, every second point goes and from then on only every stride-th epoch
 // is kept), the latest epoch always, the maximum error, the epochs at which
@@ -14,9 +15,15 @@
 // per epoch and tests need no painting.
 class errorcurve {
 public:
+    static constexpr double none = std::numeric_limits<double>::quiet_NaN();
     struct point {
         std::int32_t epoch; // 1-based, counted across the runs
         double error;       // summed absolute error of that epoch
+        double mse = none;  // its mean squared error
+        // The check file's figures after that epoch; none without a check file.
+        double checkerror = none;
+        double checkmse = none;
+        double checkright = none; // share classified right, for one-of-N outputs
     };
 
     static constexpr std::size_t max_points = 2048;
@@ -39,10 +46,13 @@ public:
     void begin_run();
     // The next epoch's summed error: a store and a count down, no allocation
     // (the loop calls it once per epoch).
-    void append(double error)
+    void append(double error) { append(point{0, error}); }
+    // The same with every figure of the epoch (its epoch number is counted here).
+    void append(const point& figures)
     {
         ++epochs_;
-        latest_ = {epochs_, error};
+        latest_ = figures;
+        latest_.epoch = epochs_;
         if (--untilkept_ == 0) keep(latest_);
     }
     // Shake or Reset after the last epoch appended.
@@ -55,6 +65,10 @@ public:
     }
 
     const std::vector<point>& points() const { return points_; }
+    // The last epoch appended (epoch 0 when none).
+    const point& latest() const { return latest_; }
+    // Whether any point drawn has check figures.
+    bool has_check() const;
     // The kept points and, when it was not kept, the latest epoch: what is drawn.
     std::vector<point> drawn() const;
     // Shake and Reset: the epoch after which each came in.

@@ -148,4 +148,5 @@ inline constexpr int export_results = 181;
 inline constexpr int check_file = 182;
 inline constexpr int stop_at_best = 183;
 inline constexpr int train_epoch = 184;
+inline constexpr int check_close = 185; // the check file's Close button
 } // namespace ownitem_id

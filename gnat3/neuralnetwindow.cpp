@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/neterror.hpp"
+#include "checkpanel.hpp"
 #include "editmenu.hpp"
 #include "ownitems.hpp"
 #include "filetextwindow.hpp"
@@ -91,6 +92,8 @@ void neuralnetwindow::create_views()
     const auto stamp = [this] { return (commandcount_ << 32) + session_.curve().changes(); };
     panes_ = new viewpanes(session_, stamp, area_);
     area_->set_panes(panes_);
+    check_ = new checkpanel([this](int id) { command(id); }, area_);
+    area_->set_side(check_);
 }
 
 void neuralnetwindow::fit_to_screen()
@@ -144,6 +147,7 @@ void neuralnetwindow::update_controls()
     control(allin_id::net_icon)->setVisible(session_.network() != nullptr);
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
+    check_->set_running(running);
     update_undo_items();
     show_window_title(*this, session_);
 }
@@ -179,6 +183,7 @@ void neuralnetwindow::run_state_changed()
 {
     update_controls();
     panes_->follow_run(!session_.idle());
+    show_check_figures();
     if (session_.idle()) refresh_views();
 }
 
@@ -189,7 +194,10 @@ void neuralnetwindow::show_progress(std::int32_t epoch, double error)
 
 void neuralnetwindow::event_pass()
 {
-    if (session_.loop_running()) show_progress(session_.epoch_shown(), session_.error_shown());
+    if (session_.loop_running()) {
+        show_progress(session_.epoch_shown(), session_.error_shown());
+        show_check_figures();
+    }
     QCoreApplication::processEvents();
 }
 

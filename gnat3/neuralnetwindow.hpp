@@ -17,6 +17,7 @@
 
 class QAction;
 class QCloseEvent;
+class checkpanel;
 class errorcurveview;
 class helpwindow;
 class templatemenu;
@@ -53,6 +54,7 @@ public:
     // The panes below the template's area.
     errorcurveview* curve_pane() const { return panes_->curve_pane(); }
     weightview* weight_pane() const { return panes_->weight_pane(); }
+    checkpanel* check_panel() const { return check_; }
     resultsview* results_pane() const { return panes_->results_pane(); }
     // What is remembered between runs.
     windowsettings* remembered() const { return settings_; }
@@ -133,6 +135,13 @@ private:
     void not_implemented();
     void undo_net();
     void redo_net();
+    // The check file and following training closely (windowcheck.cpp).
+    void choose_check_file();
+    void close_check_file();
+    void stop_at_best_dialog();
+    void train_one_epoch();
+    void export_curve();
+    void show_check_figures();
 
     // Undo and Redo (windowundo.cpp): the session keeps the network before
     // Reset, Shake, New and Open change it.
@@ -154,6 +163,7 @@ private:
     void show_pattern(std::int32_t pattern) override;
     void show_run_error(std::optional<double> error) override;
     void show_results(std::string_view title, const resultstable& results) override;
+    void show_training_end(std::string_view why) override;
 
     std::unique_ptr<prompts> prompts_;
     ::session session_;
@@ -166,5 +176,6 @@ private:
     helpwindow* help_ = nullptr;         // a child window, made when first asked for
     windowarea* area_ = nullptr;         // the template's area over the panes
     viewpanes* panes_ = nullptr;         // below the template's area
+    checkpanel* check_ = nullptr;        // beside the template's area
     std::uint64_t commandcount_ = 0;     // commands begun: any may change the weights
 };

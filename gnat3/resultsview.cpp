@@ -24,11 +24,15 @@ QString numbers(const std::vector<double>& values, std::size_t shown)
 } // namespace
 
 resultsview::resultsview(QWidget* parent)
-    : QWidget(parent), summary_(new QLabel(this)), table_(new QTableWidget(this))
+    : QWidget(parent), summary_(new QLabel(this)), note_(new QLabel(this)),
+      table_(new QTableWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(summary_);
+    note_->setWordWrap(true);
+    note_->hide();
+    layout->addWidget(note_);
     layout->addWidget(table_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -45,8 +49,15 @@ void resultsview::clear_results()
     table_->setColumnCount(0);
 }
 
+void resultsview::show_note(const QString& text)
+{
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
+}
+
 void resultsview::show_results(const QString& title, const resultstable& results)
 {
+    show_note(QString());
     const bool desired = results.has_desired();
     const bool classes = results.is_classes();
     QStringList headers = {QStringLiteral("Inputs")};

@@ -20,6 +20,9 @@ public:
 
     void show_results(const QString& title, const resultstable& results);
     void clear_results();
+    // A line under the summary: why the training run ended.
+    void show_note(const QString& text);
+    const QLabel* note() const { return note_; }
 
     const QLabel* summary() const { return summary_; }
     const QTableWidget* table() const { return table_; }
@@ -28,5 +31,6 @@ public:
 
 private:
     QLabel* summary_;
+    QLabel* note_;
     QTableWidget* table_;
 };

@@ -124,17 +124,19 @@ void runfiles::give_up_data()
     openeddata_ = false;
 }
 
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    // A new file is nobody's.
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 std::string runfiles::in_use(const std::string& path) const
 {
-    struct stat target {};
-    if (::stat(path.c_str(), &target) != 0) return {}; // a new file is nobody's
-    const auto same = [&target](const std::string& name) {
-        struct stat st {};
-        return ::stat(name.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
-               st.st_ino == target.st_ino;
-    };
-    if (dataspecified_ && same(datafilename_)) return "data file";
-    if (logspecified_ && same(logfilename_)) return "log file";
+    if (dataspecified_ && same_file(path, datafilename_)) return "data file";
+    if (logspecified_ && same_file(path, logfilename_)) return "log file";
     return {};
 }
 

@@ -23,6 +23,9 @@ private:
     std::string reason_; // empty when done
 };
 
+// Whether a and b name the same existing file (through links too).
+bool same_file(const std::string& a, const std::string& b);
+
 // The data and log files of Train and Run: their names as chosen (whole
 // paths, case kept), their handles, and the one path by which a failure to
 // open, read or write them reaches the user. Nothing is opened until a

@@ -1,5 +1,6 @@
 // The session: the network and file work of New, Open, Save, Reset and
-// Shake; the data and log files; the Train and Run drivers and their logs.
+// Shake; the data and log files; the Run driver and the answers' logs. The
+// Train driver is in sessiontraining.cpp.
 
 #include "session.hpp"
 
@@ -25,9 +26,7 @@ constexpr const char* net_pattern = "*.ann";
 constexpr double new_rate = 0.5, new_momentum = 0.5;
 constexpr double new_shake = 0.1;
 constexpr double shake_amplitude = 1.5;
-constexpr std::int32_t epochs_per_event = 5; // an "Event # " line every fifth epoch
 constexpr std::int16_t log_width = 80;
-constexpr double start_error = 9999.0;
 
 // A name that still holds a wildcard is a dialog pattern, not a file the user
 // named: saving must not create a file called "*.ann".
@@ -157,7 +156,8 @@ std::string session::network_file() const
 
 bool session::may_save_to(const std::string& path)
 {
-    const std::string use = files_.in_use(path);
+    std::string use = files_.in_use(path);
+    if (use.empty() && check_.chosen() && same_file(path, check_.name())) use = "check file";
     if (use.empty()) return true;
     return files_.report(
         stepresult::failed("The network was not saved: " + path + " is the " + use + " in use."));
@@ -227,130 +227,6 @@ void session::pump_now()
 {
     host_.event_pass();
     nextpump_ = coarse_clock() + pump_interval;
-}
-
-void session::train()
-{
-    // A run that was stopped but has not yet returned still owns the
-    // matrices and the files: a second one must wait for it.
-    if (!files_.specified() || !net_ || !idle()) {
-        host_.beep();
-        host_.showstatus("Setup not complete !");
-        return;
-    }
-    std::int16_t patterncount = 0;
-    if (!open_patterns(net_->ninput + net_->noutput, patterncount)) return;
-    if (!files_.report(files_.open_log())) return;
-    set_state(runstate::training);
-    host_.showstatus("Training");
-    curve_.begin_run(); // a new network or file clears it; a new Train goes on from the last
-    curve_.set_max_error(trainparams_.maxerror);
-    const bool trained = trainnet(patterncount);
-    if (files_.log_written()) {
-        textfile& log = files_.log();
-        writetitle(log, "Final Weights");
-        writematrix(log, *net_->weights);
-        writetitle(log, " ");
-        log.flush();
-        files_.log_written();
-    }
-    files_.rewind_data(); // a data file that cannot be reopened is opened afresh next time
-    if (!trained || files_.log_failed()) host_.showstatus("Error");
-    set_state(runstate::idle);
-}
-
-bool session::trainnet(std::int16_t patterncount)
-{
-    netchanged_ = true;
-    std::unique_ptr<dynamat> iomatrix;
-    std::unique_ptr<dynamat> desired;
-    std::unique_ptr<dynavec> errors;
-    try {
-        const auto columns = static_cast<std::int16_t>(net_->ninput + net_->noutput);
-        iomatrix = std::make_unique<dynamat>(patterncount, columns);
-        desired = std::make_unique<dynamat>(patterncount, net_->noutput);
-        errors = std::make_unique<dynavec>(net_->noutput);
-    } catch (const std::bad_alloc&) {
-        return files_.report(stepresult::failed("Insufficient memory"));
-    }
-    if (!files_.report(files_.read_patterns(*iomatrix, true))) return false;
-    split_patterns(files_.log(), *iomatrix, *desired);
-    if (!files_.log_written()) return false;
-    dynamat& inputs = *iomatrix; // the inputs alone from here on
-
-    apply_parameters();
-    host_.showparameters();
-    if (!train_epochs(inputs, *desired, *errors)) return false;
-    host_.showstatus(state_ == runstate::stopping ? "Unexpected stop" : "Trained !");
-    log_response(inputs, *desired);
-    return true;
-}
-
-bool session::train_epochs(dynamat& inputs, const dynamat& desired, dynavec& errors)
-{
-    std::int32_t epochcount = 0;
-    double errsum = start_error;
-    epochshown_ = epochcount;
-    errorshown_ = errsum;
-    looprunning_ = true;
-    host_.show_progress(epochshown_, errorshown_); // the start values, before the first epoch
-    for (;;) {
-        pumpmessage();
-        ++epochcount;
-        errsum = trainepoch(inputs, desired, errors);
-        // Kept here and shown at the next event pass, the only moment the
-        // screen could show it anyway.
-        epochshown_ = epochcount;
-        errorshown_ = errsum;
-        curve_.append(errsum);
-        if (epochcount % epochs_per_event == 0) {
-            write_event_line(files_.log(), epochcount, errsum);
-            if (!files_.log_written()) break;
-        }
-        if (state_ == runstate::stopping) {
-            host_.showstatus("Stopped");
-            writetitle(files_.log(), " ---- Unexpected Training stop ! -----");
-            files_.log_written();
-            break;
-        }
-        if (errsum < trainparams_.maxerror || epochcount > trainparams_.maxiterations) break;
-    }
-    host_.show_progress(epochshown_, errorshown_);
-    looprunning_ = false;
-    return !files_.log_failed();
-}
-
-double session::trainepoch(dynamat& inputs, const dynamat& desired, dynavec& errors)
-{
-    // Commands handled inside pumpmessage may change the network's weights
-    // and parameters, never the network itself or the matrices (New, Open
-    // and closing wait for the run): they are held in locals, which keeps
-    // the loop as lean as the toolkit's own.
-    backpropnet& network = *net_;
-    const neuronfield& outputs = *network.outfield;
-    const std::int16_t patterncount = inputs.nrows();
-    const auto noutput = static_cast<std::int16_t>(outputs.count());
-    double errsum = 0.0;
-    if (patterncount < 1) return errsum;
-    dynavec* input = nullptr;
-    inputs.getrow(1, input);
-    network.run(*input);
-    for (std::int16_t i = 1; i <= patterncount; ++i) {
-        for (std::int16_t j = 1; j <= noutput; ++j) {
-            pumpmessage();
-            const double e = desired.get(i, j) - outputs.at(j - 1)->output;
-            errsum += std::fabs(e);
-            errors.put(j, e);
-        }
-        // Each pattern's learning step and the next one's run in one pass.
-        if (i < patterncount) {
-            inputs.getrow(static_cast<std::int16_t>(i + 1), input);
-            network.learn_then_run(errors, *input);
-        } else {
-            network.learn(errors);
-        }
-    }
-    return errsum;
 }
 
 void session::log_response(dynamat& inputs, const dynamat& desired)

@@ -3,15 +3,18 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "backprop/backpropnet.hpp"
+#include "checkfile.hpp"
 #include "errorcurve.hpp"
 #include "netundo.hpp"
 #include "records.hpp"
 #include "runfiles.hpp"
 #include "sessionhost.hpp"
+#include "trainingend.hpp"
 #include "vectors/dynamat.hpp"
 #include "vectors/dynavec.hpp"
 
@@ -22,6 +25,9 @@ enum class runstate {
     training, // a Train command's run
     stopping, // Stop was pressed: the run ends after the current epoch
 };
+
+class bestnetwork;
+class epochorder;
 
 // How an Open ended.
 enum class openoutcome { opened, unreadable, nonetwork };
@@ -111,12 +117,28 @@ public:
     runfiles& files() { return files_; }
     const runfiles& files() const { return files_; }
 
-    // Kept for the Random box, which no run reads yet.
+    // The check file of Train, beside the data and log files.
+    ::checkfile& checkfile() { return check_; }
+    const ::checkfile& checkfile() const { return check_; }
+    // Stopping at the best check network: with a check file, training ends
+    // once the check error has not improved for `patience` epochs, and the
+    // network of the epoch with the lowest check error is put back.
+    struct bestoption {
+        bool on = false;
+        std::int32_t patience = 20;
+    };
+    bestoption& stop_at_best() { return stopatbest_; }
+    const bestoption& stop_at_best() const { return stopatbest_; }
+
+    // The Random box: each epoch presents the patterns in a fresh order.
     bool randomorder = false;
 
     // Train: opens the files, trains until the error is small enough, the
-    // iteration limit passes or Stop, and logs it all.
-    void train();
+    // iteration limit passes, Stop or the check file ends it, and logs it
+    // all. epochs 1 trains exactly one epoch (One Epoch); 0 sets no limit.
+    void train(std::int32_t epochs = 0);
+    // Why the last training run ended.
+    const trainingend& training_end() const { return end_; }
     // Run: logs the network's answer to every pattern of the data file.
     void run();
     // Stop: the training run ends after the current epoch.
@@ -157,11 +179,24 @@ private:
     // The pattern lines against the network; declined when the user chose
     // not to use longer lines in part.
     stepresult check_shape(std::int16_t count, int needed, bool& declined);
+    // Reads the check file's patterns, when one is chosen; on a refusal the
+    // user was told and the status says "Error".
+    bool load_check();
     // The training run proper; false when it failed (the user was told).
     bool trainnet(std::int16_t patterncount);
-    // The epochs until the rule or Stop ends them; false when the log failed.
+    // The epochs until the rule, Stop, the epoch limit or the check file
+    // ends them; false when the log failed.
     bool train_epochs(dynamat& inputs, const dynamat& desired, dynavec& errors);
-    double trainepoch(dynamat& inputs, const dynamat& desired, dynavec& errors);
+    // Why training ends after this epoch, if it does.
+    std::optional<stopcause> stop_cause(std::int32_t epoch, double error,
+                                        const std::optional<bestnetwork>& best);
+    struct epocherrors {
+        double summed = 0.0;  // of |desired - output|
+        double squares = 0.0; // of (desired - output)^2
+    };
+    // One epoch over the patterns in the order given.
+    epocherrors trainepoch(dynamat& inputs, const dynamat& desired, dynavec& errors,
+                           const epochorder& order);
     // The answers to every pattern after training, logged and shown.
     void log_response(dynamat& inputs, const dynamat& desired);
     // Run's answers to every pattern, logged and shown.
@@ -190,6 +225,10 @@ private:
     std::string netopenname_ = "*.ann"; // the name Open last asked for
     std::string netfilename_;           // where Save writes
     runfiles files_;
+    ::checkfile check_;
+    bestoption stopatbest_;
+    std::int32_t epochlimit_ = 0; // of the Train under way; 0: none
+    trainingend end_;
 
     runstate state_ = runstate::idle;
     bool looprunning_ = false;

@@ -40,4 +40,6 @@ public:
     // What the network answered to each pattern of the Train or Run just
     // finished, under a title such as "Train on <file>".
     virtual void show_results(std::string_view title, const resultstable& results) = 0;
+    // Why the training run just finished ended, with its figures.
+    virtual void show_training_end(std::string_view why) = 0;
 };

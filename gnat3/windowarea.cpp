@@ -1,13 +1,24 @@
 #include "windowarea.hpp"
 
 #include <QScreen>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 windowarea::windowarea(QWidget* parent)
-    : QWidget(parent), layout_(new QVBoxLayout(this)), template_(new QWidget(this))
+    : QWidget(parent), layout_(new QVBoxLayout(this)), top_(new QHBoxLayout),
+      template_(new QWidget(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->addWidget(template_, 0, Qt::AlignLeft | Qt::AlignTop);
+    top_->setContentsMargins(0, 0, 0, 0);
+    top_->addWidget(template_, 0, Qt::AlignLeft | Qt::AlignTop);
+    top_->addStretch(1);
+    layout_->addLayout(top_);
+}
+
+void windowarea::set_side(QWidget* side)
+{
+    top_->insertWidget(1, side);
+    side->setMaximumHeight(template_->maximumHeight());
 }
 
 void windowarea::fit_template(QSize size) { template_->setFixedSize(size); }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QScreen;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // The main window's client: the template's area on top, kept at its design
@@ -22,9 +23,12 @@ public:
     void fit_template(QSize size);
     // The panes, below the template's area.
     void set_panes(QWidget* panes);
+    // A widget of the window's own beside the template's area, as high as it.
+    void set_side(QWidget* side);
 
 private:
     QVBoxLayout* layout_;
+    QHBoxLayout* top_;
     QWidget* template_;
 };
 

@@ -42,6 +42,13 @@ std::span<const commandentry> windowcommands::table()
         // The running loop holds the network that Undo and Redo would replace.
         {editmenu_id::undo, &neuralnetwindow::undo_net, locked},
         {editmenu_id::redo, &neuralnetwindow::redo_net, locked},
+        // The check file is read when a Train starts; the running loop
+        // holds the stopping rule it began with.
+        {ownitem_id::check_file, &neuralnetwindow::choose_check_file, locked},
+        {ownitem_id::check_close, &neuralnetwindow::close_check_file, locked},
+        {ownitem_id::stop_at_best, &neuralnetwindow::stop_at_best_dialog, locked},
+        {ownitem_id::train_epoch, &neuralnetwindow::train_one_epoch, allowed},
+        {ownitem_id::export_curve, &neuralnetwindow::export_curve, allowed},
     });
     return entries;
 }

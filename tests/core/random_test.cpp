@@ -45,6 +45,32 @@ TEST(Random, DrawsEveryValueFromZeroTo999AndNothingElse)
     }
 }
 
+TEST(Random, BelowCoversItsRangeEvenlyAndDrawsNothingForOneValue)
+{
+    seed_random(11);
+    for (const std::uint32_t n : {2u, 7u, 40000u}) {
+        std::vector<int> seen(n);
+        const int per_value = n < 100 ? 2000 : 3;
+        for (std::uint32_t k = 0; k < n * static_cast<std::uint32_t>(per_value); ++k) {
+            const std::uint32_t r = random_below(n);
+            ASSERT_LT(r, n);
+            ++seen[r];
+        }
+        if (n < 100)
+            for (int count : seen) {
+                EXPECT_GT(count, per_value * 8 / 10) << n;
+                EXPECT_LT(count, per_value * 12 / 10) << n;
+            }
+    }
+    // No draw for a range of one: the sequence goes on unchanged.
+    seed_random(5);
+    const std::vector<int> plain = draws(5);
+    seed_random(5);
+    EXPECT_EQ(random_below(1), 0u);
+    EXPECT_EQ(random_below(0), 0u);
+    EXPECT_EQ(draws(5), plain);
+}
+
 TEST(InitCore, ClearsNeterrorAndReseedsFromTheClock)
 {
     seed_random(1);

@@ -70,7 +70,9 @@ private slots:
         write_file(data + "/xor.dat", read_file(example_file("xor.dat")));
         choose_files(data + "/xor.dat", logs + "/xor.log");
         save_as(nets + "/xor.ann");
-        window->resize(window->minimumSizeHint() + QSize(123, 45));
+        // Larger than the least, within the (800-pixel) test screen.
+        const QSize room = window->screen()->availableGeometry().size() - window->minimumSizeHint();
+        window->resize(window->minimumSizeHint() + QSize(std::min(123, room.width()), 45));
         QSplitter* panes = panes_of(*window);
         panes->setSizes({300, 100, 200});
         const QList<int> sizes = panes->sizes();

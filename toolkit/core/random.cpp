@@ -26,16 +26,18 @@ void seed_random_from_clock()
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
-int random_0_to_999()
+std::uint32_t random_below(std::uint32_t n)
 {
-    // Multiply-shift of the high 32 bits onto 0 .. 999; the products whose low
-    // half falls below 2^32 mod 1000 (= 296) would favour some results.
-    constexpr std::uint32_t range = 1000;
-    constexpr std::uint32_t reject_below = (0u - range) % range;
+    // Multiply-shift of the high 32 bits onto 0 .. n - 1; the products whose
+    // low half falls below 2^32 mod n would favour some results.
+    if (n < 2) return 0;
+    const std::uint32_t reject_below = (0u - n) % n;
     std::uint64_t m = 0;
     do {
         const std::uint32_t x = static_cast<std::uint32_t>(splitmix64() >> 32);
-        m = static_cast<std::uint64_t>(x) * range;
+        m = static_cast<std::uint64_t>(x) * n;
     } while (static_cast<std::uint32_t>(m) < reject_below);
-    return static_cast<int>(m >> 32);
+    return static_cast<std::uint32_t>(m >> 32);
 }
+
+int random_0_to_999() { return static_cast<int>(random_below(1000)); }

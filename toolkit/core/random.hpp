@@ -11,3 +11,6 @@ void seed_random_from_clock();
 // A uniform integer 0 .. 999 (exactly uniform: the few biased 32-bit draws are
 // rejected and drawn again).
 int random_0_to_999();
+// A uniform integer 0 .. n - 1, drawn the same way (0 for n below 2, with no
+// draw).
+std::uint32_t random_below(std::uint32_t n);
