@@ -1,5 +1,6 @@
 #include "errorcurveview.hpp"
 
+#include <QAction>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -53,7 +54,10 @@ QString decade_label(int power)
 epochrange epoch_axis(const std::vector<errorcurve::point>& points)
 {
     if (points.empty()) return {0.5, 1.5};
-    return {points.front().epoch - 0.5, points.back().epoch + 0.5};
+    // The check line may cover fewer epochs than the training line.
+    const auto [first, last] = std::ranges::minmax_element(
+        points, {}, [](const errorcurve::point& q) { return q.epoch; });
+    return {first->epoch - 0.5, last->epoch + 0.5};
 }
 
 double curvelayout::x_of(double epoch) const
@@ -67,10 +71,39 @@ double curvelayout::y_of(double error) const
            (log_of(error) - errors.bottom) / (errors.top - errors.bottom) * plot.height();
 }
 
+std::vector<errorcurve::point> shown_points(const std::vector<errorcurve::point>& points,
+                                            curvescale scale, bool check)
+{
+    std::vector<errorcurve::point> shown;
+    shown.reserve(points.size());
+    for (errorcurve::point q : points) {
+        const double e = scale == curvescale::summed ? (check ? q.checkerror : q.error)
+                                                     : (check ? q.checkmse : q.mse);
+        if (std::isnan(e)) continue;
+        q.error = e;
+        shown.push_back(q);
+    }
+    return shown;
+}
+
 errorcurveview::errorcurveview(const errorcurve& curve, QWidget* parent)
     : QWidget(parent), curve_(curve)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    auto* mse = new QAction(QStringLiteral("Mean squared error"), this);
+    mse->setCheckable(true);
+    connect(mse, &QAction::toggled, this, [this](bool on) {
+        set_scale(on ? curvescale::mean_squared : curvescale::summed);
+    });
+    addAction(mse);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void errorcurveview::set_scale(curvescale scale)
+{
+    scale_ = scale;
+    painted_ = ~std::uint64_t{0};
+    update();
 }
 
 void errorcurveview::refresh()
@@ -79,13 +112,20 @@ void errorcurveview::refresh()
     update();
 }
 
-curvelayout errorcurveview::curve_layout() const { return layout_for(curve_.drawn()); }
+curvelayout errorcurveview::curve_layout() const
+{
+    const std::vector<errorcurve::point> drawn = curve_.drawn();
+    std::vector<errorcurve::point> both = shown_points(drawn, scale_, false);
+    const std::vector<errorcurve::point> checks = shown_points(drawn, scale_, true);
+    both.insert(both.end(), checks.begin(), checks.end());
+    return layout_for(both);
+}
 
 curvelayout errorcurveview::layout_for(const std::vector<errorcurve::point>& points) const
 {
     const QFontMetrics fm = fontMetrics();
     curvelayout l;
-    l.errors = error_axis(points, curve_.maxerror());
+    l.errors = error_axis(points, scale_ == curvescale::summed ? curve_.maxerror() : 0.0);
     l.epochs = epoch_axis(points);
     const int above = fm.height() + 6, below = fm.height() + 8;
     const int plotheight = std::max(height() - above - below, 1);
@@ -106,15 +146,28 @@ curvelayout errorcurveview::layout_for(const std::vector<errorcurve::point>& poi
 void errorcurveview::paintEvent(QPaintEvent*)
 {
     painted_ = curve_.changes();
-    const std::vector<errorcurve::point> points = curve_.drawn();
-    const curvelayout l = layout_for(points);
+    const std::vector<errorcurve::point> drawn = curve_.drawn();
+    const std::vector<errorcurve::point> points = shown_points(drawn, scale_, false);
+    const std::vector<errorcurve::point> checks = shown_points(drawn, scale_, true);
+    std::vector<errorcurve::point> both = points;
+    both.insert(both.end(), checks.begin(), checks.end());
+    const curvelayout l = layout_for(both);
     const QRect& plot = l.plot;
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const QFontMetrics fm = p.fontMetrics();
     p.setPen(Qt::black);
-    p.drawText(QRect(0, 2, width(), fm.height()), Qt::AlignHCenter,
-               QStringLiteral("Summed error per epoch (log scale)"));
+    const QString title = scale_ == curvescale::summed
+                              ? QStringLiteral("Summed error per epoch (log scale)")
+                              : QStringLiteral("Mean squared error per epoch (log scale)");
+    p.drawText(QRect(0, 2, width(), fm.height()), Qt::AlignHCenter, title);
+    if (!checks.empty()) {
+        // The check line's key, at the title's right, in its colour.
+        const QString key = QStringLiteral("\u2014 check");
+        p.setPen(check_colour);
+        p.drawText(QRect(0, 2, width() - 4, fm.height()), Qt::AlignRight, key);
+        p.setPen(Qt::black);
+    }
     if (points.empty() || plot.width() < 10 || plot.height() < 10) {
         p.setPen(Qt::darkGray);
         p.drawRect(plot);
@@ -158,25 +211,35 @@ void errorcurveview::paintEvent(QPaintEvent*)
     p.setPen(QPen(runstart_colour, 1.5, Qt::DashLine));
     for (std::int32_t s : curve_.run_starts())
         if (s > points.front().epoch) vertical(l.x_of(s - 0.5));
-    // The maximum error: training ends once the curve falls below it.
-    if (curve_.maxerror() > 0) {
+    // The maximum error: training ends once the summed error falls below it.
+    if (curve_.maxerror() > 0 && scale_ == curvescale::summed) {
         p.setPen(QPen(maxerror_colour, 1.5, Qt::DashLine));
         const double y = l.y_of(curve_.maxerror());
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     }
 
     p.setRenderHint(QPainter::Antialiasing);
+    draw_line(p, l, checks, check_colour);
+    draw_line(p, l, points, curve_colour);
+}
+
+void errorcurveview::draw_line(QPainter& p, const curvelayout& l,
+                               const std::vector<errorcurve::point>& points,
+                               const QColor& colour) const
+{
+    if (points.empty()) return;
     QPainterPath path;
     path.moveTo(l.x_of(points.front().epoch), l.y_of(points.front().error));
     for (const errorcurve::point& q : points)
         path.lineTo(l.x_of(q.epoch), l.y_of(q.error));
-    p.setPen(QPen(curve_colour, 1.5));
+    p.setPen(QPen(colour, 1.5));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     // A lone epoch, or few and far apart: a line alone would not show them.
-    const double apart = plot.width() / (l.epochs.last - l.epochs.first);
+    const double apart = l.plot.width() / (l.epochs.last - l.epochs.first);
     if (points.size() == 1 || apart * curve_.stride() >= dot_spacing) {
         p.setPen(Qt::NoPen);
-        p.setBrush(curve_colour);
+        p.setBrush(colour);
         for (const errorcurve::point& q : points)
             p.drawEllipse(QPointF(l.x_of(q.epoch), l.y_of(q.error)), dot_radius, dot_radius);
     }

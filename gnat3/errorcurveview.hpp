@@ -37,6 +37,7 @@ inline const QColor curve_colour{0, 70, 200};
 inline const QColor maxerror_colour{200, 0, 0};
 inline const QColor mark_colour{230, 140, 0};    // Shake and Reset
 inline const QColor runstart_colour{0, 150, 60}; // a later Train's first epoch
+inline const QColor check_colour{150, 0, 170};   // the check file's error
 
 // Where the pane draws, for its present size, font and curve.
 struct curvelayout {
@@ -50,9 +51,20 @@ struct curvelayout {
     double y_of(double error) const;
 };
 
-// The error curve pane: the summed error of each epoch on a logarithmic
-// scale, the maximum-error line, a mark where Shake or Reset was pressed and
-// one where a later Train began.
+// Which error the curve shows.
+enum class curvescale { summed, mean_squared };
+
+// The points with the error shown on the scale: the training error, or with
+// check the check file's; points without that figure are left out.
+std::vector<errorcurve::point> shown_points(const std::vector<errorcurve::point>& points,
+                                            curvescale scale, bool check);
+
+// The error curve pane: the summed error (or the mean squared error) of each
+// epoch on a logarithmic scale, the check file's as a second line, the
+// maximum-error line, a mark where Shake or Reset was pressed and one where a
+// later Train began. Its context menu switches the scale.
+class QPainter;
+
 class errorcurveview : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +76,8 @@ public:
     void refresh();
 
     curvelayout curve_layout() const;
+    curvescale scale() const { return scale_; }
+    void set_scale(curvescale scale);
 
     QSize sizeHint() const override { return {360, 200}; }
 
@@ -71,7 +85,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The layout for the points drawn (training and check lines together).
     curvelayout layout_for(const std::vector<errorcurve::point>& points) const;
+    void draw_line(QPainter& p, const curvelayout& l, const std::vector<errorcurve::point>& points,
+                   const QColor& colour) const;
+    curvescale scale_ = curvescale::summed;
 
     const errorcurve& curve_;
     std::uint64_t painted_ = ~std::uint64_t{0}; // curve_.changes() when last painted

@@ -13,6 +13,7 @@
 #include "bestdialog.hpp"
 #include "checkpanel.hpp"
 #include "core/random.hpp"
+#include "errorcurveview.hpp"
 #include "ids.hpp"
 #include "resultsview.hpp"
 #include "windowfixture.hpp"
@@ -177,6 +178,29 @@ private slots:
         window->command(menu_id::train);
         QCOMPARE(work().training_end().epoch, bestepoch);
         QVERIFY(weights_of(*work().network()) == kept);
+    }
+
+    // The check line shares the axis; the mean squared scale shows the
+    // other figures and no maximum-error line, which is a summed error.
+    void curveshowsthechecklineoneitherscale()
+    {
+        errorcurve curve;
+        curve.set_max_error(1e-5);
+        curve.append(errorcurve::point{0, 1.0, 0.25}); // a Train without a check file
+        curve.append(errorcurve::point{0, 0.5, 0.0625, 200.0, 50.0});
+        const std::vector<errorcurve::point> drawn = curve.drawn();
+        QCOMPARE(shown_points(drawn, curvescale::summed, true).size(), std::size_t{1});
+        QCOMPARE(shown_points(drawn, curvescale::mean_squared, false).at(1).error, 0.0625);
+        errorcurveview view(curve);
+        view.resize(300, 200);
+        curvelayout l = view.curve_layout();
+        QVERIFY(l.errors.top >= 3);     // the check's 200 is inside
+        QVERIFY(l.errors.bottom <= -5); // and so is the maximum error
+        QCOMPARE(l.epochs.last, 2.5);
+        view.set_scale(curvescale::mean_squared);
+        l = view.curve_layout();
+        QVERIFY(l.errors.top == 2);
+        QVERIFY(l.errors.bottom >= -2);
     }
 
     // Random shuffles each epoch from the toolkit's generator: the same seed
