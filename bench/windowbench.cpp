@@ -8,6 +8,8 @@
 // line printed is the worst time from a click to the end of the epoch loop
 // ("Stopped"), and, for information, to the end of the whole command, which
 // then still writes the final weights (2998 x 2998 numbers) to the log.
+// Last, the cost of a check file as large as the data file ("check" lines:
+// the same Train with one against without).
 //
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
@@ -278,6 +280,48 @@ bool stopcase(neuralnetwindow& w, const QTemporaryDir& dir)
 
 } // namespace
 
+// The cost of a check file as large as the data file: the window's Train
+// with one against the same Train without; the two must train alike, since
+// the check runs the network without learning.
+bool checkcase(neuralnetwindow& w, const QTemporaryDir& dir, shape s, int patterns,
+               std::int32_t maxiterations, int rounds)
+{
+    const std::string data = dir.filePath("data.dat").toStdString();
+    const std::string check = dir.filePath("check.dat").toStdString();
+    const std::string log = dir.filePath("train.log").toStdString();
+    writedata(data, s, patterns);
+    writedata(check, s, patterns);
+    double plainbest = 1e30, checkbest = 1e30;
+    for (int r = 0; r < rounds; ++r) {
+        std::string weights[2];
+        for (int k = 0; k < 2; ++k) {
+            const bool checked = (k + r) % 2 == 1; // alternating which goes first
+            setupwindow(w, s, data, log, 0.0, maxiterations);
+            if (checked)
+                w.session().checkfile().use(check);
+            else
+                w.session().checkfile().close();
+            const auto t0 = benchclock::now();
+            w.command(menu_id::train);
+            double& best = checked ? checkbest : plainbest;
+            best = std::min(best, seconds(benchclock::now() - t0));
+            weights[checked ? 1 : 0] = weightsof(*w.session().network());
+        }
+        if (weights[0] != weights[1]) {
+            std::fprintf(stderr, "windowbench: the check file changed the training of %d-%d-%d\n",
+                         s.nin, s.nhidden, s.nout);
+            return false;
+        }
+    }
+    w.session().checkfile().close();
+    std::printf("check shape=%d-%d-%d ratio=%.3f\n", s.nin, s.nhidden, s.nout,
+                checkbest / plainbest);
+    std::fprintf(stderr, "  (with a check file %.4f s, without %.4f s, best of %d)\n", checkbest,
+                 plainbest, rounds);
+    std::fflush(stdout);
+    return true;
+}
+
 int main(int argc, char* argv[])
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -292,6 +336,8 @@ int main(int argc, char* argv[])
     bool ok = ratiocase(window, dir, {2, 2, 1}, 4, 200000, 9);
     ok = ok && ratiocase(window, dir, {100, 100, 10}, 10, 300, 9);
     ok = ok && stopcase(window, dir);
+    ok = ok && checkcase(window, dir, {2, 2, 1}, 4, 200000, 5);
+    ok = ok && checkcase(window, dir, {100, 100, 10}, 10, 300, 5);
     window.closelogfile();
     window.session().set_changed(false);
     return ok ? 0 : 1;

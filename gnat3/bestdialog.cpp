@@ -16,8 +16,8 @@ bestdialog::bestdialog(session::bestoption& option, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* note = new QLabel(
         QStringLiteral("With a check file chosen, Train ends once the check error has not "
-                       "improved for the epochs given, and puts back the network of the epoch "
-                       "with the lowest check error."),
+                       "improved (by more than 0.01%) for the epochs given, and puts back the "
+                       "network of the epoch with the lowest check error."),
         this);
     note->setWordWrap(true);
     layout->addWidget(note);

@@ -1,6 +1,7 @@
 #include "bestnetwork.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backprop/backpropnet.hpp"
 
@@ -30,7 +31,7 @@ void copy_in(const std::vector<double>& from, dynamat& m)
 
 bool bestnetwork::consider(std::int32_t epoch, double checkerror, const backpropnet& net)
 {
-    if (kept() && !(checkerror < error_)) return false;
+    if (kept() && !(checkerror < error_ - least_improvement * std::fabs(error_))) return false;
     epoch_ = epoch;
     error_ = checkerror;
     copy_out(*net.weights, weights_);

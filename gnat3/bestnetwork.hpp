@@ -12,9 +12,14 @@ class bestnetwork {
 public:
     explicit bestnetwork(std::int32_t patience) : patience_(patience) {}
 
-    // This epoch's check error; when it is the lowest so far (strictly, so
-    // that the earliest of equal epochs is kept) the network is copied and
-    // true returned.
+    // A check error counts as lower only when it is lower by this share of
+    // the best: a network stuck on a plateau lowers it in the last digits
+    // for ever, and would never stop.
+    static constexpr double least_improvement = 1e-4;
+
+    // This epoch's check error; when it is lower than the best so far (by the
+    // least improvement, so that the earliest of nearly equal epochs is kept)
+    // the network is copied and true returned.
     bool consider(std::int32_t epoch, double checkerror, const backpropnet& net);
     // The check error has not improved for `patience` epochs.
     bool patience_spent(std::int32_t epoch) const

@@ -1,5 +1,6 @@
 #include "checkpanel.hpp"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QLabel>
@@ -37,9 +38,9 @@ checkpanel::checkpanel(std::function<void(int)> issue, QWidget* parent)
     file_->setReadOnly(true);
     file_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("check file.dat")));
     file_->setFocusPolicy(Qt::NoFocus);
-    file_->setToolTip(QStringLiteral(
+    tip_ = QStringLiteral(
         "Patterns the network does not learn from: after every epoch of Train it is run over "
-        "them, and their error is drawn beside the training error"));
+        "them, and their error is drawn beside the training error");
     // Each figure's name over its value, so that the panel stays narrow.
     auto* column = new QVBoxLayout(this);
     column->setSpacing(2);
@@ -68,7 +69,10 @@ checkpanel::checkpanel(std::function<void(int)> issue, QWidget* parent)
 
 void checkpanel::show_file(const QString& name)
 {
-    file_->setText(name);
+    // The file's name; the whole path, which the narrow field would cut, in
+    // its tip.
+    file_->setText(QFileInfo(name).fileName());
+    file_->setToolTip(name.isEmpty() ? tip_ : name);
     close_->setEnabled(!name.isEmpty());
 }
 

@@ -37,4 +37,5 @@ private:
     QToolButton* close_;
     QLabel* values_[figure_count];
     QLabel* stop_;
+    QString tip_; // the field's tip while no file is chosen
 };

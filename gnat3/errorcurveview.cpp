@@ -161,13 +161,7 @@ void errorcurveview::paintEvent(QPaintEvent*)
                               ? QStringLiteral("Summed error per epoch (log scale)")
                               : QStringLiteral("Mean squared error per epoch (log scale)");
     p.drawText(QRect(0, 2, width(), fm.height()), Qt::AlignHCenter, title);
-    if (!checks.empty()) {
-        // The check line's key, at the title's right, in its colour.
-        const QString key = QStringLiteral("\u2014 check");
-        p.setPen(check_colour);
-        p.drawText(QRect(0, 2, width() - 4, fm.height()), Qt::AlignRight, key);
-        p.setPen(Qt::black);
-    }
+
     if (points.empty() || plot.width() < 10 || plot.height() < 10) {
         p.setPen(Qt::darkGray);
         p.drawRect(plot);
@@ -221,6 +215,16 @@ void errorcurveview::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     draw_line(p, l, checks, check_colour);
     draw_line(p, l, points, curve_colour);
+    if (!checks.empty()) {
+        // The check line's key, in the plot's top right corner.
+        p.setClipping(false);
+        const QString key = QStringLiteral("\u2014 check file");
+        const QRect box(plot.right() - fm.horizontalAdvance(key) - 8, plot.top() + 2,
+                        fm.horizontalAdvance(key) + 6, fm.height());
+        p.fillRect(box, Qt::white);
+        p.setPen(check_colour);
+        p.drawText(box, Qt::AlignCenter, key);
+    }
 }
 
 void errorcurveview::draw_line(QPainter& p, const curvelayout& l,

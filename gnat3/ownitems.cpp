@@ -16,7 +16,7 @@ struct placement {
 
 constexpr auto file_items = std::to_array<menuentry>({
     {menukind::separator, ""},
-    {menukind::item, "Export &curve...", ownitem_id::export_curve},
+    {menukind::item, "&Export curve...", ownitem_id::export_curve},
     {menukind::item, "Export &results...", ownitem_id::export_results},
 });
 constexpr auto data_items = std::to_array<menuentry>({

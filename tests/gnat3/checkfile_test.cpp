@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bestdialog.hpp"
+#include "bestnetwork.hpp"
 #include "checkpanel.hpp"
 #include "core/random.hpp"
 #include "errorcurveview.hpp"
@@ -98,7 +99,8 @@ private slots:
         xorsetup("check.log", 49);
         choose_check(path("xor.dat"));
         QCOMPARE(status(), QStringLiteral("Check file specified"));
-        QCOMPARE(window->check_panel()->file_field()->text(),
+        QCOMPARE(window->check_panel()->file_field()->text(), QStringLiteral("xor.dat"));
+        QCOMPARE(window->check_panel()->file_field()->toolTip(),
                  QString::fromStdString(path("xor.dat")));
         window->command(menu_id::train);
         QCOMPARE(status(), QStringLiteral("Trained !"));
@@ -153,16 +155,14 @@ private slots:
         QCOMPARE(end.cause, stopcause::bestcheck);
         QVERIFY(end.bestepoch > 1);
         QCOMPARE(end.epoch, end.bestepoch + 40);
-        // The lowest check error of all the epochs run, first reached there.
-        double lowest = INFINITY;
-        std::int32_t at = 0;
-        for (const errorcurve::point& p : work().curve().points())
-            if (p.checkerror < lowest) {
-                lowest = p.checkerror;
-                at = p.epoch;
-            }
-        QCOMPARE(at, end.bestepoch);
-        QCOMPARE(end.check->summed, lowest);
+        // The lowest check error of all the epochs run (no later one lower
+        // by the least improvement), reached there.
+        const double best = end.check->summed;
+        for (const errorcurve::point& p : work().curve().points()) {
+            QVERIFY(p.checkerror >= best * (1 - bestnetwork::least_improvement));
+            if (p.epoch == end.bestepoch) QCOMPARE(p.checkerror, best);
+            if (p.epoch < end.bestepoch) QVERIFY(p.checkerror > best);
+        }
         QVERIFY(window->results_pane()->note()->text().contains(
             QStringLiteral("Best check network kept: epoch %1.").arg(end.bestepoch)));
         const std::vector<double> kept = weights_of(*work().network());
