@@ -64,7 +64,16 @@ helpwindow::helpwindow(QWidget* owner)
 
 QString helpwindow::find_help_file()
 {
-    const QString places[] = {QCoreApplication::applicationDirPath(), QDir::currentPath()};
+    return find_help_file(QCoreApplication::applicationDirPath());
+}
+
+QString helpwindow::find_help_file(const QString& programfolder)
+{
+    // Beside the program in a build; in share/gnat3 once installed (bin's
+    // sibling, wherever the prefix is); else where the user is.
+    const QString places[] = {programfolder,
+                              QDir(programfolder).filePath(QStringLiteral("../share/gnat3")),
+                              QDir::currentPath()};
     for (const QString& folder : places) {
         const QFileInfo file(QDir(folder).filePath(helpfilename));
         if (file.isFile() && file.isReadable()) return file.absoluteFilePath();
@@ -91,8 +100,9 @@ void helpwindow::show_index()
     const QString path = find_help_file();
     if (path.isEmpty()) {
         browser_->setHtml(QStringLiteral("<h2>No help file</h2><p>The help file <b>%1</b> was "
-                                         "found neither beside the program nor in the current "
-                                         "folder (%2).</p>")
+                                         "found neither beside the program, nor in its "
+                                         "share/gnat3 folder, nor in the current folder "
+                                         "(%2).</p>")
                               .arg(helpfilename, QDir::currentPath().toHtmlEscaped()));
     } else {
         browser_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);

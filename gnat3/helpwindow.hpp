@@ -17,8 +17,8 @@ class QTextBrowser;
 QPoint beside_owner(const QRect& ownerframe, const QSize& frame, const QRect& screen);
 
 // The help viewer: a window of its own showing the program's help file,
-// "gnathlp3.hlp" (HTML), found beside the program or else in the current
-// folder. A missing file is reported in the window itself. Escape and its
+// "gnathlp3.hlp" (HTML), found beside the program, in ../share/gnat3 from
+// there (where it is installed), or else in the current folder. A missing file is reported in the window itself. Escape and its
 // Close button hide it; the owner keeps it for the next time.
 class helpwindow : public QWidget {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
 
     // Where the help file was found; empty when it was not.
     static QString find_help_file();
+    // The same for a program in the given folder.
+    static QString find_help_file(const QString& programfolder);
 
     QTextBrowser* browser() const { return browser_; }
     QPushButton* close_button() const { return close_; }

@@ -2,6 +2,8 @@
 // and what its text says of the program's numbers.
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +117,43 @@ private slots:
         // Level with the owner where the screen leaves room for that.
         if (ownertop > 0 && frame.height() < screen.height() - ownertop)
             QCOMPARE(frame.top(), ownerframe.top());
+    }
+
+    // Where the help file is looked for, from a program in prefix/bin:
+    // beside it (a build), in prefix/share/gnat3 (installed), in the current
+    // folder; the first found wins.
+    void findsthefile_data()
+    {
+        QTest::addColumn<QStringList>("copies"); // folders holding a copy
+        QTest::addColumn<QString>("found");      // empty: none found
+        QTest::newRow("beside the program") << QStringList{"prefix/bin"} << "prefix/bin";
+        QTest::newRow("installed") << QStringList{"prefix/share/gnat3"} << "prefix/share/gnat3";
+        QTest::newRow("current folder") << QStringList{"work"} << "work";
+        QTest::newRow("beside before installed")
+            << QStringList{"prefix/bin", "prefix/share/gnat3", "work"} << "prefix/bin";
+        QTest::newRow("installed before current")
+            << QStringList{"prefix/share/gnat3", "work"} << "prefix/share/gnat3";
+        QTest::newRow("another prefix's share") << QStringList{"other/share/gnat3"} << "";
+    }
+
+    void findsthefile()
+    {
+        QFETCH(QStringList, copies);
+        QFETCH(QString, found);
+        const QDir root(dir->path());
+        for (const char* folder : {"prefix/bin", "work"})
+            QVERIFY(root.mkpath(folder));
+        for (const QString& folder : copies) {
+            QVERIFY(root.mkpath(folder));
+            write_file(path(folder + "/gnathlp3.hlp"), "<h2>Help</h2>");
+        }
+        QVERIFY(QDir::setCurrent(root.filePath("work")));
+        const QString result = helpwindow::find_help_file(root.filePath("prefix/bin"));
+        if (found.isEmpty())
+            QVERIFY2(result.isEmpty(), qPrintable(result));
+        else
+            QCOMPARE(QFileInfo(result).canonicalFilePath(),
+                     QFileInfo(root.filePath(found + "/gnathlp3.hlp")).canonicalFilePath());
     }
 
     // A help window still open stays where the user put it; one closed
