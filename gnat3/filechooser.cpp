@@ -10,9 +10,9 @@
 namespace {
 
 // The settings' key of each kind's folder, by kind.
-const std::array<QString, 3> folder_keys = {QStringLiteral("folders/networks"),
-                                            QStringLiteral("folders/data"),
-                                            QStringLiteral("folders/logs")};
+const std::array<QString, 4> folder_keys = {
+    QStringLiteral("folders/networks"), QStringLiteral("folders/data"),
+    QStringLiteral("folders/logs"), QStringLiteral("folders/exports")};
 
 } // namespace
 

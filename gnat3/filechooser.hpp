@@ -20,7 +20,8 @@ QString dropped_file(const QMimeData* data);
 // last file of its kind, so that a user working in one folder stays there.
 class filechooser {
 public:
-    enum kind { network, data, log };
+    // exports: what the window writes for the user (results, pictures).
+    enum kind { network, data, log, exports };
 
     explicit filechooser(prompts& p) : prompts_(p) {}
 
@@ -39,12 +40,12 @@ public:
     void answer_next(kind k, const std::string& name) { answer_ = std::make_pair(k, name); }
     void forget_answer() { answer_.reset(); }
 
-    // The three folders, kept between runs.
+    // The folders, kept between runs.
     void load(const QSettings& settings);
     void save(QSettings& settings) const;
 
 private:
     prompts& prompts_;
-    std::array<std::string, 3> folders_; // absolute, by kind; empty: the current folder
+    std::array<std::string, 4> folders_; // absolute, by kind; empty: the current folder
     std::optional<std::pair<kind, std::string>> answer_;
 };
