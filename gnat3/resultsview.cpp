@@ -262,7 +262,8 @@ void resultsview::select_patterns(const std::vector<int>& rows)
         selection.select(table_->model()->index(row, 0),
                          table_->model()->index(row, table_->columnCount() - 1));
     table_->selectionModel()->select(selection, QItemSelectionModel::Select);
-    table_->scrollToItem(table_->item(chosen.front(), 0));
+    // At the top, so that as many of them as there is room for are in sight.
+    table_->scrollToItem(table_->item(chosen.front(), 0), QAbstractItemView::PositionAtTop);
 }
 
 QString resultsview::selected_text() const

@@ -43,7 +43,7 @@ windowsettings::windowsettings(neuralnetwindow& window, QSplitter& panes, filech
                                prompts& asker)
     : QObject(&window), window_(window), panes_(panes), chooser_(chooser), asker_(asker),
       networks_(new recentmenu(
-          QStringLiteral("&Recent networks"),
+          QStringLiteral("R&ecent networks"), // the R of File is Export results's
           [this](const QString& name) { pick(networks_, filechooser::network, name); }, &window)),
       data_(new recentmenu(
           QStringLiteral("Recent &data files"),

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -417,6 +419,27 @@ private slots:
             const QImage image(dir->filePath(p.name));
             QVERIFY(!image.isNull());
             QCOMPARE(image.size(), p.pane->size() * p.pane->devicePixelRatioF());
+        }
+    }
+
+    // File, Export results... is Alt+F, R: no other item of a menu shares
+    // its letter, so the letter chooses it at once.
+    void menuitemshavelettersoftheirown()
+    {
+        QCOMPARE(QKeySequence::mnemonic(window->menu_item(ownitem_id::export_results)->text()),
+                 QKeySequence(Qt::ALT | Qt::Key_R));
+        for (QAction* top : window->menuBar()->actions()) {
+            const QMenu* menu = top->menu();
+            if (!menu) continue; // Train, Run and One Epoch are commands on the bar
+            QMap<int, QString> seen; // letter -> the item that has it
+            for (const QAction* item : menu->actions()) {
+                const QKeySequence letter = QKeySequence::mnemonic(item->text());
+                if (letter.isEmpty()) continue;
+                const int key = letter[0].toCombined();
+                QVERIFY2(!seen.contains(key),
+                         qPrintable(seen.value(key) + QStringLiteral(" and ") + item->text()));
+                seen.insert(key, item->text());
+            }
         }
     }
 
