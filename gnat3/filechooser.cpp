@@ -10,10 +10,9 @@
 namespace {
 
 // The settings' key of each kind's folder, by kind.
-const std::array<QString, 4> folder_keys = {QStringLiteral("folders/networks"),
-                                            QStringLiteral("folders/data"),
-                                            QStringLiteral("folders/logs"),
-                                            QStringLiteral("folders/exports")};
+const std::array<QString, 4> folder_keys = {
+    QStringLiteral("folders/networks"), QStringLiteral("folders/data"),
+    QStringLiteral("folders/logs"), QStringLiteral("folders/exports")};
 
 } // namespace
 

@@ -20,8 +20,8 @@ QString dropped_file(const QMimeData* data);
 // last file of its kind, so that a user working in one folder stays there.
 class filechooser {
 public:
-    // exported: what the window writes for other programs (CSV, PNG).
-    enum kind { network, data, log, exported };
+    // exports: what the window writes for the user (results, pictures).
+    enum kind { network, data, log, exports };
 
     explicit filechooser(prompts& p) : prompts_(p) {}
 

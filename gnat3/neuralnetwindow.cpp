@@ -94,6 +94,7 @@ void neuralnetwindow::create_views()
     area_->set_panes(panes_);
     check_ = new checkpanel([this](int id) { command(id); }, area_);
     area_->set_side(check_);
+    add_pane_exports();
 }
 
 void neuralnetwindow::fit_to_screen()
@@ -208,11 +209,6 @@ void neuralnetwindow::show_run_error(std::optional<double> error)
     figures_->show_run_error(error);
 }
 
-void neuralnetwindow::show_results(std::string_view title, const resultstable& results)
-{
-    panes_->results_pane()->show_results(qt_text(title), results);
-}
-
 bool neuralnetwindow::dropnet()
 {
     if (!session_.network()) return true;
@@ -271,7 +267,7 @@ void neuralnetwindow::new_net()
 {
     if (!dropnet()) return;
     session_.curve().clear();
-    panes_->results_pane()->clear_results();
+    panes_->clear_results();
     figures_->clear_progress();
     control<QLineEdit>(allin_id::net_name)->clear();
     session_.forget_network_file();
@@ -319,7 +315,7 @@ void neuralnetwindow::open_network_named(const std::string& chosen)
 {
     if (!dropnet()) return;
     session_.curve().clear();
-    panes_->results_pane()->clear_results();
+    panes_->clear_results();
     figures_->clear_progress();
     chooser_.remember(filechooser::network, chosen);
     switch (session_.open_network(chosen)) {

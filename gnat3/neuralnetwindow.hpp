@@ -18,6 +18,7 @@
 class QAction;
 class QCloseEvent;
 class checkpanel;
+class confusionview;
 class errorcurveview;
 class helpwindow;
 class templatemenu;
@@ -56,6 +57,7 @@ public:
     weightview* weight_pane() const { return panes_->weight_pane(); }
     checkpanel* check_panel() const { return check_; }
     resultsview* results_pane() const { return panes_->results_pane(); }
+    confusionview* confusion_pane() const { return panes_->confusion_pane(); }
     // What is remembered between runs.
     windowsettings* remembered() const { return settings_; }
     // Brings the panes up to date (during a run they refresh themselves).
@@ -147,6 +149,11 @@ private:
     // Reset, Shake, New and Open change it.
     void show_undone(std::string_view status);
     void update_undo_items();
+
+    // The results (windowresults.cpp): File > Export results... writes them
+    // as CSV; the results and confusion panes export themselves as pictures.
+    void export_results();
+    void add_pane_exports();
 
     // Shows a file in the desktop's editor, or else in a window of our own
     // (editable: with Save).

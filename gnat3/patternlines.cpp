@@ -126,6 +126,19 @@ read_desired_outputs(const std::string& path, int ninput, int noutput, int patte
     return desired;
 }
 
+std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput)
+{
+    constexpr std::size_t numbers = 6; // patterncount and the five parameters
+    const std::optional<std::string> text = read_whole(path);
+    if (!text) return std::nullopt;
+    const std::vector<std::string_view> lines = split_lines(*text);
+    if (lines.size() < 2) return std::nullopt;
+    const std::vector<std::string_view> tokens = tokens_of(lines[1]);
+    if (tokens.size() <= numbers || tokens[numbers] != "classes:") return std::nullopt;
+    if (tokens.size() - numbers - 1 != static_cast<std::size_t>(noutput)) return std::nullopt;
+    return std::vector<std::string>(tokens.begin() + numbers + 1, tokens.end());
+}
+
 std::optional<std::string> shape_refusal(const patternshape& shape, int ninput, int noutput,
                                          bool training)
 {

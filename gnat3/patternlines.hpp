@@ -47,3 +47,11 @@ std::string longer_lines_question(const patternshape& shape, const std::string& 
 // lines holds them all; none otherwise. Numbers read without locale.
 std::optional<std::vector<std::vector<double>>>
 read_desired_outputs(const std::string& path, int ninput, int noutput, int patterns);
+
+// The class names that line 2 of a pattern file may carry after its six
+// numbers: the word "classes:" followed by one name per output, separated by
+// blanks ("150 0.3 0.8 1.0 10 2000 classes: setosa versicolor virginica").
+// Both programs ignore the rest of line 2, so the names change nothing they
+// read. None when there are no names, when the file cannot be read, or when
+// the names are not exactly noutput: numbers are then shown instead.
+std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput);

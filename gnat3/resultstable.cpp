@@ -66,3 +66,10 @@ std::size_t resultstable::classified_right() const
         return chosen_class(r) == desired_class(r);
     }));
 }
+
+std::string resultstable::class_label(int cls) const
+{
+    if (cls <= 0) return {};
+    const auto k = static_cast<std::size_t>(cls - 1);
+    return k < names_.size() ? names_[k] : std::to_string(cls);
+}

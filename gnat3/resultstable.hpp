@@ -18,7 +18,11 @@ public:
         std::vector<double> outputs;
     };
 
-    void clear() { rows_.clear(); }
+    void clear()
+    {
+        rows_.clear();
+        names_.clear();
+    }
     void add(row r) { rows_.push_back(std::move(r)); }
     const std::vector<row>& rows() const { return rows_; }
 
@@ -35,6 +39,15 @@ public:
     // desired outputs).
     std::size_t classified_right() const;
 
+    // The names of the classes in output order, as the pattern file gives
+    // them; empty when it gives none.
+    void set_class_names(std::vector<std::string> names) { names_ = std::move(names); }
+    const std::vector<std::string>& class_names() const { return names_; }
+    // What a user reads for class number cls (1-based): its name where the
+    // file names it, else the number; empty for 0 (no class).
+    std::string class_label(int cls) const;
+
 private:
     std::vector<row> rows_;
+    std::vector<std::string> names_;
 };

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "resultstable.hpp"
 
+class QCheckBox;
 class QLabel;
 class QTableWidget;
 
-// The results of the last Train or Run, one row per pattern: inputs
-// (shortened when there are many), desired outputs where the file has them,
-// the network's outputs and their error, and for one-of-N outputs the class
-// chosen and the share classified right. Read-only; the log is the record.
+// The results of the last Train or Run, one row per pattern. For one-of-N
+// outputs the classes come first: the desired class and the class chosen
+// side by side (names where the file gives them), whether they agree, the
+// error, then the outputs and inputs, which take the room that is left and
+// are cut short where it ends (their whole text is the cell's tooltip), so
+// that the columns a user reads first need no scrolling sideways. Sorted by
+// a click on any column's header (numbers as numbers), "Only wrong" hides
+// the patterns classified right, and Ctrl+C copies the selected rows as
+// tab-separated text under a header line. Read-only; the log is the record.
 class resultsview : public QWidget {
     Q_OBJECT
 public:
@@ -23,14 +30,45 @@ public:
     // A line under the summary: why the training run ended.
     void show_note(const QString& text);
     const QLabel* note() const { return note_; }
+    // What is shown, in file order.
+    const resultstable& results() const { return results_; }
+
+    // Selects the patterns of these 0-based rows of results().rows() and
+    // shows the first; "Only wrong" is unticked when it hides one of them.
+    void select_patterns(const std::vector<int>& rows);
+    // The selected rows as tab-separated text, in the order shown, under a
+    // header line; empty when none is selected.
+    QString selected_text() const;
 
     const QLabel* summary() const { return summary_; }
-    const QTableWidget* table() const { return table_; }
+    QTableWidget* table() const { return table_; }
+    QCheckBox* only_wrong() const { return onlywrong_; }
 
     QSize sizeHint() const override { return {720, 220}; }
 
+signals:
+    // The pattern whose row is current (0-based, an index into
+    // results().rows() whatever the sort); also once for pattern 0 when new
+    // results are shown.
+    void pattern_selected(int row);
+
+public slots:
+    // Ctrl+C: the selected rows to the clipboard.
+    void copy_selection() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void apply_filter();
+    // The 0-based pattern of a row of the table as sorted.
+    int pattern_at(int tablerow) const;
+    void current_row_changed(int tablerow);
+
     QLabel* summary_;
     QLabel* note_;
+    QCheckBox* onlywrong_;
     QTableWidget* table_;
+    resultstable results_;
+    int current_ = -1; // the pattern last told by pattern_selected
 };

@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <functional>
 
+class QTabWidget;
 class QTimer;
+class confusionview;
 class errorcurveview;
+class resultstable;
 class resultsview;
 class session;
 class weightview;
 
 // The panes below the template's area, side by side: the error curve, the
-// weights and the results of the last Train or Run, all showing what the
-// session holds. Side by side, each pane has the whole height below the
+// weights and, in tabs, the results of the last Train or Run and their
+// confusion table, all showing what the session holds. Side by side, each pane has the whole height below the
 // template's area, which a 720-pixel screen leaves at little more than 100
 // pixels, and all three stay in sight during a run; the user drags the
 // handles between them to widen one or to collapse another.
@@ -28,6 +31,14 @@ public:
     errorcurveview* curve_pane() const { return curve_; }
     weightview* weight_pane() const { return weights_; }
     resultsview* results_pane() const { return results_; }
+    confusionview* confusion_pane() const { return confusion_; }
+    // The tabs of the results and the confusion table.
+    QTabWidget* results_tabs() const { return resultstabs_; }
+
+    // The results of a Train or Run, in both of their panes; cleared for a
+    // new network.
+    void show_results(const QString& title, const resultstable& results);
+    void clear_results();
 
     // Repaints what changed since the last refresh.
     void refresh();
@@ -42,6 +53,8 @@ private:
     errorcurveview* curve_;
     weightview* weights_;
     resultsview* results_;
+    confusionview* confusion_;
+    QTabWidget* resultstabs_;
     std::function<std::uint64_t()> stamp_;
     QTimer* timer_;
 };

@@ -48,8 +48,8 @@ void neuralnetwindow::export_curve()
         return;
     }
     std::string chosen = "*.csv";
-    if (!chooser_.choose(this, filedialogkind::save, filechooser::exported, chosen)) return;
-    chooser_.remember(filechooser::exported, chosen);
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::exports, chosen)) return;
+    chooser_.remember(filechooser::exports, chosen);
     const std::string text = curve_csv(session_.curve());
     QSaveFile file(qt_text(chosen));
     const bool written = file.open(QIODevice::WriteOnly) &&

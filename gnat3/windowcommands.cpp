@@ -39,6 +39,8 @@ std::span<const commandentry> windowcommands::table()
         {allin_id::data_edit, &neuralnetwindow::edit_data, allowed},
         {allin_id::log_edit, &neuralnetwindow::edit_log, refused},
         {allin_id::close_button, &neuralnetwindow::exit_command, locked},
+        // It only reads the results.
+        {ownitem_id::export_results, &neuralnetwindow::export_results, allowed},
         // The running loop holds the network that Undo and Redo would replace.
         {editmenu_id::undo, &neuralnetwindow::undo_net, locked},
         {editmenu_id::redo, &neuralnetwindow::redo_net, locked},

@@ -7,6 +7,7 @@ outputs of which the one of the row's class is 1 and the others 0 (one-of-N).
 
     csv2dat.py [--header] [--divide D] [--classes C] [--test-every K] [--interleave]
                [--parameters "Lcoeff Momentum Kmod Maxerr Maxcount"]
+               [--class-names "NAME ..." | --header-names]
                --title TITLE input.csv output.dat [test.dat]
 
 --header      skip the first row (scikit-learn's CSVs start with a line of
@@ -22,6 +23,12 @@ outputs of which the one of the row's class is 1 and the others 0 (one-of-N).
               of class 1, ..., second of class 0, ...), keeping each class's
               own order: a file sorted by class would otherwise teach one
               class for a third of every epoch
+--class-names "NAME ..."  one name per class, in class order, written on
+              line 2 after its numbers as "classes: NAME ..." (gnat3 shows
+              them; both programs ignore the rest of line 2)
+--header-names  the same names taken from the header row, after its first
+              two cells (scikit-learn's: the row count, the feature count,
+              then the class names)
 
 An input ending in .gz is read through gzip. Numbers are written with at most
 four decimals and no locale, lines end in CR LF. Only the standard library is
@@ -69,7 +76,8 @@ class Parser(argparse.ArgumentParser):
 
 
 def read_rows(path, header):
-    """The table as (row number, features, class), the row number 1-based."""
+    """The table as (row number, features, class), the row number 1-based,
+    and the header row (None without one)."""
     opener = gzip.open if path.endswith(".gz") else open
     reader = None
     try:
@@ -84,8 +92,9 @@ def read_rows(path, header):
         raise Refused(f"{path}: the compressed data is cut short or damaged ({e})")
     except OSError as e:
         raise Refused(f"{path}: cannot be read ({e.strerror or e})")
+    head = None
     if header:
-        rows = rows[1:]
+        head, rows = (rows[0] if rows else None), rows[1:]
     if not rows:
         raise Refused(f"{path}: no data rows")
     width = len(rows[0])
@@ -110,7 +119,7 @@ def read_rows(path, header):
             raise Refused(f"{path}: row {number}: the class must be an integer from 0 to"
                           f" {MAX_UNITS - 1}")
         table.append((number, features, int(label)))
-    return table
+    return table, head
 
 
 def scale(table, divide, path):
@@ -160,6 +169,16 @@ def number(x):
 def pattern_line(features, label, classes):
     outputs = ["1" if k == label else "0" for k in range(classes)]
     return " ".join([number(x) for x in features] + outputs)
+
+
+def class_names(names, classes, where):
+    """The names as line 2 carries them: one printable ASCII word each."""
+    if len(names) != classes:
+        raise Refused(f"{where}: {len(names)} class names for {classes} classes")
+    for name in names:
+        if not name or not all("!" <= c <= "~" for c in name):
+            raise Refused(f"{where}: the class name {name!r} is not one word of printable ASCII")
+    return names
 
 
 def pattern_file(path, title, parameters, lines):
@@ -232,6 +251,8 @@ def write_files(files):
 
 
 def check_options(args, parser):
+    if args.header_names and not args.header:
+        parser.error("--header-names needs --header")
     if (args.test_every is None) != (args.test is None):
         parser.error("--test-every and a test file go together")
     if args.test_every is not None and args.test_every < 2:
@@ -270,6 +291,9 @@ def main(argv):
     parser.add_argument("--interleave", action="store_true")
     parser.add_argument("--parameters", default="0.5 0.8 1.0 0.1 20000")
     parser.add_argument("--title", required=True)
+    names = parser.add_mutually_exclusive_group()
+    names.add_argument("--class-names")
+    names.add_argument("--header-names", action="store_true")
     parser.add_argument("input")
     parser.add_argument("output")
     parser.add_argument("test", nargs="?")
@@ -277,8 +301,17 @@ def main(argv):
     check_options(args, parser)
 
     try:
-        table = scale(read_rows(args.input, args.header), args.divide, args.input)
+        rows, head = read_rows(args.input, args.header)
+        table = scale(rows, args.divide, args.input)
         classes = args.classes if args.classes is not None else max(l for _, _, l in table) + 1
+        parameters = args.parameters
+        if args.class_names is not None:
+            named = class_names(args.class_names.split(), classes, "--class-names")
+            parameters += " classes: " + " ".join(named)
+        elif args.header_names:
+            named = class_names([cell.strip() for cell in head[2:]], classes,
+                                f"{args.input}: the header row")
+            parameters += " classes: " + " ".join(named)
         for n, _, label in table:
             if label >= classes:
                 raise Refused(f"{args.input}: row {n}: the class is {classes} or more")
@@ -293,10 +326,10 @@ def main(argv):
                 test.append(line)
             else:
                 train.append(line)
-        files = [(args.output, pattern_file(args.output, args.title, args.parameters, train))]
+        files = [(args.output, pattern_file(args.output, args.title, parameters, train))]
         if args.test is not None:
             files.append((args.test, pattern_file(args.test, args.title + " (test)",
-                                                  args.parameters, test)))
+                                                  parameters, test)))
         write_files(files)
     except Refused as e:
         print(f"csv2dat: {e}", file=sys.stderr)

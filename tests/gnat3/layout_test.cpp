@@ -33,9 +33,13 @@ class layouttest : public windowtest {
         QTest::mouseMove(h, from + by);
         QTest::mouseRelease(h, Qt::LeftButton, {}, from + by);
     }
+    // The splitter a pane's place is in: its own parent, or for a pane in
+    // a tab group the tab group's.
     static QSplitter* splitter_of(QWidget* w)
     {
-        return qobject_cast<QSplitter*>(w->parentWidget());
+        for (; w; w = w->parentWidget())
+            if (auto* splitter = qobject_cast<QSplitter*>(w->parentWidget())) return splitter;
+        return nullptr;
     }
 
 private slots:

@@ -537,8 +537,9 @@ private slots:
         QCOMPARE(settle(), (std::pair{0, 0}));
     }
 
-    // Train on iris: one row per pattern, the class share, and the rows
-    // agree with the answers the log holds.
+    // Train on iris: one row per pattern, the classes by the names the file
+    // gives them, the class share, and the rows agree with the answers the
+    // log holds.
     void resultsaftertrainoniris()
     {
         write_file(path("iris.dat"), read_file(example_file("iris.dat")));
@@ -553,12 +554,13 @@ private slots:
 
         const QTableWidget& t = table();
         QCOMPARE(t.rowCount(), 150);
-        QCOMPARE(headers(t),
-                 (QStringList{"Inputs", "Desired", "Outputs", "Error", "Class", "Right"}));
+        QCOMPARE(headers(t), (QStringList{"Pattern", "Desired", "Chosen", "Right", "Error",
+                                          "Outputs", "Inputs"}));
         // The file's first pattern: 0.2222 0.625 0.0678 0.0417, setosa.
         QCOMPARE(cell(t, 0, "Inputs"), QStringLiteral("0.222 0.625 0.068 0.042"));
-        QCOMPARE(cell(t, 0, "Desired"), QStringLiteral("1.000 0.000 0.000"));
-        QCOMPARE(cell(t, 1, "Desired"), QStringLiteral("0.000 1.000 0.000"));
+        const QStringList species{"setosa", "versicolor", "virginica"};
+        QCOMPARE(cell(t, 0, "Desired"), species[0]);
+        QCOMPARE(cell(t, 1, "Desired"), species[1]);
 
         // The answers as the log has them (8:3), against the file's classes.
         window->closelogfile();
@@ -576,8 +578,9 @@ private slots:
                 at += 8;
             }
             const int chosen = int(std::max_element(outputs, outputs + 3) - outputs) + 1;
-            QCOMPARE(cell(t, row, "Class"), QString::number(chosen));
-            const int desired = cell(t, row, "Desired").split(' ').indexOf("1.000") + 1;
+            QCOMPARE(cell(t, row, "Chosen"), species[chosen - 1]);
+            const int desired = static_cast<int>(species.indexOf(cell(t, row, "Desired"))) + 1;
+            QCOMPARE(desired, row % 3 + 1); // the file takes the species in turn
             if (chosen == desired) ++right;
             QCOMPARE(cell(t, row, "Right"),
                      chosen == desired ? QStringLiteral("yes") : QStringLiteral("no"));
@@ -602,19 +605,19 @@ private slots:
         QTest::addColumn<QString>("summarytail");
         QTest::newRow("one output with desired")
             << 2 << 1 << "t\r\n2\r\n0 1 1\r\n1 1 0\r\n"
-            << QStringList{"Inputs", "Desired", "Outputs", "Error"} << "0.000 1.000"
+            << QStringList{"Pattern", "Inputs", "Desired", "Outputs", "Error"} << "0.000 1.000"
             << ": 2 patterns";
         QTest::newRow("classes without desired")
             << 2 << 3 << "t\r\n2\r\n0.5 1\r\n1 0\r\n"
-            << QStringList{"Inputs", "Outputs", "Class"} << "0.500 1.000"
+            << QStringList{"Pattern", "Chosen", "Outputs", "Inputs"} << "0.500 1.000"
             << ": 2 patterns";
         QTest::newRow("one line short of desired")
             << 2 << 2 << "t\n2\n0 1 1 0\n1 1 0\n"
-            << QStringList{"Inputs", "Outputs", "Class"} << "0.000 1.000"
+            << QStringList{"Pattern", "Chosen", "Outputs", "Inputs"} << "0.000 1.000"
             << ": 2 patterns";
         QTest::newRow("many inputs, one-of-N")
             << 8 << 2 << "t\r\n2\r\n.1 .2 .3 .4 .5 .6 .7 .8 0 1\r\n1 1 1 1 1 1 1 1 1 0\r\n"
-            << QStringList{"Inputs", "Desired", "Outputs", "Error", "Class", "Right"}
+            << QStringList{"Pattern", "Desired", "Chosen", "Right", "Error", "Outputs", "Inputs"}
             << QString::fromUtf8("0.100 0.200 0.300 0.400 0.500 0.600 \u2026 (8 in all)") << "";
     }
 

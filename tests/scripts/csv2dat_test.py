@@ -47,6 +47,13 @@ class Converter(unittest.TestCase):
             ("classes taken in turn, each in its own order",
              "1,0\n2,0\n3,1\n4,1\n5,2\n", ["--divide", "1", "--interleave"],
              [b"T\r\n5 0.5 0.8 1.0 0.1 20000\r\n1 1 0 0\r\n3 0 1 0\r\n5 0 0 1\r\n2 1 0 0\r\n4 0 1 0\r\n"]),
+            ("class names given, on line 2 after its numbers, in both files",
+             "1,0\n2,1\n3,1\n", ["--divide", "1", "--class-names", "low  high", "--test-every", "3"],
+             [b"T\r\n2 0.5 0.8 1.0 0.1 20000 classes: low high\r\n1 1 0\r\n2 0 1\r\n",
+              b"T (test)\r\n1 0.5 0.8 1.0 0.1 20000 classes: low high\r\n3 0 1\r\n"]),
+            ("class names from scikit-learn's header row",
+             SKLEARN_CSV, ["--header", "--header-names"],
+             [b"T\r\n2 0.5 0.8 1.0 0.1 20000 classes: small large\r\n0 0 1 0\r\n1 1 0 1\r\n"]),
         ]
         for what, csv_text, options, expected in cases:
             with self.subTest(what):
@@ -61,10 +68,16 @@ class Converter(unittest.TestCase):
             ("a word among the numbers", "1,x,0\n", "row 1 holds something that is not a number"),
             ("a class that is not a whole number", "1,2,0.5\n", "the class must be an integer"),
             ("no rows at all", "\n", "no data rows"),
+            ("a class name short", "1,0\n2,1\n", "1 class names for 2 classes",
+             ["--class-names", "low"]),
+            ("a class name too many in the header", "2,2,a,b,c\n1.0,10,0\n3.0,30,1\n",
+             "3 class names for 2 classes", ["--header", "--header-names"]),
+            ("a class name that is no word", "1,0\n2,1\n", "is not one word",
+             ["--class-names", "low h\u00e9gh"]),
         ]
-        for what, csv_text, message in cases:
+        for what, csv_text, message, *options in cases:
             with self.subTest(what):
-                run, written = self.convert(csv_text, [])
+                run, written = self.convert(csv_text, *(options or [[]]))
                 self.assertEqual(run.returncode, 1)
                 self.assertIn(message, run.stderr)
                 self.assertEqual(written, [])

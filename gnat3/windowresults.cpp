@@ -1,0 +1,56 @@
+// The main window's results: shown with the data file's class names,
+// exported as CSV, and the panes that show them exported as pictures.
+
+#include <QSaveFile>
+
+#include "confusionview.hpp"
+#include "neuralnetwindow.hpp"
+#include "paneexport.hpp"
+#include "patternlines.hpp"
+#include "qtstrings.hpp"
+#include "resultscsv.hpp"
+#include "resultsview.hpp"
+
+void neuralnetwindow::show_results(std::string_view title, const resultstable& results)
+{
+    resultstable named = results;
+    // The names ride on the data file's line 2; the run has just read that file.
+    if (session_.network())
+        if (auto names = read_class_names(files_.datafilename(), session_.network()->noutput))
+            named.set_class_names(std::move(*names));
+    panes_->show_results(qt_text(title), named);
+}
+
+void neuralnetwindow::add_pane_exports()
+{
+    const auto status = [this](std::string_view text) { showstatus(text); };
+    add_png_export(*panes_->results_pane(), chooser_, *prompts_, status);
+    add_png_export(*panes_->confusion_pane(), chooser_, *prompts_, status);
+}
+
+void neuralnetwindow::export_results()
+{
+    const resultstable& results = panes_->results_pane()->results();
+    if (results.rows().empty()) {
+        beep();
+        showstatus("No results to export: Train or Run first");
+        return;
+    }
+    std::string name = "*.csv";
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::exports, name)) return;
+    const std::string text = results_csv(results);
+    // Written whole or not at all: a failed write keeps the file that was there.
+    QSaveFile file(qt_text(name));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        prompts_->message(this, QStringLiteral("Export results"),
+                          QStringLiteral("Could not write %1: %2")
+                              .arg(qt_text(name), file.errorString()),
+                          boxicon::exclamation, boxbuttons::ok);
+        return;
+    }
+    chooser_.remember(filechooser::exports, name);
+    showstatus("Results written to " + name);
+}
