@@ -90,6 +90,8 @@ void neuralnetwindow::create_views()
     // Both counts only grow, so their sum changes whenever either does.
     const auto stamp = [this] { return (commandcount_ << 32) + session_.curve().changes(); };
     panes_ = new viewpanes(session_, stamp, area_);
+    panes_->add_exports(chooser_, *prompts_,
+                        [this](const QString& s) { showstatus(s.toStdString()); });
     area_->set_panes(panes_);
 }
 
@@ -202,7 +204,7 @@ void neuralnetwindow::show_run_error(std::optional<double> error)
 
 void neuralnetwindow::show_results(std::string_view title, const resultstable& results)
 {
-    panes_->results_pane()->show_results(qt_text(title), results);
+    panes_->show_results(qt_text(title), results);
 }
 
 bool neuralnetwindow::dropnet()
@@ -263,7 +265,7 @@ void neuralnetwindow::new_net()
 {
     if (!dropnet()) return;
     session_.curve().clear();
-    panes_->results_pane()->clear_results();
+    panes_->clear_results();
     figures_->clear_progress();
     control<QLineEdit>(allin_id::net_name)->clear();
     session_.forget_network_file();
@@ -311,7 +313,7 @@ void neuralnetwindow::open_network_named(const std::string& chosen)
 {
     if (!dropnet()) return;
     session_.curve().clear();
-    panes_->results_pane()->clear_results();
+    panes_->clear_results();
     figures_->clear_progress();
     chooser_.remember(filechooser::network, chosen);
     switch (session_.open_network(chosen)) {

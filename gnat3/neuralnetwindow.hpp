@@ -17,7 +17,10 @@
 
 class QAction;
 class QCloseEvent;
+class QTabWidget;
+class decisionmapview;
 class errorcurveview;
+class netdiagramview;
 class helpwindow;
 class templatemenu;
 class resultsview;
@@ -52,7 +55,10 @@ public:
     QWidget* template_area() const;
     // The panes below the template's area.
     errorcurveview* curve_pane() const { return panes_->curve_pane(); }
+    QTabWidget* network_pane() const { return panes_->network_pane(); }
     weightview* weight_pane() const { return panes_->weight_pane(); }
+    netdiagramview* diagram_pane() const { return panes_->diagram_pane(); }
+    decisionmapview* decision_pane() const { return panes_->decision_pane(); }
     resultsview* results_pane() const { return panes_->results_pane(); }
     // What is remembered between runs.
     windowsettings* remembered() const { return settings_; }

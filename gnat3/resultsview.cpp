@@ -35,6 +35,9 @@ resultsview::resultsview(QWidget* parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     table_->horizontalHeader()->setStretchLastSection(true);
     clear_results();
+    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0) emit pattern_selected(row);
+    });
 }
 
 void resultsview::clear_results()
@@ -88,4 +91,5 @@ void resultsview::show_results(const QString& title, const resultstable& results
                          qt_text(format_real(100.0 * double(right) / double(rows.size()), 0, 1)));
     }
     summary_->setText(text);
+    if (!rows.empty()) emit pattern_selected(0);
 }

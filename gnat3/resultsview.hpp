@@ -26,6 +26,9 @@ public:
 
     QSize sizeHint() const override { return {720, 220}; }
 
+signals:
+    void pattern_selected(int row);
+
 private:
     QLabel* summary_;
     QTableWidget* table_;

@@ -1,0 +1,141 @@
+#include "netdiagramview.hpp"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "netactivations.hpp"
+#include "netdiagram.hpp"
+#include "qtstrings.hpp"
+#include "textfiles/numformat.hpp"
+
+namespace {
+
+constexpr double node_share = 0.62; // of a node's slot, the rest is room between
+constexpr double widest_line = 4.0; // pixels, for the largest weight
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    const auto at = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    return QColor(at(from.red(), to.red()), at(from.green(), to.green()),
+                  at(from.blue(), to.blue()));
+}
+
+QColor output_fill(double v)
+{
+    const double t = std::clamp(std::fabs(v), 0.0, 1.0);
+    return mix(Qt::white, v < 0 ? negative_output_colour : positive_output_colour, t);
+}
+
+// Where the nodes go: the layers one after the other along the flow (down
+// a tall pane, across a wide one), each layer's nodes spread across.
+struct placement {
+    QRectF area;
+    bool across; // layers as rows, inputs at the top
+    double node; // a node's diameter
+
+    QPointF centre(int layer, int index, int count) const
+    {
+        const double flow = (layer + 0.5) / 3.0;
+        const double spread = (index + 0.5) / count;
+        return across
+                   ? QPointF(area.left() + spread * area.width(), area.top() + flow * area.height())
+                   : QPointF(area.left() + flow * area.width(),
+                             area.top() + spread * area.height());
+    }
+};
+
+placement place(const netdiagram& d, const QRectF& area)
+{
+    int room = 1;
+    for (int k = 0; k < 3; ++k)
+        room = std::max(room, d.at(k).nodes + (d.at(k).has_bias ? 1 : 0));
+    const double rows = std::min(area.width() / room, area.height() / 3.0);
+    const double columns = std::min(area.height() / room, area.width() / 3.0);
+    placement pl{area, rows >= columns, node_share * std::max(rows, columns)};
+    pl.node = std::max(pl.node, 3.0);
+    return pl;
+}
+
+int slots_of(const netdiagram::layer& l) { return l.nodes + (l.has_bias ? 1 : 0); }
+
+} // namespace
+
+void netdiagramview::show_pattern(int number, int count, std::vector<double> inputs)
+{
+    pattern_ = selection{number, count, std::move(inputs)};
+    invalidate();
+}
+
+void netdiagramview::clear_pattern()
+{
+    pattern_.reset();
+    invalidate();
+}
+
+void netdiagramview::draw(QPainter& p, const backpropnet* net)
+{
+    const QFontMetrics fm = p.fontMetrics();
+    const netactivations copy = net ? netactivations(*net) : netactivations();
+    if (copy.empty()) {
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
+        return;
+    }
+    const netdiagram d(copy, pattern_ ? &pattern_->inputs : nullptr);
+    QString head = pattern_
+                       ? QStringLiteral("Outputs for pattern %1 of %2")
+                             .arg(pattern_->number + 1)
+                             .arg(pattern_->count)
+                       : QStringLiteral("No results: nodes unfilled (Train or Run fills them)");
+    head += QStringLiteral("; weights red +, blue \u2212");
+    const QString note = qt_text(d.grouping_note());
+    p.setPen(palette().text().color());
+    p.drawText(QPointF(4, fm.ascent() + 2), head);
+    int top = fm.height() + 4;
+    if (!note.isEmpty()) {
+        p.drawText(QPointF(4, top + fm.ascent()), note);
+        top += fm.height();
+    }
+    const placement pl = place(d, QRectF(4, top + 2, width() - 8, height() - top - 6));
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // The weights first, the nodes over their ends.
+    const double largest = d.largest();
+    for (int k = 0; k < 2; ++k) {
+        const netdiagram::layer& from = d.at(k);
+        const netdiagram::layer& to = d.at(k + 1);
+        for (int s = 0; s < slots_of(from); ++s)
+            for (int r = 0; r < to.nodes; ++r) {
+                const double w = d.edge(k, s, r);
+                const double share = largest > 0 ? std::fabs(w) / largest : 0.0;
+                if (share < 0.01) continue; // nothing a user could see
+                QColor c = w > 0 ? positive_weight_colour : negative_weight_colour;
+                c.setAlphaF(static_cast<float>(0.15 + 0.85 * share));
+                p.setPen(QPen(c, 0.5 + (widest_line - 0.5) * share));
+                p.drawLine(pl.centre(k, s, slots_of(from)), pl.centre(k + 1, r, slots_of(to)));
+            }
+    }
+    const bool labels =
+        pl.node >= fm.height() * 1.5 && pl.node >= fm.horizontalAdvance(QStringLiteral("0.00")) + 2;
+    for (int k = 0; k < 3; ++k) {
+        const netdiagram::layer& l = d.at(k);
+        for (int s = 0; s < slots_of(l); ++s) {
+            const QPointF c = pl.centre(k, s, slots_of(l));
+            const bool bias = s == l.nodes;
+            const double size = bias ? pl.node * 0.7 : pl.node;
+            const QRectF box(c.x() - size / 2, c.y() - size / 2, size, size);
+            p.setPen(QPen(palette().text().color(), l.grouped() && !bias ? 2.0 : 1.0));
+            if (bias) {
+                p.setBrush(QColor(220, 220, 220));
+                p.drawRect(box);
+                if (labels) p.drawText(box, Qt::AlignCenter, QStringLiteral("1"));
+                continue;
+            }
+            const bool filled = d.has_values();
+            const double v = filled ? l.values[static_cast<std::size_t>(s)] : 0.0;
+            p.setBrush(filled ? QBrush(output_fill(v)) : QBrush(Qt::NoBrush));
+            p.drawEllipse(box);
+            if (labels && filled) p.drawText(box, Qt::AlignCenter, qt_text(format_real(v, 0, 2)));
+        }
+    }
+}
