@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::array<QRgb, 10> class_hues = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd,
                                              0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
-constexpr double dot_radius = 3.5;
+constexpr double dot_radius = 4.0;
 
 QColor lighter_by(const QColor& c, double share)
 {
@@ -96,10 +96,10 @@ void decisionmapview::draw(QPainter& p, const backpropnet* net)
     const decisiongrid grid(copy, range_of(shown), grid_side);
     const QFontMetrics fm = p.fontMetrics();
     p.setPen(palette().text().color());
-    p.drawText(QPointF(4, fm.ascent() + 2),
-               grid.classes() ? QStringLiteral("Class chosen over inputs 1 (across) and 2 (up)")
-                              : QStringLiteral("Output over inputs 1 (across) and 2 (up): "
-                                               "blue 0, white 0.5, red 1"));
+    const QString head =
+        grid.classes() ? QStringLiteral("Class chosen; input 1 across, 2 up")
+                       : QStringLiteral("Output: blue 0, white 0.5, red 1; input 1 across, 2 up");
+    p.drawText(QPointF(4, fm.ascent() + 2), fm.elidedText(head, Qt::ElideRight, width() - 8));
     const inputrange& r = grid.range();
     const int labelwidth = std::max(fm.horizontalAdvance(axis_number(r.ylow)),
                                     fm.horizontalAdvance(axis_number(r.yhigh))) +
@@ -136,7 +136,7 @@ void decisionmapview::draw(QPainter& p, const backpropnet* net)
     const auto y_at = [&](double y) {
         return plot.top() + (r.yhigh - y) / (r.yhigh - r.ylow) * plot.height();
     };
-    p.setPen(QPen(Qt::black, 1.0));
+    p.setPen(QPen(Qt::black, 1.5));
     for (const resultstable::row& pattern : shown) {
         if (pattern.inputs.size() < 2) continue;
         QColor fill = Qt::white;

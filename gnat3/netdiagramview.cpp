@@ -82,21 +82,37 @@ void netdiagramview::draw(QPainter& p, const backpropnet* net)
         return;
     }
     const netdiagram d(copy, pattern_ ? &pattern_->inputs : nullptr);
-    QString head = pattern_
-                       ? QStringLiteral("Outputs for pattern %1 of %2")
-                             .arg(pattern_->number + 1)
-                             .arg(pattern_->count)
-                       : QStringLiteral("No results: nodes unfilled (Train or Run fills them)");
+    QString head =
+        pattern_ ? QStringLiteral("Pattern %1 of %2").arg(pattern_->number + 1).arg(pattern_->count)
+                 : QStringLiteral("No results: nodes unfilled");
     head += QStringLiteral("; weights red +, blue \u2212");
-    const QString note = qt_text(d.grouping_note());
+    QStringList lines = {head};
+    if (const QString note = qt_text(d.grouping_note()); !note.isEmpty()) lines << note;
     p.setPen(palette().text().color());
-    p.drawText(QPointF(4, fm.ascent() + 2), head);
-    int top = fm.height() + 4;
-    if (!note.isEmpty()) {
-        p.drawText(QPointF(4, top + fm.ascent()), note);
+    int top = 2;
+    for (const QString& line : lines) {
+        p.drawText(QPointF(4, top + fm.ascent()), fm.elidedText(line, Qt::ElideRight, width() - 8));
         top += fm.height();
     }
-    const placement pl = place(d, QRectF(4, top + 2, width() - 8, height() - top - 6));
+    // The layers' names beside their nodes (to the left of a row, above a
+    // column).
+    const QString names[3] = {QStringLiteral("in"), QStringLiteral("hidden"),
+                              QStringLiteral("out")};
+    const int namewidth = fm.horizontalAdvance(names[1]) + 6;
+    placement pl =
+        place(d, QRectF(4 + namewidth, top + 2, width() - 8 - namewidth, height() - top - 6));
+    if (!pl.across)
+        pl = place(d,
+                   QRectF(4, top + 2 + fm.height(), width() - 8, height() - top - 6 - fm.height()));
+    for (int k = 0; k < 3; ++k) {
+        const QPointF c = pl.centre(k, 0, 1);
+        if (pl.across)
+            p.drawText(QRectF(4, c.y() - fm.height() / 2.0, namewidth - 4, fm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, names[k]);
+        else
+            p.drawText(QRectF(c.x() - 40, pl.area.top() - fm.height(), 80, fm.height()),
+                       Qt::AlignCenter, names[k]);
+    }
     p.setRenderHint(QPainter::Antialiasing);
 
     // The weights first, the nodes over their ends.
