@@ -50,9 +50,14 @@ netdiagram::netdiagram(const netactivations& net, const std::vector<double>* pat
             const int row = s < from.neurons ? s / from.group_size : from.nodes;
             for (int r = 0; r < to.neurons; ++r) {
                 const double w = k == 0 ? net.input_weight(s, r) : net.hidden_weight(s, r);
-                double& cell = e[static_cast<std::size_t>(row * to.nodes + r / to.group_size)];
-                if (std::fabs(w) > std::fabs(cell)) cell = w;
+                e[static_cast<std::size_t>(row * to.nodes + r / to.group_size)] += w;
             }
+        }
+        for (int row = 0; row <= from.nodes; ++row) {
+            const int senders = row < from.nodes ? from.end_of(row) - from.first_of(row) : 1;
+            for (int col = 0; col < to.nodes; ++col)
+                e[static_cast<std::size_t>(row * to.nodes + col)] /=
+                    senders * (to.end_of(col) - to.first_of(col));
         }
         for (double w : e)
             largest_ = std::max(largest_, std::fabs(w));

@@ -41,9 +41,9 @@ public:
     const layer& at(int k) const { return layers_[static_cast<std::size_t>(k)]; }
 
     // The edge from node `from` of layer k (k = 0 or 1; from == nodes is the
-    // offset node) to node `to` of layer k + 1: the weight of the largest
-    // magnitude between their neurons, sign kept, so that a strong weight
-    // never disappears in a group.
+    // offset node) to node `to` of layer k + 1: the mean of the weights
+    // between their neurons, so that a group's edge shows what its neurons
+    // do together (a few random weights mostly cancel out).
     double edge(int k, int from, int to) const;
     // The largest magnitude over every edge: the scale of their widths.
     double largest() const { return largest_; }

@@ -13,6 +13,10 @@ namespace {
 
 constexpr double node_share = 0.62; // of a node's slot, the rest is room between
 constexpr double widest_line = 4.0; // pixels, for the largest weight
+// Lines below this share of the largest weight are not drawn, nor more than
+// most_lines of them: a few hundred crossing lines would hide the strong ones.
+constexpr double least_share = 0.05;
+constexpr std::size_t most_lines = 120;
 
 QColor mix(const QColor& from, const QColor& to, double t)
 {
@@ -85,12 +89,12 @@ void netdiagramview::draw(QPainter& p, const backpropnet* net)
     QString head =
         pattern_ ? QStringLiteral("Pattern %1 of %2").arg(pattern_->number + 1).arg(pattern_->count)
                  : QStringLiteral("No results: nodes unfilled");
-    head += QStringLiteral("; weights red +, blue \u2212");
-    QStringList lines = {head};
-    if (const QString note = qt_text(d.grouping_note()); !note.isEmpty()) lines << note;
+    head += QStringLiteral("; red +, blue \u2212");
+    QStringList heads = {head};
+    if (const QString note = qt_text(d.grouping_note()); !note.isEmpty()) heads << note;
     p.setPen(palette().text().color());
     int top = 2;
-    for (const QString& line : lines) {
+    for (const QString& line : heads) {
         p.drawText(QPointF(4, top + fm.ascent()), fm.elidedText(line, Qt::ElideRight, width() - 8));
         top += fm.height();
     }
@@ -115,7 +119,15 @@ void netdiagramview::draw(QPainter& p, const backpropnet* net)
     }
     p.setRenderHint(QPainter::Antialiasing);
 
-    // The weights first, the nodes over their ends.
+    // The weights first, the nodes over their ends: the strongest
+    // most_lines of them, the strongest drawn last, on top.
+    struct line {
+        double share;
+        double weight;
+        QPointF from, to;
+    };
+    std::vector<line> lines;
+    lines.reserve(most_lines);
     const double largest = d.largest();
     for (int k = 0; k < 2; ++k) {
         const netdiagram::layer& from = d.at(k);
@@ -124,12 +136,19 @@ void netdiagramview::draw(QPainter& p, const backpropnet* net)
             for (int r = 0; r < to.nodes; ++r) {
                 const double w = d.edge(k, s, r);
                 const double share = largest > 0 ? std::fabs(w) / largest : 0.0;
-                if (share < 0.01) continue; // nothing a user could see
-                QColor c = w > 0 ? positive_weight_colour : negative_weight_colour;
-                c.setAlphaF(static_cast<float>(0.15 + 0.85 * share));
-                p.setPen(QPen(c, 0.5 + (widest_line - 0.5) * share));
-                p.drawLine(pl.centre(k, s, slots_of(from)), pl.centre(k + 1, r, slots_of(to)));
+                if (share < least_share) continue;
+                lines.push_back(
+                    {share, w, pl.centre(k, s, slots_of(from)), pl.centre(k + 1, r, slots_of(to))});
             }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const line& a, const line& b) { return a.share > b.share; });
+    if (lines.size() > most_lines) lines.resize(most_lines);
+    for (auto l = lines.rbegin(); l != lines.rend(); ++l) {
+        QColor c = l->weight > 0 ? positive_weight_colour : negative_weight_colour;
+        c.setAlphaF(static_cast<float>(0.2 + 0.8 * l->share));
+        p.setPen(QPen(c, 0.5 + (widest_line - 0.5) * l->share));
+        p.drawLine(l->from, l->to);
     }
     const bool labels =
         pl.node >= fm.height() * 1.5 && pl.node >= fm.horizontalAdvance(QStringLiteral("0.00")) + 2;
@@ -140,7 +159,7 @@ void netdiagramview::draw(QPainter& p, const backpropnet* net)
             const bool bias = s == l.nodes;
             const double size = bias ? pl.node * 0.7 : pl.node;
             const QRectF box(c.x() - size / 2, c.y() - size / 2, size, size);
-            p.setPen(QPen(palette().text().color(), l.grouped() && !bias ? 2.0 : 1.0));
+            p.setPen(QPen(palette().text().color(), l.grouped() && !bias ? 1.5 : 1.0));
             if (bias) {
                 p.setBrush(QColor(220, 220, 220));
                 p.drawRect(box);

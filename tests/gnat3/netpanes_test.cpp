@@ -137,8 +137,8 @@ private slots:
     }
 
     // A layer wider than most_nodes is drawn as groups of neighbours, each
-    // node holding the mean output of its group, each edge the strongest
-    // weight between two groups.
+    // node holding the mean output of its group, each edge the mean weight
+    // between two groups.
     void diagramgroupslargelayers_data()
     {
         QTest::addColumn<int>("nin");
@@ -163,16 +163,26 @@ private slots:
         QFETCH(QString, note);
         const shape s{static_cast<std::int16_t>(nin), static_cast<std::int16_t>(nhidden), 3};
         auto net = shaken(s, sigmoid_signal, sigmoid_signal);
-        // One weight far above the others, from the last input to the last
-        // hidden neuron: its edge keeps it whatever the grouping.
-        net->weights->put(s.nin, static_cast<std::int16_t>(net->firstoutput() - 1), -9.0);
         const netactivations copy(*net);
         const std::vector<double> x = pattern_of(nin, 1);
         const netdiagram d(copy, &x);
         QCOMPARE((QList<int>{d.at(0).nodes, d.at(1).nodes, d.at(2).nodes}), nodes);
         QCOMPARE(QString::fromStdString(d.grouping_note()), note);
-        QCOMPARE(d.edge(0, d.at(0).nodes - 1, d.at(1).nodes - 1), -9.0);
-        QCOMPARE(d.largest(), 9.0);
+        // The last groups of inputs and hidden neurons, and the bias to the
+        // first hidden group.
+        const netdiagram::layer& in = d.at(0);
+        const netdiagram::layer& hidden = d.at(1);
+        const auto mean = [&](int i0, int i1, int h0, int h1) {
+            double sum = 0.0;
+            for (int i = i0; i < i1; ++i)
+                for (int h = h0; h < h1; ++h)
+                    sum += copy.input_weight(i, h);
+            return sum / ((i1 - i0) * (h1 - h0));
+        };
+        const int li = in.nodes - 1, lh = hidden.nodes - 1;
+        QCOMPARE(d.edge(0, li, lh),
+                 mean(in.first_of(li), in.end_of(li), hidden.first_of(lh), hidden.end_of(lh)));
+        QCOMPARE(d.edge(0, in.nodes, 0), mean(nin, nin + 1, 0, hidden.end_of(0)));
         // Every neuron in exactly one node, in order.
         for (int k = 0; k < 3; ++k) {
             const netdiagram::layer& l = d.at(k);
