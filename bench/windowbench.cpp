@@ -11,11 +11,16 @@
 // Last, the cost of a check file as large as the data file ("check" lines:
 // the same Train with one against without).
 //
+// Only the network tab in front paints during a run: --pane weights (the
+// default), diagram or decision brings that one forward for every line, so
+// that each pane's painting is measured in a run of its own.
+//
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -25,18 +30,22 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "backprop/startup.hpp"
 #include "core/random.hpp"
 #include "core/transfer.hpp"
+#include "decisionmapview.hpp"
 #include "ids.hpp"
+#include "netdiagramview.hpp"
 #include "neuralnetwindow.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/patternintake.hpp"
 #include "textfiles/patternread.hpp"
 #include "textfiles/textopen.hpp"
+#include "weightview.hpp"
 
 namespace {
 
@@ -278,6 +287,19 @@ bool stopcase(neuralnetwindow& w, const QTemporaryDir& dir)
     return true;
 }
 
+// The network tab named on the command line (--pane NAME), or null when
+// the name is none of them.
+QWidget* chosen_pane(const neuralnetwindow& w, int argc, char* argv[])
+{
+    std::string_view name = "weights";
+    for (int k = 1; k + 1 < argc; ++k)
+        if (std::string_view(argv[k]) == "--pane") name = argv[k + 1];
+    if (name == "weights") return w.weight_pane();
+    if (name == "diagram") return w.diagram_pane();
+    if (name == "decision") return w.decision_pane();
+    return nullptr;
+}
+
 } // namespace
 
 // The cost of a check file as large as the data file: the window's Train
@@ -330,8 +352,16 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     if (!dir.isValid()) return 1;
     neuralnetwindow window(std::make_unique<silentprompts>());
+    QWidget* pane = chosen_pane(window, argc, argv);
+    if (!pane) {
+        std::fprintf(stderr, "usage: windowbench [--pane weights|diagram|decision]\n");
+        return 2;
+    }
+    window.network_pane()->setCurrentWidget(pane);
     window.show();
     QCoreApplication::processEvents();
+    std::printf("pane=%s\n",
+                qPrintable(window.network_pane()->tabText(window.network_pane()->currentIndex())));
 
     bool ok = ratiocase(window, dir, {2, 2, 1}, 4, 200000, 9);
     ok = ok && ratiocase(window, dir, {100, 100, 10}, 10, 300, 9);

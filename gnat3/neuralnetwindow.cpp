@@ -91,10 +91,11 @@ void neuralnetwindow::create_views()
     // Both counts only grow, so their sum changes whenever either does.
     const auto stamp = [this] { return (commandcount_ << 32) + session_.curve().changes(); };
     panes_ = new viewpanes(session_, stamp, area_);
+    panes_->add_exports(chooser_, *prompts_,
+                        [this](const QString& s) { showstatus(s.toStdString()); });
     area_->set_panes(panes_);
     check_ = new checkpanel([this](int id) { command(id); }, area_);
     area_->set_side(check_);
-    add_pane_exports();
 }
 
 void neuralnetwindow::fit_to_screen()

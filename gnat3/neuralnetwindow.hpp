@@ -17,9 +17,12 @@
 
 class QAction;
 class QCloseEvent;
+class QTabWidget;
 class checkpanel;
 class confusionview;
+class decisionmapview;
 class errorcurveview;
+class netdiagramview;
 class helpwindow;
 class templatemenu;
 class resultsview;
@@ -54,8 +57,11 @@ public:
     QWidget* template_area() const;
     // The panes below the template's area.
     errorcurveview* curve_pane() const { return panes_->curve_pane(); }
+    QTabWidget* network_pane() const { return panes_->network_pane(); }
     weightview* weight_pane() const { return panes_->weight_pane(); }
     checkpanel* check_panel() const { return check_; }
+    netdiagramview* diagram_pane() const { return panes_->diagram_pane(); }
+    decisionmapview* decision_pane() const { return panes_->decision_pane(); }
     resultsview* results_pane() const { return panes_->results_pane(); }
     confusionview* confusion_pane() const { return panes_->confusion_pane(); }
     // What is remembered between runs.
@@ -153,7 +159,6 @@ private:
     // The results (windowresults.cpp): File > Export results... writes them
     // as CSV; the results and confusion panes export themselves as pictures.
     void export_results();
-    void add_pane_exports();
 
     // Shows a file in the desktop's editor, or else in a window of our own
     // (editable: with Save).

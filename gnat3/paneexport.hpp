@@ -1,19 +1,19 @@
 #pragma once
 
+#include <QString>
 #include <functional>
-#include <string_view>
+
+#include "filechooser.hpp"
 
 class QWidget;
-class filechooser;
 class prompts;
 
-// Gives a pane the context menu item "Export as PNG...", which writes the
-// pane as it is shown to a PNG file chosen through the chooser (its folder
-// that of the window's other exports). status is told where the picture was
-// written; a failure is told in a box.
-void add_png_export(QWidget& pane, filechooser& chooser, prompts& asker,
-                    std::function<void(std::string_view)> status);
+// The pane as the user sees it, written to path as a PNG; false when it
+// could not be written.
+bool save_pane_png(QWidget& pane, const QString& path);
 
-// The export itself, as the menu item does it.
-void export_png(QWidget& pane, filechooser& chooser, prompts& asker,
-                const std::function<void(std::string_view)>& status);
+// Gives the pane a context menu with "Export as PNG...": a file dialog (the
+// folder of the output files), then the pane written there; status is told
+// where, a failure is told in a box.
+void add_png_export(QWidget& pane, filechooser& chooser, prompts& asker,
+                    std::function<void(const QString&)> status);

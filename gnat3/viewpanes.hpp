@@ -5,40 +5,58 @@
 #include <cstdint>
 #include <functional>
 
+#include "resultstable.hpp"
+
+class QString;
 class QTabWidget;
 class QTimer;
 class confusionview;
+class decisionmapview;
 class errorcurveview;
-class resultstable;
+class filechooser;
+class netdiagramview;
+class prompts;
 class resultsview;
 class session;
 class weightview;
 
 // The panes below the template's area, side by side: the error curve, the
-// weights and, in tabs, the results of the last Train or Run and their
-// confusion table, all showing what the session holds. Side by side, each pane has the whole height below the
-// template's area, which a 720-pixel screen leaves at little more than 100
-// pixels, and all three stay in sight during a run; the user drags the
-// handles between them to widen one or to collapse another.
+// network (its weights, its diagram or its decision map, as tabs) and, in
+// tabs, the results of the last Train or Run and their confusion table, all
+// showing what the session holds. Side by side, each pane has the whole
+// height below the template's area, which a 720-pixel screen leaves at little
+// more than 100 pixels, and all three stay in sight during a run; the user
+// drags the handles between them to widen one or to collapse another.
 class viewpanes : public QSplitter {
     Q_OBJECT
 public:
-    // stamp gives what the weight pane compares to know that the weights
+    // stamp gives what the network panes compare to know that the weights
     // may have changed.
     viewpanes(const session& work, std::function<std::uint64_t()> stamp, QWidget* parent);
     static constexpr int view_interval = 50; // ms: about 20 repaints a second
 
     errorcurveview* curve_pane() const { return curve_; }
+    // The middle pane: the network's tabs.
+    QTabWidget* network_pane() const { return network_; }
     weightview* weight_pane() const { return weights_; }
+    netdiagramview* diagram_pane() const { return diagram_; }
+    decisionmapview* decision_pane() const { return decision_; }
     resultsview* results_pane() const { return results_; }
     confusionview* confusion_pane() const { return confusion_; }
     // The tabs of the results and the confusion table.
     QTabWidget* results_tabs() const { return resultstabs_; }
+    // Brings one of the network's tabs (weights, diagram, decision map) to
+    // the front.
+    void show_network_pane(QWidget* pane);
 
-    // The results of a Train or Run, in both of their panes; cleared for a
-    // new network.
+    // The results of a Train or Run, in their panes and as the patterns of
+    // the diagram and the decision map; cleared for a new network.
     void show_results(const QString& title, const resultstable& results);
     void clear_results();
+
+    // Every pane gets "Export as PNG..." in its context menu.
+    void add_exports(filechooser& chooser, prompts& asker,
+                     const std::function<void(const QString&)>& status);
 
     // Repaints what changed since the last refresh.
     void refresh();
@@ -50,11 +68,18 @@ public:
     static constexpr QSize least_pane_size{120, 80};
 
 private:
+    // The diagram shows the pattern selected in the results.
+    void select_pattern(int row);
+
     errorcurveview* curve_;
+    QTabWidget* network_;
     weightview* weights_;
+    netdiagramview* diagram_;
+    decisionmapview* decision_;
     resultsview* results_;
     confusionview* confusion_;
     QTabWidget* resultstabs_;
+    resultstable shown_; // the results' patterns, for the diagram
     std::function<std::uint64_t()> stamp_;
     QTimer* timer_;
 };

@@ -21,13 +21,6 @@ void neuralnetwindow::show_results(std::string_view title, const resultstable& r
     panes_->show_results(qt_text(title), named);
 }
 
-void neuralnetwindow::add_pane_exports()
-{
-    const auto status = [this](std::string_view text) { showstatus(text); };
-    add_png_export(*panes_->results_pane(), chooser_, *prompts_, status);
-    add_png_export(*panes_->confusion_pane(), chooser_, *prompts_, status);
-}
-
 void neuralnetwindow::export_results()
 {
     const resultstable& results = panes_->results_pane()->results();

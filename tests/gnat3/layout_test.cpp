@@ -3,6 +3,7 @@
 
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
 
 #include "errorcurveview.hpp"
@@ -16,7 +17,7 @@ class layouttest : public windowtest {
 
     QList<QWidget*> panes() const
     {
-        return {window->curve_pane(), window->weight_pane(), window->results_pane()};
+        return {window->curve_pane(), window->network_pane(), window->results_pane()};
     }
     // A widget's rectangle in the window's coordinates.
     QRect in_window(const QWidget* w) const
@@ -113,13 +114,13 @@ private slots:
         QTest::qWait(0);
         QSplitter* side = splitter_of(window->curve_pane());
         QVERIFY(side);
-        QCOMPARE(splitter_of(window->weight_pane()), side);
+        QCOMPARE(splitter_of(window->network_pane()), side);
         QCOMPARE(splitter_of(window->results_pane()), side);
         const int curve = window->curve_pane()->width();
-        const int weights = window->weight_pane()->width();
+        const int weights = window->network_pane()->width();
         drag(side, 1, QPoint(50, 0));
         QCOMPARE(window->curve_pane()->width(), curve + 50);
-        QCOMPARE(window->weight_pane()->width(), weights - 50);
+        QCOMPARE(window->network_pane()->width(), weights - 50);
 
         drag(side, 2, QPoint(2000, 0));
         QCOMPARE(side->sizes().at(2), 0);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class backpropnet;
+
+// A pane that draws the network into an image and shows that image until
+// the network may have changed: a repaint that the window's stacking or an
+// exposure asks for costs a copy, and the drawing itself happens only when
+// the weights' stamp moved (or the pane's size or content did) and the pane
+// is in sight. A pane behind another tab is drawn when it comes forward.
+class cachedpane : public QWidget {
+    Q_OBJECT
+public:
+    // source gives the network to draw (or none) at each drawing, so that the
+    // pane never holds a network that the window has dropped.
+    explicit cachedpane(std::function<const backpropnet*()> source, QWidget* parent = nullptr);
+
+    // Draws again at the next paint when stamp differs from the last one:
+    // the window's count of what may have changed the weights.
+    void refresh(std::uint64_t stamp);
+    // Draws again at the next paint: what the pane shows besides the
+    // network changed.
+    void invalidate();
+
+    // How often the pane drew itself: tests see that a hidden pane does not.
+    int drawings() const { return drawings_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // Draws the whole pane (of size()) for net, which may be null.
+    virtual void draw(QPainter& p, const backpropnet* net) = 0;
+
+private:
+    std::function<const backpropnet*()> source_;
+    std::uint64_t stamp_ = ~std::uint64_t{0};
+    bool stale_ = true;
+    QImage image_;
+    int drawings_ = 0;
+};
