@@ -6,8 +6,9 @@
 
 // Whether gnat3 has anything to open a window on, asked before Qt starts:
 // Qt itself aborts without a word a user can act on when it finds no display.
-// A display is there when DISPLAY or WAYLAND_DISPLAY is set, or Qt is told
-// which platform to use (QT_QPA_PLATFORM, or the -platform argument).
+// A display is there when WAYLAND_DISPLAY is set, Qt is told which platform
+// to use (QT_QPA_PLATFORM, or the -platform argument), or DISPLAY names a
+// remote display or a local one whose X server answers.
 using environment_lookup = std::function<const char*(const char* name)>;
 
 // The one line (with its newline) that tells the user there is no display and

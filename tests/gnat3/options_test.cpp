@@ -2,6 +2,7 @@
 // by the real binary, with and without a display.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -13,6 +14,7 @@ private slots:
     void answersitsarguments();
     void withoutdisplay_data();
     void withoutdisplay();
+    void deaddisplay();
 };
 
 void optionstest::answersitsarguments_data()
@@ -98,6 +100,28 @@ void optionstest::withoutdisplay()
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(out.startsWith(outstart), qPrintable(out));
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()), err);
+}
+
+// A DISPLAY whose X server is not there is told before Qt would abort.
+void optionstest::deaddisplay()
+{
+    int n = 90;
+    while (n < 200 && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+        ++n;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(n));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(GNAT3_BINARY), QStringList{});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             QStringLiteral("gnat3: no X server answers on the display :%1 (DISPLAY); run it in a "
+                            "desktop session, or try: xvfb-run gnat3\n")
+                 .arg(n));
 }
 
 QTEST_GUILESS_MAIN(optionstest)
