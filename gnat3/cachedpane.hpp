@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
@@ -12,6 +13,8 @@ class backpropnet;
 // exposure asks for costs a copy, and the drawing itself happens only when
 // the weights' stamp moved (or the pane's size or content did) and the pane
 // is in sight. A pane behind another tab is drawn when it comes forward.
+// However large the network, drawing takes at most a tenth of a training
+// run's time: after a drawing of t ms the next waits 9 t ms.
 class cachedpane : public QWidget {
     Q_OBJECT
 public:
@@ -40,4 +43,7 @@ private:
     bool stale_ = true;
     QImage image_;
     int drawings_ = 0;
+    QElapsedTimer clock_;
+    std::int64_t next_ = 0; // clock_ ns from which the next drawing may begin
+    bool waiting_ = false;  // a drawing is put off until next_
 };

@@ -62,6 +62,7 @@ void decisionmapview::clear_patterns()
 {
     results_.clear();
     has_results_ = false;
+    readname_.clear(); // a new network or data file: read the file again
     invalidate();
 }
 
@@ -80,7 +81,11 @@ const std::vector<resultstable::row>& decisionmapview::patterns(int ninput, int 
 
 void decisionmapview::draw(QPainter& p, const backpropnet* net)
 {
-    const netactivations copy = net ? netactivations(*net) : netactivations();
+    if (net)
+        copy_.assign(*net);
+    else
+        copy_ = netactivations();
+    const netactivations& copy = copy_;
     if (copy.empty()) {
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
         return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cachedpane.hpp"
+#include "netactivations.hpp"
 #include "resultstable.hpp"
 
 // The colour of class n (1-based) on the plane (light) and as a pattern's
@@ -49,4 +50,5 @@ private:
     bool has_results_ = false;
     std::string readname_; // the data file last read, with its size of network
     std::vector<resultstable::row> read_;
+    netactivations copy_; // the weights drawn, its storage kept between drawings
 };

@@ -4,8 +4,12 @@
 
 #include "backprop/backpropnet.hpp"
 
-netactivations::netactivations(const backpropnet& net)
+netactivations::netactivations(const backpropnet& net) { assign(net); }
+
+void netactivations::assign(const backpropnet& net)
 {
+    ninput_ = nhidden_ = noutput_ = 0;
+    units_.clear();
     if (!net.weights || !net.infield || !net.hiddenfield || !net.outfield || net.ninput < 1 ||
         net.nhidden < 1 || net.noutput < 1 ||
         net.count() != net.ninput + net.nhidden + net.noutput + 1)
@@ -14,7 +18,6 @@ netactivations::netactivations(const backpropnet& net)
     nhidden_ = net.nhidden;
     noutput_ = net.noutput;
     const int n = net.count();
-    units_.reserve(static_cast<std::size_t>(n - 1));
     for (int i = 1; i < n; ++i) {
         const neuron& m = net.neuron_at(static_cast<std::int16_t>(i));
         units_.push_back({m.transfer, m.gain});
@@ -38,24 +41,27 @@ netactivations::netactivations(const backpropnet& net)
 
 void netactivations::hidden_layer(const double* inputs, double* hidden) const
 {
-    for (int d = 0; d < nhidden_; ++d) {
-        double s = 0.0;
-        for (int i = 0; i < ninput_; ++i)
-            s = s + inputs[i] * input_weight(i, d);
-        s = s + offset_ * input_weight(ninput_, d);
-        hidden[d] = units_[static_cast<std::size_t>(ninput_ + d)].fire(s);
-    }
+    // Sender by sender over every destination's sum (the weights in their
+    // rows' order, which a wide network needs to stay in the cache): each
+    // sum still takes its senders in order, the offset neuron's term last.
+    std::fill_n(hidden, nhidden_, 0.0);
+    for (int i = 0; i < ninput_; ++i)
+        for (int d = 0; d < nhidden_; ++d)
+            hidden[d] = hidden[d] + inputs[i] * input_weight(i, d);
+    for (int d = 0; d < nhidden_; ++d)
+        hidden[d] = units_[static_cast<std::size_t>(ninput_ + d)].fire(
+            hidden[d] + offset_ * input_weight(ninput_, d));
 }
 
 void netactivations::output_layer(const double* hidden, double* out) const
 {
-    for (int d = 0; d < noutput_; ++d) {
-        double s = 0.0;
-        for (int i = 0; i < nhidden_; ++i)
-            s = s + hidden[i] * hidden_weight(i, d);
-        s = s + offset_ * hidden_weight(nhidden_, d);
-        out[d] = units_[static_cast<std::size_t>(ninput_ + nhidden_ + d)].fire(s);
-    }
+    std::fill_n(out, noutput_, 0.0);
+    for (int i = 0; i < nhidden_; ++i)
+        for (int d = 0; d < noutput_; ++d)
+            out[d] = out[d] + hidden[i] * hidden_weight(i, d);
+    for (int d = 0; d < noutput_; ++d)
+        out[d] = units_[static_cast<std::size_t>(ninput_ + nhidden_ + d)].fire(
+            out[d] + offset_ * hidden_weight(nhidden_, d));
 }
 
 netactivations::layers netactivations::run(const std::vector<double>& input) const

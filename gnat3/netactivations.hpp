@@ -28,6 +28,9 @@ public:
     // Copies what the pass needs; an empty copy for a network without its
     // parts.
     explicit netactivations(const backpropnet& net);
+    // The same into this copy, whose storage a pane keeps from one drawing
+    // to the next: a wide network's weights are megabytes.
+    void assign(const backpropnet& net);
 
     bool empty() const { return nhidden_ == 0; }
     int ninput() const { return ninput_; }
@@ -35,12 +38,13 @@ public:
     int noutput() const { return noutput_; }
 
     // The weight from sender to receiver, 0-based within their layers; a
-    // sender equal to the layer's count is the offset neuron (the bias).
-    double input_weight(int sender, int hidden) const
+    // sender equal to the layer's count is the offset neuron (the bias). A
+    // sender's weights lie one after the other.
+    const double& input_weight(int sender, int hidden) const
     {
         return inweights_[static_cast<std::size_t>(sender * nhidden_ + hidden)];
     }
-    double hidden_weight(int sender, int output) const
+    const double& hidden_weight(int sender, int output) const
     {
         return outweights_[static_cast<std::size_t>(sender * noutput_ + output)];
     }

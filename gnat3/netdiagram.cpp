@@ -45,13 +45,18 @@ netdiagram::netdiagram(const netactivations& net, const std::vector<double>* pat
         const layer& to = layers_[k + 1];
         std::vector<double>& e = edges_[k];
         e.assign(static_cast<std::size_t>((from.nodes + 1) * to.nodes), 0.0);
+        // Each receiving neuron's node, looked up rather than divided out
+        // for each of the (many) weights.
+        std::vector<std::size_t> column(static_cast<std::size_t>(to.neurons));
+        for (int r = 0; r < to.neurons; ++r)
+            column[static_cast<std::size_t>(r)] = static_cast<std::size_t>(r / to.group_size);
         for (int s = 0; s <= from.neurons; ++s) {
             // The offset neuron (s == neurons) has a node of its own.
             const int row = s < from.neurons ? s / from.group_size : from.nodes;
-            for (int r = 0; r < to.neurons; ++r) {
-                const double w = k == 0 ? net.input_weight(s, r) : net.hidden_weight(s, r);
-                e[static_cast<std::size_t>(row * to.nodes + r / to.group_size)] += w;
-            }
+            double* cells = e.data() + static_cast<std::size_t>(row * to.nodes);
+            const double* weights = k == 0 ? &net.input_weight(s, 0) : &net.hidden_weight(s, 0);
+            for (int r = 0; r < to.neurons; ++r)
+                cells[column[static_cast<std::size_t>(r)]] += weights[r];
         }
         for (int row = 0; row <= from.nodes; ++row) {
             const int senders = row < from.nodes ? from.end_of(row) - from.first_of(row) : 1;

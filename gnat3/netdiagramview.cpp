@@ -17,6 +17,7 @@ constexpr double widest_line = 4.0; // pixels, for the largest weight
 // most_lines of them: a few hundred crossing lines would hide the strong ones.
 constexpr double least_share = 0.05;
 constexpr std::size_t most_lines = 120;
+constexpr int line_levels = 6; // widths and strengths the lines are drawn in
 
 QColor mix(const QColor& from, const QColor& to, double t)
 {
@@ -63,6 +64,54 @@ placement place(const netdiagram& d, const QRectF& area)
 
 int slots_of(const netdiagram::layer& l) { return l.nodes + (l.has_bias ? 1 : 0); }
 
+// The strongest most_lines weights of the diagram as lines between their
+// nodes' centres.
+void draw_weights(QPainter& p, const netdiagram& d, const placement& pl)
+{
+    struct line {
+        double share;
+        double weight;
+        QPointF from, to;
+    };
+    std::vector<line> lines;
+    lines.reserve(most_lines);
+    const double largest = d.largest();
+    for (int k = 0; k < 2; ++k) {
+        const netdiagram::layer& from = d.at(k);
+        const netdiagram::layer& to = d.at(k + 1);
+        for (int s = 0; s < slots_of(from); ++s)
+            for (int r = 0; r < to.nodes; ++r) {
+                const double w = d.edge(k, s, r);
+                const double share = largest > 0 ? std::fabs(w) / largest : 0.0;
+                if (share < least_share) continue;
+                lines.push_back(
+                    {share, w, pl.centre(k, s, slots_of(from)), pl.centre(k + 1, r, slots_of(to))});
+            }
+    }
+    if (lines.size() > most_lines) {
+        std::nth_element(lines.begin(), lines.begin() + most_lines, lines.end(),
+                         [](const line& a, const line& b) { return a.share > b.share; });
+        lines.resize(most_lines);
+    }
+    // In a few strengths, each drawn at once with its own pen, the weak ones
+    // first so that the strong ones lie on top.
+    std::vector<QLineF> batch;
+    for (int level = 0; level < line_levels; ++level)
+        for (const bool positive : {true, false}) {
+            batch.clear();
+            for (const line& l : lines)
+                if ((l.weight > 0) == positive &&
+                    std::min(static_cast<int>(l.share * line_levels), line_levels - 1) == level)
+                    batch.emplace_back(l.from, l.to);
+            if (batch.empty()) continue;
+            const double share = (level + 1.0) / line_levels;
+            QColor c = positive ? positive_weight_colour : negative_weight_colour;
+            c.setAlphaF(static_cast<float>(0.2 + 0.8 * share));
+            p.setPen(QPen(c, 0.5 + (widest_line - 0.5) * share));
+            p.drawLines(batch.data(), static_cast<int>(batch.size()));
+        }
+}
+
 } // namespace
 
 void netdiagramview::show_pattern(int number, int count, std::vector<double> inputs)
@@ -80,7 +129,11 @@ void netdiagramview::clear_pattern()
 void netdiagramview::draw(QPainter& p, const backpropnet* net)
 {
     const QFontMetrics fm = p.fontMetrics();
-    const netactivations copy = net ? netactivations(*net) : netactivations();
+    if (net)
+        copy_.assign(*net);
+    else
+        copy_ = netactivations();
+    const netactivations& copy = copy_;
     if (copy.empty()) {
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
         return;
@@ -117,39 +170,12 @@ void netdiagramview::draw(QPainter& p, const backpropnet* net)
             p.drawText(QRectF(c.x() - 40, pl.area.top() - fm.height(), 80, fm.height()),
                        Qt::AlignCenter, names[k]);
     }
-    p.setRenderHint(QPainter::Antialiasing);
 
-    // The weights first, the nodes over their ends: the strongest
-    // most_lines of them, the strongest drawn last, on top.
-    struct line {
-        double share;
-        double weight;
-        QPointF from, to;
-    };
-    std::vector<line> lines;
-    lines.reserve(most_lines);
-    const double largest = d.largest();
-    for (int k = 0; k < 2; ++k) {
-        const netdiagram::layer& from = d.at(k);
-        const netdiagram::layer& to = d.at(k + 1);
-        for (int s = 0; s < slots_of(from); ++s)
-            for (int r = 0; r < to.nodes; ++r) {
-                const double w = d.edge(k, s, r);
-                const double share = largest > 0 ? std::fabs(w) / largest : 0.0;
-                if (share < least_share) continue;
-                lines.push_back(
-                    {share, w, pl.centre(k, s, slots_of(from)), pl.centre(k + 1, r, slots_of(to))});
-            }
-    }
-    std::sort(lines.begin(), lines.end(),
-              [](const line& a, const line& b) { return a.share > b.share; });
-    if (lines.size() > most_lines) lines.resize(most_lines);
-    for (auto l = lines.rbegin(); l != lines.rend(); ++l) {
-        QColor c = l->weight > 0 ? positive_weight_colour : negative_weight_colour;
-        c.setAlphaF(static_cast<float>(0.2 + 0.8 * l->share));
-        p.setPen(QPen(c, 0.5 + (widest_line - 0.5) * l->share));
-        p.drawLine(l->from, l->to);
-    }
+    // The weights first, the nodes over their ends.
+    draw_weights(p, d, pl);
+    // Lines aliased (wide antialiased lines cost tens of microseconds each),
+    // the nodes and their text smooth.
+    p.setRenderHint(QPainter::Antialiasing);
     const bool labels =
         pl.node >= fm.height() * 1.5 && pl.node >= fm.horizontalAdvance(QStringLiteral("0.00")) + 2;
     for (int k = 0; k < 3; ++k) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cachedpane.hpp"
+#include "netactivations.hpp"
 
 // The pane's colours, named so that tests can find what was painted.
 inline const QColor positive_weight_colour{200, 40, 30};
@@ -45,4 +46,5 @@ private:
         std::vector<double> inputs;
     };
     std::optional<selection> pattern_;
+    netactivations copy_; // the weights drawn, its storage kept between drawings
 };

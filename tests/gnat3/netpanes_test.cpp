@@ -305,6 +305,36 @@ private slots:
         QCOMPARE(diagram.pattern_number(), std::nullopt);
     }
 
+    // Drawing the diagram and the decision map leaves every neuron of the
+    // network as it was: a run's next learning step reads those values.
+    void drawingleavesthenetworkalone()
+    {
+        new_net(2, 3, 1);
+        backpropnet& net = *work().network();
+        dynavec input(2);
+        input.put(1, 0.25);
+        input.put(2, 0.75);
+        net.run(input);
+        const auto state = [&net] {
+            std::vector<double> v;
+            for (std::int16_t i = 1; i <= net.count(); ++i) {
+                const neuron& m = net.neuron_at(i);
+                v.insert(v.end(), {m.activation, m.newoutput, m.output, m.delta});
+            }
+            return v;
+        };
+        const std::vector<double> before = state();
+        window->diagram_pane()->show_pattern(0, 1, {1.0, 0.0});
+        for (QWidget* pane : {static_cast<QWidget*>(window->diagram_pane()),
+                              static_cast<QWidget*>(window->decision_pane())}) {
+            pane->resize(300, 160);
+            QVERIFY(!pane->grab().isNull());
+        }
+        QVERIFY(window->diagram_pane()->drawings() >= 1);
+        QVERIFY(window->decision_pane()->drawings() >= 1);
+        QVERIFY(state() == before);
+    }
+
     // During a run only the network tab in front draws, and it draws again
     // as the weights change; the one behind draws once it comes forward.
     void onlythepaneinfrontdrawsduringarun()
