@@ -51,7 +51,7 @@ void errorcurve::keep(point p)
     untilkept_ = until_next_on_stride();
 }
 
-void errorcurve::begin_run()
+void errorcurve::begin_run(bool marked)
 {
     // A second start with no epoch since (the Train before failed to read
     // its files) is the same start.
@@ -63,7 +63,7 @@ void errorcurve::begin_run()
         points_.push_back(latest_);
         untilkept_ = until_next_on_stride();
     }
-    add_bounded(runstarts_, epochs_ + 1);
+    if (marked) add_bounded(runstarts_, epochs_ + 1);
     ++generation_;
 }
 

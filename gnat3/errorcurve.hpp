@@ -41,9 +41,10 @@ public:
     void clear();
     // A new Train on the same network: its epochs go on after the last one
     // appended, whose point is kept (it is where the run before ended), and
-    // the epoch it begins at is remembered. A Train that appended nothing
-    // before the next one began leaves a single start.
-    void begin_run();
+    // the epoch it begins at is remembered, unless it is not marked (One
+    // Epoch's steps would fill the curve with marks). A Train that appended
+    // nothing before the next one began leaves a single start.
+    void begin_run(bool marked = true);
     // The next epoch's summed error: a store and a count down, no allocation
     // (the loop calls it once per epoch).
     void append(double error) { append(point{0, error}); }

@@ -38,7 +38,9 @@ void session::train(std::int32_t epochs)
     epochlimit_ = epochs;
     set_state(runstate::training);
     host_.showstatus("Training");
-    curve_.begin_run(); // a new network or file clears it; a new Train goes on from the last
+    // A new network or file clears the curve; a new Train goes on from the
+    // last, marked where it began unless it is One Epoch's single step.
+    curve_.begin_run(epochs != 1);
     curve_.set_max_error(trainparams_.maxerror);
     const bool trained = trainnet(patterncount);
     if (files_.log_written()) {

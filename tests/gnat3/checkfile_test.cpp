@@ -237,6 +237,14 @@ private slots:
         QCOMPARE(closedlog(), trained);
         QCOMPARE(window->menu_item(ownitem_id::train_epoch)->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_E));
+        // Steps go on along the curve without a mark each.
+        const std::size_t starts = work().curve().run_starts().size();
+        script->choose_file_with({path("steps.log"), true});
+        window->command(menu_id::log_file);
+        window->command(ownitem_id::train_epoch);
+        window->command(ownitem_id::train_epoch);
+        QCOMPARE(work().curve().run_starts().size(), starts);
+        QCOMPARE(work().curve().epochs(), 3);
     }
 
     // Export curve writes a row per epoch with both errors, and the check
