@@ -43,6 +43,16 @@ double resultstable::summed_error() const
     return sum;
 }
 
+double resultstable::mean_squared_error() const
+{
+    double squares = 0.0;
+    std::size_t count = 0;
+    for (const row& r : rows_)
+        for (std::size_t k = 0; k < r.outputs.size() && k < r.desired.size(); ++k, ++count)
+            squares += (r.desired[k] - r.outputs[k]) * (r.desired[k] - r.outputs[k]);
+    return count == 0 ? 0.0 : squares / double(count);
+}
+
 int resultstable::chosen_class(const row& r)
 {
     if (r.outputs.empty()) return 0;

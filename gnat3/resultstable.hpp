@@ -32,6 +32,9 @@ public:
     static double error(const row& r);
     // The same over every row.
     double summed_error() const;
+    // The mean of (desired - output)^2 over every output of every row: the
+    // unit other tools report.
+    double mean_squared_error() const;
     // 1-based class numbers; 0 when there is none.
     static int chosen_class(const row& r);
     static int desired_class(const row& r);

@@ -216,6 +216,10 @@ void resultsview::show_results(const QString& title, const resultstable& results
     QString text = title + QStringLiteral(": ") +
                    qt_text(format_int(static_cast<long long>(rows.size()), 0)) +
                    QStringLiteral(" patterns");
+    if (desired && !rows.empty())
+        text += QStringLiteral(", summed error %1 (mean squared %2)")
+                    .arg(qt_text(format_real(results.summed_error(), 0, 4)),
+                         qt_text(format_real(results.mean_squared_error(), 0, 6)));
     if (classes && desired && !rows.empty()) {
         const std::size_t right = results.classified_right();
         text += QStringLiteral(", classified right: %1 of %2 (%3%)")

@@ -16,6 +16,7 @@
 #include "core/random.hpp"
 #include "errorcurveview.hpp"
 #include "ids.hpp"
+#include "resultstable.hpp"
 #include "resultsview.hpp"
 #include "windowfixture.hpp"
 
@@ -201,6 +202,17 @@ private slots:
         l = view.curve_layout();
         QVERIFY(l.errors.top == 2);
         QVERIFY(l.errors.bottom >= -2);
+    }
+
+    // The results give the mean squared error beside the summed error.
+    void resultsgivethemeansquarederror()
+    {
+        resultstable t;
+        t.add({{0.0}, {1.0, 0.0}, {0.5, 0.5}});
+        t.add({{1.0}, {0.0, 1.0}, {0.0, 1.0}});
+        QCOMPARE(t.summed_error(), 1.0);
+        QCOMPARE(t.mean_squared_error(), 0.125); // (0.25 + 0.25 + 0 + 0) / 4
+        QCOMPARE(resultstable().mean_squared_error(), 0.0);
     }
 
     // Random shuffles each epoch from the toolkit's generator: the same seed

@@ -606,7 +606,7 @@ private slots:
         QTest::newRow("one output with desired")
             << 2 << 1 << "t\r\n2\r\n0 1 1\r\n1 1 0\r\n"
             << QStringList{"Pattern", "Inputs", "Desired", "Outputs", "Error"} << "0.000 1.000"
-            << ": 2 patterns";
+            << ": 2 patterns, summed error ";
         QTest::newRow("classes without desired")
             << 2 << 3 << "t\r\n2\r\n0.5 1\r\n1 0\r\n"
             << QStringList{"Pattern", "Chosen", "Outputs", "Inputs"} << "0.500 1.000"
@@ -641,6 +641,8 @@ private slots:
         if (summarytail.isEmpty())
             QVERIFY2(summary().contains(QStringLiteral("classified right: ")),
                      qPrintable(summary()));
+        else if (summarytail.endsWith(QLatin1Char(' ')))
+            QVERIFY2(summary().contains(summarytail), qPrintable(summary()));
         else
             QVERIFY2(summary().endsWith(summarytail), qPrintable(summary()));
     }
