@@ -159,6 +159,9 @@ private:
     // The results (windowresults.cpp): File > Export results... writes them
     // as CSV; the results and confusion panes export themselves as pictures.
     void export_results();
+    // Writes an export's text to path, replacing a file there only once it
+    // is whole; a failure is told in a box under caption.
+    bool write_export(const QString& caption, const std::string& path, const std::string& text);
 
     // Shows a file in the desktop's editor, or else in a window of our own
     // (editable: with Save).

@@ -2,8 +2,6 @@
 // closely: Check file and its Close, Stop at best check network, One Epoch
 // and Export curve.
 
-#include <QSaveFile>
-
 #include "bestdialog.hpp"
 #include "checkpanel.hpp"
 #include "curveexport.hpp"
@@ -49,17 +47,8 @@ void neuralnetwindow::export_curve()
     }
     std::string chosen = "*.csv";
     if (!chooser_.choose(this, filedialogkind::save, filechooser::exports, chosen)) return;
+    if (!write_export(QStringLiteral("Export curve"), chosen, curve_csv(session_.curve()))) return;
     chooser_.remember(filechooser::exports, chosen);
-    const std::string text = curve_csv(session_.curve());
-    QSaveFile file(qt_text(chosen));
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) ==
-                             static_cast<qint64>(text.size()) &&
-                         file.commit();
-    if (!written) {
-        reporterror("Could not write the error curve to " + chosen);
-        return;
-    }
     showstatus("Error curve written to " + chosen);
 }
 

@@ -1,8 +1,6 @@
 // The main window's results: shown with the data file's class names,
 // exported as CSV, and the panes that show them exported as pictures.
 
-#include <QSaveFile>
-
 #include "confusionview.hpp"
 #include "neuralnetwindow.hpp"
 #include "paneexport.hpp"
@@ -10,6 +8,7 @@
 #include "qtstrings.hpp"
 #include "resultscsv.hpp"
 #include "resultsview.hpp"
+#include "stream/replacefile.hpp"
 
 void neuralnetwindow::show_results(std::string_view title, const resultstable& results)
 {
@@ -31,19 +30,21 @@ void neuralnetwindow::export_results()
     }
     std::string name = "*.csv";
     if (!chooser_.choose(this, filedialogkind::save, filechooser::exports, name)) return;
-    const std::string text = results_csv(results);
-    // Written whole or not at all: a failed write keeps the file that was there.
-    QSaveFile file(qt_text(name));
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        prompts_->message(this, QStringLiteral("Export results"),
-                          QStringLiteral("Could not write %1: %2")
-                              .arg(qt_text(name), file.errorString()),
-                          boxicon::exclamation, boxbuttons::ok);
-        return;
-    }
+    if (!write_export(QStringLiteral("Export results"), name, results_csv(results))) return;
     chooser_.remember(filechooser::exports, name);
     showstatus("Results written to " + name);
+}
+
+bool neuralnetwindow::write_export(const QString& caption, const std::string& path,
+                                   const std::string& text)
+{
+    // Written whole or not at all: a failed write keeps the file that was there.
+    const replace_result written = replace_file(
+        path, [&text](filestream& s) { s.write(text.data(), text.size()); });
+    if (written.ok) return true;
+    prompts_->message(this, caption,
+                      QStringLiteral("Could not write %1: %2")
+                          .arg(qt_text(path), qt_text(written.reason)),
+                      boxicon::exclamation, boxbuttons::ok);
+    return false;
 }
