@@ -50,7 +50,14 @@ void cachedpane::paintEvent(QPaintEvent*)
         image_.fill(palette().window().color());
         QPainter p(&image_);
         p.setFont(font());
-        draw(p, source_ ? source_() : nullptr);
+        if (const backpropnet* net = source_ ? source_() : nullptr)
+            copy_.assign(*net);
+        else
+            copy_ = netactivations();
+        if (copy_.empty())
+            p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
+        else
+            draw(p, copy_);
         stale_ = false;
         ++drawings_;
         const std::int64_t end = clock_.nsecsElapsed();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "netactivations.hpp"
+
 class backpropnet;
 
 // A pane that draws the network into an image and shows that image until
@@ -34,11 +36,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Draws the whole pane (of size()) for net, which may be null.
-    virtual void draw(QPainter& p, const backpropnet* net) = 0;
+    // Draws the whole pane (of size()) for a copy of the network's weights;
+    // without a network the pane says so itself.
+    virtual void draw(QPainter& p, const netactivations& net) = 0;
 
 private:
     std::function<const backpropnet*()> source_;
+    netactivations copy_; // the weights drawn, its storage kept between drawings
     std::uint64_t stamp_ = ~std::uint64_t{0};
     bool stale_ = true;
     QImage image_;

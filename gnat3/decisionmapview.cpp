@@ -79,17 +79,8 @@ const std::vector<resultstable::row>& decisionmapview::patterns(int ninput, int 
     return read_;
 }
 
-void decisionmapview::draw(QPainter& p, const backpropnet* net)
+void decisionmapview::draw(QPainter& p, const netactivations& copy)
 {
-    if (net)
-        copy_.assign(*net);
-    else
-        copy_ = netactivations();
-    const netactivations& copy = copy_;
-    if (copy.empty()) {
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
-        return;
-    }
     if (copy.ninput() != 2) {
         p.drawText(
             rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,

@@ -38,7 +38,7 @@ public:
     QSize sizeHint() const override { return {360, 200}; }
 
 protected:
-    void draw(QPainter& p, const backpropnet* net) override;
+    void draw(QPainter& p, const netactivations& copy) override;
 
 private:
     // The results' patterns, or else the data file's (read again when its
@@ -50,5 +50,4 @@ private:
     bool has_results_ = false;
     std::string readname_; // the data file last read, with its size of network
     std::vector<resultstable::row> read_;
-    netactivations copy_; // the weights drawn, its storage kept between drawings
 };

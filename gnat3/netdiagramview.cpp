@@ -126,18 +126,9 @@ void netdiagramview::clear_pattern()
     invalidate();
 }
 
-void netdiagramview::draw(QPainter& p, const backpropnet* net)
+void netdiagramview::draw(QPainter& p, const netactivations& copy)
 {
     const QFontMetrics fm = p.fontMetrics();
-    if (net)
-        copy_.assign(*net);
-    else
-        copy_ = netactivations();
-    const netactivations& copy = copy_;
-    if (copy.empty()) {
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
-        return;
-    }
     const netdiagram d(copy, pattern_ ? &pattern_->inputs : nullptr);
     QString head =
         pattern_ ? QStringLiteral("Pattern %1 of %2").arg(pattern_->number + 1).arg(pattern_->count)

@@ -37,7 +37,7 @@ public:
     QSize sizeHint() const override { return {360, 200}; }
 
 protected:
-    void draw(QPainter& p, const backpropnet* net) override;
+    void draw(QPainter& p, const netactivations& copy) override;
 
 private:
     struct selection {
@@ -46,5 +46,4 @@ private:
         std::vector<double> inputs;
     };
     std::optional<selection> pattern_;
-    netactivations copy_; // the weights drawn, its storage kept between drawings
 };
