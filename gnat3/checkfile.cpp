@@ -7,7 +7,6 @@
 #include "patternlines.hpp"
 #include "runerrors.hpp"
 #include "textfiles/ioresult.hpp"
-#include "textfiles/numformat.hpp"
 #include "textfiles/patternread.hpp"
 #include "textfiles/textopen.hpp"
 
@@ -48,44 +47,22 @@ stepresult checkfile::load(int ninput, int noutput, const longerlines& use_longe
 {
     declined = false;
     drop_patterns();
-    const std::string unreadable = "Error reading the check file " + name_ + " !";
+    const std::string heading = "Error reading the check file " + name_ + " !";
     textfile file;
     if (openread(file, name_) != 0) {
         ioresult();
         return stepresult::failed("Could not open the check file " + name_);
     }
-    take_run_error();
-    file.readln();
-    file.readln();
-    const std::int16_t count = countlines(file); // reopens the file at its first line
-    file.readln();
-    file.readln();
-    if (take_run_error() != 0) {
+    const auto close = [&file] {
         file.close();
-        ioresult();
-        return stepresult::failed(unreadable);
-    }
-    std::optional<std::string> refusal;
-    if (count == 0) refusal = "It holds no patterns.";
-    if (count > max_pattern_lines)
-        refusal = "It holds more than " + format_int(max_pattern_lines, 0) + " patterns.";
-    std::optional<patternshape> shape;
-    if (!refusal) {
-        shape = measure_patterns(name_, count, ninput + noutput, ninput + noutput);
-        if (!shape)
-            refusal = "";
-        else
-            refusal = shape_refusal(*shape, ninput, noutput, true);
-    }
-    if (!refusal && shape->longline != 0 &&
-        !use_longer(longer_lines_question(*shape, name_, ninput, noutput)))
-        declined = true;
-    if (refusal || declined) {
-        file.close();
-        ioresult();
-        return declined ? stepresult::done()
-                        : stepresult::failed(refusal->empty() ? unreadable
-                                                              : unreadable + " " + *refusal);
+        ioresult(); // a file read from has nothing to lose on closing
+    };
+    std::int16_t count = 0;
+    auto why = count_pattern_lines(file, count);
+    if (!why) why = pattern_shape_problem(name_, count, ninput, noutput, true, use_longer, declined);
+    if (why || declined) {
+        close();
+        return declined ? stepresult::done() : pattern_file_refused(heading, *why);
     }
     std::unique_ptr<dynamat> io;
     try {
@@ -94,16 +71,14 @@ stepresult checkfile::load(int ninput, int noutput, const longerlines& use_longe
         desired_ = std::make_unique<dynamat>(count, static_cast<std::int16_t>(noutput));
     } catch (const std::bad_alloc&) {
         drop_patterns();
-        file.close();
-        ioresult();
+        close();
         return stepresult::failed("Insufficient memory");
     }
     const std::int16_t read = readmatrix(file, *io);
-    file.close();
-    ioresult();
+    close();
     if (read != 0 || take_run_error() != 0) {
         drop_patterns();
-        return stepresult::failed(unreadable);
+        return pattern_file_refused(heading, "");
     }
     for (std::int16_t i = 1; i <= count; ++i) {
         for (std::int16_t j = 1; j <= ninput; ++j)

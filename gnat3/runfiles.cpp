@@ -148,20 +148,31 @@ stepresult runfiles::rewind_data()
     return stepresult::failed("Could not open the data file " + datafilename_);
 }
 
-stepresult runfiles::count_patterns(std::int16_t& count)
+stepresult pattern_file_refused(const std::string& heading, const std::string& why)
+{
+    return stepresult::failed(why.empty() ? heading : heading + " " + why);
+}
+
+std::optional<std::string> count_pattern_lines(textfile& f, std::int16_t& count)
 {
     // The title line and the parameter line come before the patterns.
     take_run_error();
-    datafile_.readln();
-    datafile_.readln();
-    count = countlines(datafile_);
-    datafile_.readln();
-    datafile_.readln();
-    if (take_run_error() != 0) return stepresult::failed("Error reading datafile !");
+    f.readln();
+    f.readln();
+    count = countlines(f); // reopens the file at its first line
+    f.readln();
+    f.readln();
+    if (take_run_error() != 0) return std::string();
+    if (count == 0) return "It holds no patterns.";
     if (count > max_pattern_lines)
-        return stepresult::failed("Error reading datafile ! It holds more than " +
-                                  format_int(max_pattern_lines, 0) + " patterns.");
-    return stepresult::done();
+        return "It holds more than " + format_int(max_pattern_lines, 0) + " patterns.";
+    return std::nullopt;
+}
+
+stepresult runfiles::count_patterns(std::int16_t& count)
+{
+    const auto why = count_pattern_lines(datafile_, count);
+    return why ? pattern_file_refused("Error reading datafile !", *why) : stepresult::done();
 }
 
 stepresult runfiles::read_patterns(dynamat& m, bool strict)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,15 @@ private:
     explicit stepresult(std::string reason) : reason_(std::move(reason)) {}
     std::string reason_; // empty when done
 };
+
+// A pattern file refused: the heading ("Error reading datafile !") and,
+// where it is known, why ("It holds no patterns.").
+stepresult pattern_file_refused(const std::string& heading, const std::string& why);
+
+// Counts the pattern lines of f, which stands at its first line, and leaves
+// it at its first pattern: none when there are some and not too many, or else
+// why not ("" when the file could not be read).
+std::optional<std::string> count_pattern_lines(textfile& f, std::int16_t& count);
 
 // Whether a and b name the same existing file (through links too).
 bool same_file(const std::string& a, const std::string& b);
@@ -84,8 +94,8 @@ public:
     std::string in_use(const std::string& path) const;
     // Reopens the data file at its first line.
     stepresult rewind_data();
-    // The data file's pattern count, read from its first line; the file is
-    // left at its first pattern.
+    // The data file's pattern count, read from its first line (refused when
+    // there are none or too many); the file is left at its first pattern.
     stepresult count_patterns(std::int16_t& count);
     // Fills m from the data file; strict refuses a token that is no number.
     stepresult read_patterns(dynamat& m, bool strict);

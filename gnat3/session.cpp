@@ -329,10 +329,14 @@ bool session::open_patterns(int needed, std::int16_t& count)
     if (!files_.report(files_.open_data())) return false;
     stepresult r = files_.rewind_data();
     if (r.ok()) r = files_.count_patterns(count);
-    if (r.ok() && count == 0)
-        r = stepresult::failed("Error reading datafile ! It holds no patterns.");
     bool declined = false;
-    if (r.ok()) r = check_shape(count, needed, declined);
+    if (r.ok()) {
+        const bool training = needed == net_->ninput + net_->noutput;
+        if (const auto why = pattern_shape_problem(files_.datafilename(), count, net_->ninput,
+                                                   net_->noutput, training, use_longer_lines(),
+                                                   declined))
+            r = pattern_file_refused("Error reading datafile !", *why);
+    }
     if (declined) {
         files_.give_up_data();
         return false;
@@ -346,19 +350,11 @@ bool session::open_patterns(int needed, std::int16_t& count)
     return true;
 }
 
-stepresult session::check_shape(std::int16_t count, int needed, bool& declined)
+std::function<bool(const std::string&)> session::use_longer_lines()
 {
-    const int ninput = net_->ninput, noutput = net_->noutput;
-    const auto shape = measure_patterns(files_.datafilename(), count, needed, ninput + noutput);
-    if (!shape) return stepresult::failed("Error reading datafile !");
-    const bool training = needed == ninput + noutput;
-    if (auto refusal = shape_refusal(*shape, ninput, noutput, training))
-        return stepresult::failed("Error reading datafile ! " + *refusal);
-    if (shape->longline != 0)
-        declined =
-            !host_.confirm("More numbers than the network takes",
-                           longer_lines_question(*shape, files_.datafilename(), ninput, noutput));
-    return stepresult::done();
+    return [this](const std::string& question) {
+        return host_.confirm("More numbers than the network takes", question);
+    };
 }
 
 void session::stop()

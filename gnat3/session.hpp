@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -176,9 +177,9 @@ private:
     // line (a longer line is used in part only when the user agrees). On a
     // refusal the user was told and the status says "Error".
     bool open_patterns(int needed, std::int16_t& count);
-    // The pattern lines against the network; declined when the user chose
-    // not to use longer lines in part.
-    stepresult check_shape(std::int16_t count, int needed, bool& declined);
+    // Asks the user whether pattern lines longer than the network takes may
+    // be used in part.
+    std::function<bool(const std::string&)> use_longer_lines();
     // Reads the check file's patterns, when one is chosen; on a refusal the
     // user was told and the status says "Error".
     bool load_check();

@@ -69,10 +69,7 @@ bool session::load_check()
         return false;
     }
     bool declined = false;
-    const auto use_longer = [this](const std::string& question) {
-        return host_.confirm("More numbers than the network takes", question);
-    };
-    const stepresult r = check_.load(net_->ninput, net_->noutput, use_longer, declined);
+    const stepresult r = check_.load(net_->ninput, net_->noutput, use_longer_lines(), declined);
     if (r.ok() && !declined) return true;
     files_.give_up_data();
     if (!declined) {
