@@ -39,7 +39,7 @@ viewpanes::viewpanes(const session& work, std::function<std::uint64_t()> stamp, 
     network_->addTab(weights_, QStringLiteral("Weights"));
     network_->addTab(diagram_, QStringLiteral("Diagram"));
     network_->addTab(decision_, QStringLiteral("Decision map"));
-    // A pane in tabs keeps its least room; its tabs add their bar to it.
+    // Every pane keeps its least room; a tab group adds its bar to its panes'.
     for (QWidget* pane : std::initializer_list<QWidget*>{curve_, weights_, diagram_, decision_,
                                                          results_, confusion_})
         pane->setMinimumSize(least_pane_size);
