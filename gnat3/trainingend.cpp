@@ -8,9 +8,12 @@ std::string number(double x) { return format_real(x, 0, 4); }
 std::string small_number(double x) { return format_real(x, 0, 6); }
 std::string count(std::int32_t n) { return format_int(n, 0); }
 
+// The last epoch's errors as training met them, which the results (the
+// trained network's answers afterwards) need not repeat.
 std::string errors(double summed, double mse)
 {
-    return "summed error " + number(summed) + " (mean squared " + small_number(mse) + ")";
+    return "the epoch's summed error " + number(summed) + " (mean squared " + small_number(mse) +
+           ")";
 }
 
 } // namespace
@@ -28,7 +31,7 @@ std::string describe(const trainingend& end)
     std::string text;
     switch (end.cause) {
     case stopcause::maxerror:
-        text = at + "the " + errors(end.error, end.mse) + " fell below the maximum error " +
+        text = at + errors(end.error, end.mse) + " fell below the maximum error " +
                number(end.maxerror) + ".";
         break;
     case stopcause::iterations:

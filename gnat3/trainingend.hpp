@@ -31,8 +31,8 @@ struct trainingend {
     std::optional<checkfigures> check;
 };
 
-// "Stopped at epoch 40: the summed error 0.0981 (mean squared 0.00241) fell
-// below the maximum error 0.1." and the like; with a check file a second
+// "Stopped at epoch 40: the epoch's summed error 0.0981 (mean squared
+// 0.002410) fell below the maximum error 0.1000." and the like; with a check file a second
 // sentence gives its figures.
 std::string describe(const trainingend& end);
 
