@@ -32,8 +32,8 @@ struct trainingend {
 };
 
 // "Stopped at epoch 40: the epoch's summed error 0.0981 (mean squared
-// 0.002410) fell below the maximum error 0.1000." and the like; with a check file a second
-// sentence gives its figures.
+// 0.002410) fell below the maximum error 0.1000." and the like; with a
+// check file a second sentence gives its figures.
 std::string describe(const trainingend& end);
 
 // The check figures as the results and the window show them: "check error
