@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <functional>
 
-#include "errorcurve.hpp"
+#include "training/errorcurve.hpp"
 
 class QLabel;
 class QLineEdit;

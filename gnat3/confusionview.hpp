@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "confusiontable.hpp"
+#include "training/confusiontable.hpp"
 
 class QLabel;
 class QTableWidget;

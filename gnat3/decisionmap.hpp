@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "resultstable.hpp"
+#include "training/resultstable.hpp"
 
 class netactivations;
 

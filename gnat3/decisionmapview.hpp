@@ -7,7 +7,7 @@
 
 #include "cachedpane.hpp"
 #include "netactivations.hpp"
-#include "resultstable.hpp"
+#include "training/resultstable.hpp"
 
 // The colour of class n (1-based) on the plane (light) and as a pattern's
 // dot (strong); classes past the palette's end take its colours again.

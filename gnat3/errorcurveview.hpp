@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "errorcurve.hpp"
+#include "training/errorcurve.hpp"
 
 // The powers of ten at the bottom and top of the error axis (bottom < top).
 struct decaderange {

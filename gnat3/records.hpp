@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "training/newnetwork.hpp"
+
 // The transfer records of the parameter dialogs. A dialog's fields read and
 // write their slots in field order, each slot as wide as its field says, so
 // the member order and widths below are part of the dialogs' contract.
@@ -16,11 +18,11 @@ struct netspec {
 };
 
 struct trainparams {
-    double learnrate = 0.5;
-    double momentum = 0.8;
+    double learnrate = default_learnrate;
+    double momentum = default_momentum;
     double epochsize = 0.0; // edited and kept, used nowhere
-    double maxerror = 0.1;
-    std::int32_t maxiterations = 20000;
+    double maxerror = default_maxerror;
+    std::int32_t maxiterations = default_maxiterations;
 };
 
 // Check states (1 checked, 0 not): hidden tanh, sigmoid, linear, then output

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "resultstable.hpp"
+#include "training/resultstable.hpp"
 
 class QCheckBox;
 class QLabel;

@@ -2,12 +2,13 @@
 
 #include <sys/stat.h>
 
-#include "runerrors.hpp"
+#include "training/runerrors.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/patternread.hpp"
 #include "textfiles/runerror.hpp"
 #include "textfiles/textopen.hpp"
+#include "training/patterncheck.hpp"
 
 namespace {
 
@@ -153,26 +154,10 @@ stepresult pattern_file_refused(const std::string& heading, const std::string& w
     return stepresult::failed(why.empty() ? heading : heading + " " + why);
 }
 
-std::optional<std::string> count_pattern_lines(textfile& f, std::int16_t& count)
-{
-    // The title line and the parameter line come before the patterns.
-    take_run_error();
-    f.readln();
-    f.readln();
-    count = countlines(f); // reopens the file at its first line
-    f.readln();
-    f.readln();
-    if (take_run_error() != 0) return std::string();
-    if (count == 0) return "It holds no patterns.";
-    if (count > max_pattern_lines)
-        return "It holds more than " + format_int(max_pattern_lines, 0) + " patterns.";
-    return std::nullopt;
-}
-
 stepresult runfiles::count_patterns(std::int16_t& count)
 {
-    const auto why = count_pattern_lines(datafile_, count);
-    return why ? pattern_file_refused("Error reading datafile !", *why) : stepresult::done();
+    const patterncheck looked = count_pattern_lines(datafile_, count);
+    return looked.ok() ? stepresult::done() : pattern_file_refused("Error reading datafile !", looked.why());
 }
 
 stepresult runfiles::read_patterns(dynamat& m, bool strict)

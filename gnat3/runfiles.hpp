@@ -28,11 +28,6 @@ private:
 // where it is known, why ("It holds no patterns.").
 stepresult pattern_file_refused(const std::string& heading, const std::string& why);
 
-// Counts the pattern lines of f, which stands at its first line, and leaves
-// it at its first pattern: none when there are some and not too many, or else
-// why not ("" when the file could not be read).
-std::optional<std::string> count_pattern_lines(textfile& f, std::int16_t& count);
-
 // Whether a and b name the same existing file (through links too).
 bool same_file(const std::string& a, const std::string& b);
 
@@ -100,6 +95,8 @@ public:
     // Fills m from the data file; strict refuses a token that is no number.
     stepresult read_patterns(dynamat& m, bool strict);
 
+    // The data file, open at the step the command has reached.
+    textfile& datafile() { return datafile_; }
     // The log of the command under way.
     textfile& log() { return logfile_; }
     // True while every log write of this command succeeded; otherwise tells

@@ -12,9 +12,11 @@
 
 #include "core/neterror.hpp"
 #include "networkfiles/networkfile.hpp"
-#include "patternlines.hpp"
-#include "resultstable.hpp"
-#include "runerrors.hpp"
+#include "training/newnetwork.hpp"
+#include "training/patternlines.hpp"
+#include "training/responselog.hpp"
+#include "training/resultstable.hpp"
+#include "training/runerrors.hpp"
 #include "stream/replacefile.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
@@ -23,10 +25,7 @@
 namespace {
 
 constexpr const char* net_pattern = "*.ann";
-constexpr double new_rate = 0.5, new_momentum = 0.5;
-constexpr double new_shake = 0.1;
 constexpr double shake_amplitude = 1.5;
-constexpr std::int16_t log_width = 80;
 
 // A name that still holds a wildcard is a dialog pattern, not a file the user
 // named: saving must not create a file called "*.ann".
@@ -39,26 +38,6 @@ bool is_wildcard_name(const std::string& name)
 replace_result write_no_network(const std::string& path)
 {
     return replace_file(path, [](filestream& s) { s.put_i16(0); });
-}
-
-// One row of the results: the pattern just run and the answer.
-resultstable::row result_row(const dynavec& input, const backpropnet& net,
-                             std::vector<double> desired)
-{
-    resultstable::row r;
-    for (std::int16_t k = 1; k <= input.count(); ++k)
-        r.inputs.push_back(input.get(k));
-    for (const neuron* o : *net.outfield)
-        r.outputs.push_back(o->output);
-    r.desired = std::move(desired);
-    return r;
-}
-
-// The outputs of the output field in field order, as 8:3.
-void write_response(textfile& log, const backpropnet& net)
-{
-    for (const neuron* o : *net.outfield)
-        log.write(format_real(o->output, 8, 3));
 }
 
 } // namespace
@@ -94,21 +73,11 @@ bool session::make_network()
     // own, and an earlier one comes back when it succeeds.
     const std::int16_t earlier = neterror;
     neterror = 0;
-    try {
-        net_ = std::make_unique<backpropnet>(static_cast<std::int16_t>(netspec_.incount),
-                                             static_cast<std::int16_t>(netspec_.hiddencount),
-                                             static_cast<std::int16_t>(netspec_.outcount), new_rate,
-                                             new_momentum);
-    } catch (const std::bad_alloc&) {
-        net_.reset();
-        neterror = neterror_no_space;
-    }
-    if (neterror != 0) {
-        net_.reset();
-        return false;
-    }
+    net_ = make_new_network(static_cast<std::int16_t>(netspec_.incount),
+                            static_cast<std::int16_t>(netspec_.hiddencount),
+                            static_cast<std::int16_t>(netspec_.outcount));
+    if (!net_) return false;
     neterror = earlier;
-    net_->shake(new_shake);
     return true;
 }
 
@@ -229,31 +198,6 @@ void session::pump_now()
     nextpump_ = coarse_clock() + pump_interval;
 }
 
-void session::log_response(dynamat& inputs, const dynamat& desired)
-{
-    textfile& log = files_.log();
-    writetitle(log, "Network response: ");
-    resultstable results;
-    for (std::int16_t i = 1; i <= inputs.nrows(); ++i) {
-        dynavec* input = nullptr;
-        inputs.getrow(i, input);
-        net_->run(*input);
-        std::vector<double> wanted;
-        for (std::int16_t j = 1; j <= desired.ncols(); ++j)
-            wanted.push_back(desired.get(i, j));
-        results.add(result_row(*input, *net_, std::move(wanted)));
-        log.write(" inputvec  :");
-        writevector(log, log_width, *input);
-        log.write(" response : ");
-        write_response(log, *net_);
-        log.writeln();
-        if (!files_.log_written()) return;
-    }
-    host_.show_results("Train on " + files_.datafilename(), results);
-    log.flush();
-    files_.log_written();
-}
-
 void session::run()
 {
     // Running the net between the run and the learning step of an epoch
@@ -306,8 +250,7 @@ void session::run_patterns(dynamat& patterns)
                                desired ? (*desired)[static_cast<std::size_t>(i - 1)]
                                        : std::vector<double>{}));
         host_.show_pattern(i);
-        writevector(log, log_width, *input);
-        write_response(log, *net_);
+        write_response(log, *input, *net_, false);
         log.writeln();
         if (!files_.log_written()) return;
     }
@@ -332,10 +275,11 @@ bool session::open_patterns(int needed, std::int16_t& count)
     bool declined = false;
     if (r.ok()) {
         const bool training = needed == net_->ninput + net_->noutput;
-        if (const auto why = pattern_shape_problem(files_.datafilename(), count, net_->ninput,
-                                                   net_->noutput, training, use_longer_lines(),
-                                                   declined))
-            r = pattern_file_refused("Error reading datafile !", *why);
+        const patterncheck looked = check_pattern_shape(files_.datafilename(), count, net_->ninput,
+                                                        net_->noutput, training, use_longer_lines());
+        declined = looked.result() == patterncheck::outcome::declined;
+        if (!looked.ok() && !declined)
+            r = pattern_file_refused("Error reading datafile !", looked.why());
     }
     if (declined) {
         files_.give_up_data();
@@ -350,7 +294,7 @@ bool session::open_patterns(int needed, std::int16_t& count)
     return true;
 }
 
-std::function<bool(const std::string&)> session::use_longer_lines()
+longerlines session::use_longer_lines()
 {
     return [this](const std::string& question) {
         return host_.confirm("More numbers than the network takes", question);

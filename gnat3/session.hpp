@@ -10,12 +10,13 @@
 
 #include "backprop/backpropnet.hpp"
 #include "checkfile.hpp"
-#include "errorcurve.hpp"
+#include "training/errorcurve.hpp"
 #include "netundo.hpp"
 #include "records.hpp"
 #include "runfiles.hpp"
 #include "sessionhost.hpp"
-#include "trainingend.hpp"
+#include "training/patterncheck.hpp"
+#include "training/trainingend.hpp"
 #include "vectors/dynamat.hpp"
 #include "vectors/dynavec.hpp"
 
@@ -27,8 +28,6 @@ enum class runstate {
     stopping, // Stop was pressed: the run ends after the current epoch
 };
 
-class bestnetwork;
-class epochorder;
 
 // How an Open ended.
 enum class openoutcome { opened, unreadable, nonetwork };
@@ -157,19 +156,18 @@ public:
     const errorcurve& curve() const { return curve_; }
 
     // Lets the host handle what is waiting (commands between two patterns of
-    // a training run) at most every few milliseconds; calls in between cost
-    // a clock read at most.
+    // a training run) at most every few milliseconds. The training run calls
+    // it on every few outputs only (trainingwatch::pump_stride): even the
+    // slowest calls (one per pattern of a 999-999-1 net, a few ms apart) then
+    // leave the window answering within a few dozen ms, and the calls
+    // between two passes cost a clock read.
     void pumpmessage()
     {
-        // The clock is read on every eighth call only: even the slowest
-        // calls (one per pattern of a 999-999-1 net, a few ms apart) then
-        // leave the window answering within a few dozen ms.
-        if (--pumpskip_ > 0) return;
-        pumpskip_ = pump_stride;
         if (coarse_clock() >= nextpump_) pump_now();
     }
 
 private:
+    friend class traindriver;
     void set_state(runstate state);
 
     // Opens the data file and checks its patterns before the log is touched:
@@ -179,27 +177,7 @@ private:
     bool open_patterns(int needed, std::int16_t& count);
     // Asks the user whether pattern lines longer than the network takes may
     // be used in part.
-    std::function<bool(const std::string&)> use_longer_lines();
-    // Reads the check file's patterns, when one is chosen; on a refusal the
-    // user was told and the status says "Error".
-    bool load_check();
-    // The training run proper; false when it failed (the user was told).
-    bool trainnet(std::int16_t patterncount);
-    // The epochs until the rule, Stop, the epoch limit or the check file
-    // ends them; false when the log failed.
-    bool train_epochs(dynamat& inputs, const dynamat& desired, dynavec& errors);
-    // Why training ends after this epoch, if it does.
-    std::optional<stopcause> stop_cause(std::int32_t epoch, double error,
-                                        const std::optional<bestnetwork>& best);
-    struct epocherrors {
-        double summed = 0.0;  // of |desired - output|
-        double squares = 0.0; // of (desired - output)^2
-    };
-    // One epoch over the patterns in the order given.
-    epocherrors trainepoch(dynamat& inputs, const dynamat& desired, dynavec& errors,
-                           const epochorder& order);
-    // The answers to every pattern after training, logged and shown.
-    void log_response(dynamat& inputs, const dynamat& desired);
+    longerlines use_longer_lines();
     // Run's answers to every pattern, logged and shown.
     void run_patterns(dynamat& patterns);
 
@@ -213,7 +191,6 @@ private:
         return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
     }
     static constexpr std::int64_t pump_interval = 10'000'000; // ns between two passes
-    static constexpr int pump_stride = 8;
     void pump_now();
 
     sessionhost& host_;
@@ -228,14 +205,12 @@ private:
     runfiles files_;
     ::checkfile check_;
     bestoption stopatbest_;
-    std::int32_t epochlimit_ = 0; // of the Train under way; 0: none
     trainingend end_;
 
     runstate state_ = runstate::idle;
     bool looprunning_ = false;
     std::int32_t epochshown_ = 0; // progress kept for the next event pass
     double errorshown_ = 0.0;
-    int pumpskip_ = 1;          // calls of pumpmessage until the clock is read
     std::int64_t nextpump_ = 0; // coarse clock, ns: the next pass may run from here
     errorcurve curve_;
     netundo undo_;

@@ -3,7 +3,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "confusiontable.hpp"
+#include "training/confusiontable.hpp"
 #include "confusionview.hpp"
 #include "decisionmapview.hpp"
 #include "errorcurveview.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "resultstable.hpp"
+#include "training/resultstable.hpp"
 
 class QString;
 class QTabWidget;

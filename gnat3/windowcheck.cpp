@@ -4,7 +4,7 @@
 
 #include "bestdialog.hpp"
 #include "checkpanel.hpp"
-#include "curveexport.hpp"
+#include "training/curveexport.hpp"
 #include "neuralnetwindow.hpp"
 #include "qtstrings.hpp"
 #include "resultsview.hpp"

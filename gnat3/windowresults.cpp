@@ -4,9 +4,9 @@
 #include "confusionview.hpp"
 #include "neuralnetwindow.hpp"
 #include "paneexport.hpp"
-#include "patternlines.hpp"
+#include "training/patternlines.hpp"
 #include "qtstrings.hpp"
-#include "resultscsv.hpp"
+#include "training/resultscsv.hpp"
 #include "resultsview.hpp"
 #include "stream/replacefile.hpp"
 

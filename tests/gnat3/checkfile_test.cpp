@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "bestdialog.hpp"
-#include "bestnetwork.hpp"
+#include "training/bestnetwork.hpp"
 #include "checkpanel.hpp"
 #include "core/random.hpp"
 #include "errorcurveview.hpp"
 #include "ids.hpp"
-#include "resultstable.hpp"
+#include "training/resultstable.hpp"
 #include "resultsview.hpp"
 #include "windowfixture.hpp"
 

@@ -18,12 +18,12 @@
 #include <QTest>
 #include <optional>
 
-#include "confusiontable.hpp"
+#include "training/confusiontable.hpp"
 #include "confusionview.hpp"
 #include "core/random.hpp"
 #include "ids.hpp"
-#include "patternlines.hpp"
-#include "resultscsv.hpp"
+#include "training/patternlines.hpp"
+#include "training/resultscsv.hpp"
 #include "resultsview.hpp"
 #include "windowfixture.hpp"
 

@@ -12,7 +12,7 @@
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
 #include "ids.hpp"
-#include "runerrors.hpp"
+#include "training/runerrors.hpp"
 #include "textfiles/ioresult.hpp"
 
 std::string read_file(const std::string& path)

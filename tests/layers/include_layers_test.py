@@ -11,10 +11,12 @@ from pathlib import Path
 
 TOOLKIT = Path(os.environ.get("TOOLKIT_DIR", Path(__file__).resolve().parents[2] / "toolkit"))
 
-# Folder -> floor. core and textfiles stand beside each other on floor 3.
+# Folder -> floor. core and textfiles stand beside each other on floor 3; the
+# training run stands on the whole toolkit below it.
 # Anything else (the programs, a path that climbs out with "..") is above
 # the toolkit.
-LAYERS = {"stream": 1, "vectors": 2, "core": 3, "textfiles": 3, "backprop": 4, "networkfiles": 5}
+LAYERS = {"stream": 1, "vectors": 2, "core": 3, "textfiles": 3, "backprop": 4, "networkfiles": 5,
+          "training": 6}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

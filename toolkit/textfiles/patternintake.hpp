@@ -17,6 +17,8 @@
 // "IO MATRIX" (before the split), "DESIRED MATRIX", "INPUT MATRIX", each title
 // on its own line followed by writematrix.
 void split_patterns(textfile& log, dynamat& iomatrix, dynamat& desired);
+// The same split without the log.
+void split_columns(dynamat& iomatrix, dynamat& desired);
 
 // The progress line of a training run: "Event # " + format_int(epoch, 0) +
 // format_real(errsum, 12, 6), then a line end.

@@ -1,4 +1,4 @@
-#include "trainingend.hpp"
+#include "training/trainingend.hpp"
 
 #include "textfiles/numformat.hpp"
 

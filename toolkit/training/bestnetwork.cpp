@@ -1,4 +1,4 @@
-#include "bestnetwork.hpp"
+#include "training/bestnetwork.hpp"
 
 #include <algorithm>
 #include <cmath>

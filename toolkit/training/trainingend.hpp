@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "checkfile.hpp"
+#include "training/checkset.hpp"
 
 // Why a training run ended, with its figures, as the results tell it; the
 // status line keeps its own short texts.

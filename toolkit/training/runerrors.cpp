@@ -1,4 +1,4 @@
-#include "runerrors.hpp"
+#include "training/runerrors.hpp"
 
 #include "textfiles/runerror.hpp"
 

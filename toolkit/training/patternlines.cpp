@@ -1,4 +1,4 @@
-#include "patternlines.hpp"
+#include "training/patternlines.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -161,19 +161,4 @@ std::string longer_lines_question(const patternshape& shape, const std::string& 
            counted(shape.longcount, "number") + "; the network takes " +
            numbers_of(ninput, noutput) + ". Use the first " + std::to_string(ninput + noutput) +
            " numbers of every line?";
-}
-
-std::optional<std::string>
-pattern_shape_problem(const std::string& path, int patterns, int ninput, int noutput,
-                      bool training, const std::function<bool(const std::string&)>& use_longer,
-                      bool& declined)
-{
-    declined = false;
-    const int needed = training ? ninput + noutput : ninput;
-    const auto shape = measure_patterns(path, patterns, needed, ninput + noutput);
-    if (!shape) return std::string();
-    if (auto refusal = shape_refusal(*shape, ninput, noutput, training)) return refusal;
-    if (shape->longline != 0)
-        declined = !use_longer(longer_lines_question(*shape, path, ninput, noutput));
-    return std::nullopt;
 }

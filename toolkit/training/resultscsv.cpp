@@ -1,4 +1,4 @@
-#include "resultscsv.hpp"
+#include "training/resultscsv.hpp"
 
 #include <charconv>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "curveexport.hpp"
+#include "training/curveexport.hpp"
 
 #include <charconv>
 #include <cmath>

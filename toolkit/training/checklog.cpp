@@ -1,4 +1,4 @@
-#include "checklog.hpp"
+#include "training/checklog.hpp"
 
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "errorcurve.hpp"
+#include "training/errorcurve.hpp"
 
 // The error curve as CSV for other programs: a header line, then one row per
 // epoch recorded (the curve keeps every epoch until it holds its most points,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "checkfile.hpp"
+#include "training/checkset.hpp"
 #include "textfiles/textfile.hpp"
 
 // The check file's section of a training log, written only while a check

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,16 +41,6 @@ std::optional<std::string> shape_refusal(const patternshape& shape, int ninput, 
 // The question for lines longer than the network takes, naming the first.
 std::string longer_lines_question(const patternshape& shape, const std::string& path, int ninput,
                                   int noutput);
-
-// The first `patterns` pattern lines of the file at path against a network
-// of ninput inputs and noutput outputs, for Train (training) or Run: none
-// when they serve it, or else why not ("" when the file cannot be read).
-// Lines longer than the network takes are used in part only when use_longer
-// says yes to the question; otherwise declined is set.
-std::optional<std::string>
-pattern_shape_problem(const std::string& path, int patterns, int ninput, int noutput,
-                      bool training, const std::function<bool(const std::string&)>& use_longer,
-                      bool& declined);
 
 // The desired outputs of a pattern file (columns ninput + 1 .. ninput +
 // noutput of each pattern line), when every one of the first `patterns`

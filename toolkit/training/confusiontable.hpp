@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "resultstable.hpp"
+#include "training/resultstable.hpp"
 
 // How the patterns of one Train or Run fall between the desired class and
 // the class the network chose: counts with the desired class in rows and the

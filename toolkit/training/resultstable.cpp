@@ -1,4 +1,4 @@
-#include "resultstable.hpp"
+#include "training/resultstable.hpp"
 
 #include <algorithm>
 #include <cmath>

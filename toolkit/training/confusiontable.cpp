@@ -1,4 +1,4 @@
-#include "confusiontable.hpp"
+#include "training/confusiontable.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "resultstable.hpp"
+#include "training/resultstable.hpp"
 
 // The results as a CSV text for a spreadsheet or a script: a header line,
 // then one line per pattern in file order with its inputs, desired outputs

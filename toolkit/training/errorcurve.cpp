@@ -1,4 +1,4 @@
-#include "errorcurve.hpp"
+#include "training/errorcurve.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,162 @@
+#include "training/trainingrun.hpp"
+
+#include <cmath>
+#include <new>
+#include <optional>
+
+#include "backprop/backpropnet.hpp"
+#include "textfiles/logwrite.hpp"
+#include "textfiles/patternintake.hpp"
+#include "training/bestnetwork.hpp"
+#include "training/checklog.hpp"
+#include "training/responselog.hpp"
+
+namespace {
+
+constexpr std::int32_t epochs_per_event = 5; // an "Event # " line every fifth epoch
+constexpr double start_error = 9999.0;       // shown before the first epoch
+
+} // namespace
+
+epocherrors train_epoch(backpropnet& net, dynamat& inputs, const dynamat& desired,
+                        dynavec& errors, const epochorder& order, trainingwatch& watch)
+{
+    const neuronfield& outputs = *net.outfield;
+    const std::int16_t patterncount = inputs.nrows();
+    const auto noutput = static_cast<std::int16_t>(outputs.count());
+    double* e = errors.data();
+    epocherrors sums;
+    if (patterncount < 1) return sums;
+    int pumpskip = trainingwatch::pump_stride;
+    net.run(inputs.row(order.at(1)));
+    for (std::int16_t i = 1; i <= patterncount; ++i) {
+        const double* wanted = desired.row(order.at(i)).data();
+        for (std::int16_t j = 0; j < noutput; ++j) {
+            if (--pumpskip == 0) {
+                pumpskip = trainingwatch::pump_stride;
+                watch.pump();
+            }
+            const double d = wanted[j] - outputs.at(j)->output;
+            sums.summed += std::fabs(d);
+            sums.squares += d * d;
+            e[j] = d;
+        }
+        // Each pattern's learning step and the next one's run in one pass.
+        if (i < patterncount)
+            net.learn_then_run(errors, inputs.row(order.at(static_cast<std::int16_t>(i + 1))));
+        else
+            net.learn(errors);
+    }
+    return sums;
+}
+
+namespace {
+
+// Why training ends after this epoch, if it does; a stop request is logged.
+std::optional<stopcause> stop_cause(bool stoprequest, std::int32_t epoch, double error,
+                                    const trainingsettings& settings,
+                                    const std::optional<bestnetwork>& best, textfile* log,
+                                    trainingwatch& watch)
+{
+    if (stoprequest) {
+        watch.stopping();
+        if (log) {
+            writetitle(*log, " ---- Unexpected Training stop ! -----");
+            watch.log_written();
+        }
+        return stopcause::stopped;
+    }
+    if (settings.epochlimit > 0 && epoch >= settings.epochlimit) return stopcause::oneepoch;
+    if (error < settings.maxerror) return stopcause::maxerror;
+    if (epoch > settings.maxiterations) return stopcause::iterations;
+    if (best && best->patience_spent(epoch)) return stopcause::bestcheck;
+    return std::nullopt;
+}
+
+} // namespace
+
+trainingend train_epochs(backpropnet& net, patternset& patterns, const checkset* check,
+                         const trainingsettings& settings, textfile* log, trainingwatch& watch)
+{
+    dynamat& inputs = *patterns.inputs;
+    const dynamat& desired = *patterns.desired;
+    dynavec errors(desired.ncols());
+    trainingend end;
+    end.maxerror = settings.maxerror;
+    end.maxiterations = settings.maxiterations;
+    std::int32_t epochcount = 0;
+    watch.progress(epochcount, start_error);
+    epochorder order(inputs.nrows());
+    std::optional<bestnetwork> best;
+    if (settings.bestpatience > 0 && check) best.emplace(settings.bestpatience);
+    const double outputs = double(inputs.nrows()) * double(desired.ncols());
+    bool logfailed = false;
+    std::optional<checkfigures> checked;
+    for (;;) {
+        watch.pump();
+        ++epochcount;
+        if (settings.randomorder) order.shuffle();
+        const epocherrors e = train_epoch(net, inputs, desired, errors, order, watch);
+        epochfigures figures{epochcount, e.summed, e.squares / outputs, std::nullopt};
+        if (check) {
+            checked = check->evaluate(net);
+            figures.check = checked;
+            if (best) best->consider(epochcount, checked->summed, net);
+        }
+        const bool goon = watch.epoch_done(figures);
+        end.epoch = epochcount;
+        end.error = e.summed;
+        end.mse = figures.mse;
+        if (log && epochcount % epochs_per_event == 0) {
+            write_event_line(*log, epochcount, e.summed);
+            if (checked) write_check_line(*log, epochcount, *checked);
+            if (!watch.log_written()) {
+                logfailed = true;
+                break;
+            }
+        }
+        if (const auto cause =
+                stop_cause(!goon, epochcount, e.summed, settings, best, log, watch)) {
+            end.cause = *cause;
+            break;
+        }
+    }
+    // A log that failed on the stop title ends the run as it stands.
+    if (best && best->kept() && !logfailed && (!log || watch.log_written())) {
+        best->restore(net);
+        end.bestepoch = best->epoch();
+        end.patience = settings.bestpatience;
+        checked = check->evaluate(net);
+        if (log) {
+            write_best_check(*log, best->epoch(), *checked);
+            watch.log_written();
+        }
+    }
+    end.check = checked;
+    watch.progress(end.epoch, end.error);
+    return end;
+}
+
+trainoutcome train_and_log(backpropnet& net, textfile& data, std::int16_t count,
+                           const checksource& check, const trainingsettings& settings,
+                           textfile& log, trainingwatch& watch, trainingend& end)
+{
+    patternset patterns;
+    switch (read_patternset(data, count, net.ninput, net.noutput, &log, patterns)) {
+    case readoutcome::read: break;
+    case readoutcome::nomemory: return trainoutcome::nomemory;
+    case readoutcome::unreadable: return trainoutcome::unreadable;
+    }
+    if (check.set) write_check_head(log, check.name, check.set->count());
+    if (!watch.log_written()) return trainoutcome::logfailed;
+    watch.starting(net);
+    end = train_epochs(net, patterns, check.set, settings, &log, watch);
+    if (!watch.log_written()) return trainoutcome::logfailed;
+    watch.trained(end);
+    resultstable results;
+    if (!write_training_response(log, net, *patterns.inputs, *patterns.desired, watch, results))
+        return trainoutcome::logfailed;
+    watch.answered(results);
+    log.flush();
+    return watch.log_written() ? trainoutcome::trained : trainoutcome::logfailed;
+}
