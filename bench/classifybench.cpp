@@ -24,62 +24,63 @@
 #include "core/transfer.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/numtoken.hpp"
-#include "textfiles/patternread.hpp"
 #include "textfiles/textopen.hpp"
+#include "training/checkset.hpp"
+#include "training/newnetwork.hpp"
+#include "training/patterncheck.hpp"
+#include "training/patternset.hpp"
+#include "training/trainingrun.hpp"
 
 namespace {
 
-struct patterns {
-    std::unique_ptr<dynamat> inputs;
-    std::unique_ptr<dynamat> desired;
-};
-
-bool readpatterns(const std::string& path, std::int16_t nin, std::int16_t nout, patterns& p)
+bool readpatterns(const std::string& path, std::int16_t nin, std::int16_t nout, patternset& p)
 {
     textfile f;
     if (openread(f, path) != 0) return false;
-    f.readln();
-    f.readln();
-    const std::int16_t n = countlines(f);
-    f.readln();
-    f.readln();
-    dynamat io(n, static_cast<std::int16_t>(nin + nout));
-    if (readmatrix(f, io) != 0) return false;
-    p.inputs = std::make_unique<dynamat>(n, nin);
-    p.desired = std::make_unique<dynamat>(n, nout);
-    for (std::int16_t i = 1; i <= n; ++i) {
-        for (std::int16_t j = 1; j <= nin; ++j)
-            p.inputs->put(i, j, io.get(i, j));
-        for (std::int16_t j = 1; j <= nout; ++j)
-            p.desired->put(i, j, io.get(i, static_cast<std::int16_t>(nin + j)));
-    }
+    std::int16_t n = 0;
+    const bool read = count_pattern_lines(f, n).ok() &&
+                      read_patternset(f, n, nin, nout, nullptr, p) == readoutcome::read;
     f.close();
-    return true;
+    return read;
 }
 
-int largest(const dynamat& m, std::int16_t row)
+// The share of the patterns whose largest output is at the desired 1.
+double share(backpropnet& net, const checkset& patterns)
 {
-    int best = 1;
-    for (std::int16_t j = 2; j <= m.ncols(); ++j)
-        if (m.get(row, j) > m.get(row, static_cast<std::int16_t>(best))) best = j;
-    return best;
+    return patterns.evaluate(net).right.value_or(0.0);
 }
 
-double share(backpropnet& net, const patterns& p)
-{
-    const neuronfield& outputs = *net.outfield;
-    int right = 0;
-    for (std::int16_t i = 1; i <= p.inputs->nrows(); ++i) {
-        dynavec* input = nullptr;
-        p.inputs->getrow(i, input);
-        net.run(*input);
-        int chosen = 1;
-        for (int j = 2; j <= net.noutput; ++j)
-            if (outputs.at(j - 1)->output > outputs.at(chosen - 1)->output) chosen = j;
-        if (chosen == largest(*p.desired, i)) ++right;
+// Prints the figures every `report` epochs, and at the end.
+class reporter final : public trainingwatch {
+public:
+    reporter(backpropnet& net, const checkset& train, const checkset& test, int report,
+             const trainingsettings& settings)
+        : net_(net), train_(train), test_(test), report_(report), settings_(settings)
+    {
     }
-    return static_cast<double>(right) / p.inputs->nrows();
-}
+
+    bool epoch_done(const epochfigures& f) override
+    {
+        const bool last = f.summed < settings_.maxerror || f.epoch > settings_.maxiterations;
+        if (report_ > 0 && f.epoch % report_ == 0 && !last) print(f.epoch, f.summed);
+        return true;
+    }
+
+    void print(std::int32_t epoch, double errsum)
+    {
+        std::printf("epoch %d error %s train %s test %s\n", epoch,
+                    format_real(errsum, 0, 3).c_str(), format_real(share(net_, train_), 0, 4).c_str(),
+                    format_real(share(net_, test_), 0, 4).c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    backpropnet& net_;
+    const checkset& train_;
+    const checkset& test_;
+    int report_;
+    const trainingsettings& settings_;
+};
 
 bool signalnamed(std::string_view name, std::uint8_t& signal)
 {
@@ -120,46 +121,33 @@ int main(int argc, char* argv[])
                              "output rate momentum maxerror maxiterations seed [report-every]\n");
         return 2;
     }
-    patterns train, test;
+    patternset train, test;
     const auto in = static_cast<std::int16_t>(nin), out = static_cast<std::int16_t>(nout);
     if (!readpatterns(argv[1], in, out, train) || !readpatterns(argv[2], in, out, test)) {
         std::fprintf(stderr, "classifybench: cannot read the pattern files\n");
         return 1;
     }
     seed_random(seed);
-    backpropnet net(in, static_cast<std::int16_t>(nhidden), out, 0.5, 0.5);
-    net.shake(0.1);
-    net.setfieldsignal(net.hiddenfield, hiddensignal);
-    net.setfieldsignal(net.outfield, outsignal);
-    net.learnrate = rate;
-    net.momentum = momentum;
-    dynavec errors(out);
-    const neuronfield& outputs = *net.outfield;
-    std::int32_t epoch = 0;
-    double errsum = 9999.0;
-    const auto print = [&] {
-        std::printf("epoch %d error %s train %s test %s\n", epoch,
-                    format_real(errsum, 0, 3).c_str(), format_real(share(net, train), 0, 4).c_str(),
-                    format_real(share(net, test), 0, 4).c_str());
-        std::fflush(stdout);
-    };
-    for (;;) {
-        ++epoch;
-        errsum = 0.0;
-        for (std::int16_t i = 1; i <= train.inputs->nrows(); ++i) {
-            dynavec* input = nullptr;
-            train.inputs->getrow(i, input);
-            net.run(*input);
-            for (std::int16_t j = 1; j <= out; ++j) {
-                const double e = train.desired->get(i, j) - outputs.at(j - 1)->output;
-                errsum += std::abs(e);
-                errors.put(j, e);
-            }
-            net.learn(errors);
-        }
-        if (errsum < maxerror || epoch > maxiterations) break;
-        if (report > 0 && epoch % report == 0) print();
+    const std::unique_ptr<backpropnet> net =
+        make_new_network(in, static_cast<std::int16_t>(nhidden), out);
+    if (!net) {
+        std::fprintf(stderr, "classifybench: cannot build the network\n");
+        return 1;
     }
-    print();
+    net->setfieldsignal(net->hiddenfield, hiddensignal);
+    net->setfieldsignal(net->outfield, outsignal);
+    net->learnrate = rate;
+    net->momentum = momentum;
+    trainingsettings settings;
+    settings.maxerror = maxerror;
+    settings.maxiterations = maxiterations;
+    // The shares are counted on copies of the patterns; training uses its own.
+    patternset trainshare, testshare;
+    readpatterns(argv[1], in, out, trainshare);
+    readpatterns(argv[2], in, out, testshare);
+    const checkset trainset(std::move(trainshare)), testset(std::move(testshare));
+    reporter watch(*net, trainset, testset, report, settings);
+    const trainingend end = train_epochs(*net, train, nullptr, settings, nullptr, watch);
+    watch.print(end.epoch, end.error);
     return 0;
 }

@@ -46,6 +46,9 @@
 #include "core/neterror.hpp"
 #include "core/transfer.hpp"
 #include "networkfiles/networkfile.hpp"
+#include "training/epochorder.hpp"
+#include "training/patternset.hpp"
+#include "training/trainingrun.hpp"
 #include "vectors/dynavec.hpp"
 
 namespace {
@@ -204,27 +207,16 @@ fann_ptr makefann(const shape& s, const backpropnet& ours)
     return ann;
 }
 
-// Trains ours on `count` patterns, cycling through the set, as the programs
-// do it (each pattern's learn and the next one's run in one learn_then_run);
-// returns the seconds taken.
-double trainours(backpropnet& net, const std::vector<pattern>& patterns, long count,
-                 dynavec& errors, std::vector<dynavec>& inputs)
+// Trains ours for `count` patterns (whole epochs of the set) through the
+// toolkit's training run, as the programs do it (each pattern's learn and the
+// next one's run in one learn_then_run); returns the seconds taken.
+double trainours(backpropnet& net, patternset& set, long count, dynavec& errors)
 {
-    const int fo = net.firstoutput();
-    const int nout = net.noutput;
+    const epochorder order(set.count());
+    trainingwatch watch;
     const auto start = clock_type::now();
-    if (count > 0) net.run(inputs[0]);
-    for (long p = 0; p < count; ++p) {
-        const std::size_t k = static_cast<std::size_t>(p) % patterns.size();
-        double* e = errors.data();
-        const double* desired = patterns[k].desired.data();
-        for (int o = 0; o < nout; ++o)
-            e[o] = desired[o] - net.neuron_at(static_cast<std::int16_t>(fo + o)).output;
-        if (p + 1 < count)
-            net.learn_then_run(errors, inputs[static_cast<std::size_t>(p + 1) % patterns.size()]);
-        else
-            net.learn(errors);
-    }
+    for (long epochs = count / set.count(); epochs > 0; --epochs)
+        train_epoch(net, *set.inputs, *set.desired, errors, order, watch);
     return seconds_since(start);
 }
 
@@ -245,11 +237,11 @@ struct errorreport {
 };
 
 errorreport errorsofours(backpropnet& net, const std::vector<pattern>& patterns,
-                         std::vector<dynavec>& inputs)
+                         const patternset& set)
 {
     errorreport r;
     for (std::size_t k = 0; k < patterns.size(); ++k) {
-        net.run(inputs[k]);
+        net.run(set.inputs->row(static_cast<std::int16_t>(k + 1)));
         for (int o = 0; o < net.noutput; ++o) {
             const double y = net.neuron_at(static_cast<std::int16_t>(net.firstoutput() + o)).output;
             const double e = patterns[k].desired[static_cast<std::size_t>(o)] - y;
@@ -283,15 +275,19 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
-std::vector<dynavec> inputvectors(const std::vector<pattern>& patterns)
+// The patterns as the training run takes them.
+patternset patternsetof(const std::vector<pattern>& patterns)
 {
-    std::vector<dynavec> inputs;
-    for (const pattern& p : patterns) {
-        dynavec v(static_cast<std::int16_t>(p.input.size()));
-        std::copy(p.input.begin(), p.input.end(), v.data());
-        inputs.push_back(std::move(v));
+    const auto n = static_cast<std::int16_t>(patterns.size());
+    patternset set;
+    set.inputs = std::make_unique<dynamat>(n, static_cast<std::int16_t>(patterns[0].input.size()));
+    set.desired = std::make_unique<dynamat>(n, static_cast<std::int16_t>(patterns[0].desired.size()));
+    for (std::int16_t i = 1; i <= n; ++i) {
+        const pattern& p = patterns[static_cast<std::size_t>(i - 1)];
+        std::copy(p.input.begin(), p.input.end(), set.inputs->row(i).data());
+        std::copy(p.desired.begin(), p.desired.end(), set.desired->row(i).data());
     }
-    return inputs;
+    return set;
 }
 
 // Times one shape and prints its line; false when a network cannot be made
@@ -299,7 +295,7 @@ std::vector<dynavec> inputvectors(const std::vector<pattern>& patterns)
 bool benchshape(const shape& s)
 {
     std::vector<pattern> patterns = makepatterns(s);
-    std::vector<dynavec> inputs = inputvectors(patterns);
+    patternset set = patternsetof(patterns);
     std::unique_ptr<backpropnet> ours = makeours(s);
     if (!ours) {
         std::fprintf(stderr, "netbench: %s: our network cannot be made\n", name(s).c_str());
@@ -313,7 +309,7 @@ bool benchshape(const shape& s)
 
     // Same weights, same function: the outputs agree up to the order of
     // FANN's sums.
-    const errorreport ours0 = errorsofours(*ours, patterns, inputs);
+    const errorreport ours0 = errorsofours(*ours, patterns, set);
     const errorreport fann0 = errorsoffann(theirs.get(), patterns);
     for (std::size_t o = 0; o < ours0.first.size(); ++o)
         if (std::abs(ours0.first[o] - fann0.first[o]) > 1e-9 * (1.0 + std::abs(ours0.first[o]))) {
@@ -329,7 +325,7 @@ bool benchshape(const shape& s)
     dynavec errors(static_cast<std::int16_t>(s.nout));
 
     // One untimed round brings caches, pages and clocks up.
-    trainours(*ours, patterns, count, errors, inputs);
+    trainours(*ours, set, count, errors);
     trainfann(theirs.get(), patterns, count);
 
     // Ours twice a round: with the toolkit's threads (the default, the
@@ -337,7 +333,7 @@ bool benchshape(const shape& s)
     const int threads = training_threads();
     const auto timeours = [&](int n) {
         set_training_threads(n);
-        const double t = trainours(*ours, patterns, count, errors, inputs);
+        const double t = trainours(*ours, set, count, errors);
         set_training_threads(threads);
         return t;
     };
@@ -360,7 +356,7 @@ bool benchshape(const shape& s)
         ratio1t.push_back(tfann / tours1);
     }
 
-    const errorreport ours1 = errorsofours(*ours, patterns, inputs);
+    const errorreport ours1 = errorsofours(*ours, patterns, set);
     const errorreport fann1 = errorsoffann(theirs.get(), patterns);
     std::fprintf(stderr,
                  "netbench: %s: %ld patterns a round; mean squared error ours %.6g -> %.6g, "
@@ -409,9 +405,9 @@ std::unique_ptr<backpropnet> trainedbiggest()
     std::unique_ptr<backpropnet> net = makeours(biggest);
     if (!net) return nullptr;
     const std::vector<pattern> patterns = makepatterns(biggest);
-    std::vector<dynavec> inputs = inputvectors(patterns);
+    patternset set = patternsetof(patterns);
     dynavec errors(static_cast<std::int16_t>(biggest.nout));
-    trainours(*net, patterns, static_cast<long>(patterns.size()), errors, inputs);
+    trainours(*net, set, static_cast<long>(patterns.size()), errors);
     return net;
 }
 

@@ -36,6 +36,9 @@
 #include "backprop/startup.hpp"
 #include "core/random.hpp"
 #include "core/transfer.hpp"
+#include "training/patterncheck.hpp"
+#include "training/responselog.hpp"
+#include "training/trainingrun.hpp"
 #include "decisionmapview.hpp"
 #include "ids.hpp"
 #include "netdiagramview.hpp"
@@ -118,61 +121,26 @@ std::string weightsof(const backpropnet& net)
     return weights;
 }
 
-// The Train command's work without the window: read, log, train, answer,
-// weights. Returns the final weights for the comparison.
+// The Train command's work without the window, through the toolkit's own
+// training run: read, log, train, answer, weights. Returns the final weights
+// for the comparison.
 std::string toolkittrain(backpropnet& net, const std::string& data, const std::string& log,
                          std::int32_t maxiterations)
 {
     textfile datafile, logfile;
     openread(datafile, data);
     openrewrite(logfile, log);
-    datafile.readln();
-    datafile.readln();
-    const std::int16_t n = countlines(datafile);
-    datafile.readln();
-    datafile.readln();
-    const std::int16_t nin = net.ninput, nout = net.noutput;
-    dynamat iomatrix(n, static_cast<std::int16_t>(nin + nout));
-    dynamat desired(n, nout);
-    dynavec errorvector(nout);
-    readmatrix(datafile, iomatrix);
-    split_patterns(logfile, iomatrix, desired);
+    std::int16_t n = 0;
+    count_pattern_lines(datafile, n);
     net.learnrate = 0.5;
     net.momentum = 0.8;
-    std::int32_t epochs = 0;
-    double errsum = 9999.0;
-    const neuronfield& outputs = *net.outfield;
-    do {
-        ++epochs;
-        errsum = 0.0;
-        for (std::int16_t i = 1; i <= n; ++i) {
-            dynavec* input = nullptr;
-            iomatrix.getrow(i, input);
-            net.run(*input);
-            for (std::int16_t j = 1; j <= nout; ++j) {
-                const double e = desired.get(i, j) - outputs.at(j - 1)->output;
-                errsum += std::fabs(e);
-                errorvector.put(j, e);
-            }
-            net.learn(errorvector);
-        }
-        if (epochs % 5 == 0) write_event_line(logfile, epochs, errsum);
-    } while (!(errsum < 0.0 || epochs > maxiterations));
-    writetitle(logfile, "Network response: ");
-    for (std::int16_t i = 1; i <= n; ++i) {
-        dynavec* input = nullptr;
-        iomatrix.getrow(i, input);
-        net.run(*input);
-        logfile.write(" inputvec  :");
-        writevector(logfile, 80, *input);
-        logfile.write(" response : ");
-        for (const neuron* o : outputs)
-            logfile.write(format_real(o->output, 8, 3));
-        logfile.writeln();
-    }
-    writetitle(logfile, "Final Weights");
-    writematrix(logfile, *net.weights);
-    writetitle(logfile, " ");
+    trainingsettings settings;
+    settings.maxerror = 0.0; // never met: the iterations end the run
+    settings.maxiterations = maxiterations;
+    trainingwatch watch;
+    trainingend end;
+    train_and_log(net, datafile, n, checksource{}, settings, logfile, watch, end);
+    write_final_weights(logfile, net);
     logfile.close();
     return weightsof(net);
 }

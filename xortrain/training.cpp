@@ -1,7 +1,5 @@
 // The console trainer's network, training loop, keyboard commands and report.
 
-#include <cmath>
-
 #include "core/neterror.hpp"
 #include "core/transfer.hpp"
 #include "free_heap.hpp"
@@ -9,6 +7,9 @@
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/patternintake.hpp"
+#include "training/epochorder.hpp"
+#include "training/responselog.hpp"
+#include "training/trainingrun.hpp"
 #include "trainer.hpp"
 #include "vectors/vecerror.hpp"
 
@@ -20,7 +21,6 @@ constexpr std::int32_t epochs_per_progress_line = 5;
 constexpr int status_column = 1, status_row = 9;
 constexpr double small_shake = 1.0, big_shake = 3.0;
 constexpr double slower = 0.7, faster = 1.3;
-constexpr std::int16_t log_width = 80;
 constexpr const char* networkfile = "net.stm";
 
 } // namespace
@@ -53,23 +53,13 @@ void trainer::train()
     double errsum = 0.0;
     double lasterr = 0.0;
     const std::int32_t progressinterval = std::int32_t{patterncount} * epochs_per_progress_line;
+    // Patterns in file order: the order of a run that never shuffles.
+    const epochorder order(patterncount);
+    trainingwatch nowatch; // keys are read between epochs, below
     do {
-        errsum = 0.0;
-        for (std::int16_t k = 1; k <= patterncount; ++k) {
-            ++eventcount;
-            dynavec* desiredrow = nullptr;
-            dynavec* inputrow = nullptr;
-            desiredmatrix->getrow(k, desiredrow);
-            iomatrix->getrow(k, inputrow);
-            network->run(*inputrow);
-            const neuronfield& outputs = *network->outfield;
-            for (std::int16_t i = 1; i <= outputs.count(); ++i) {
-                const double e = desiredrow->get(i) - outputs.at(i - 1)->output;
-                errsum += std::fabs(e);
-                errorvector->put(i, e);
-            }
-            network->learn(*errorvector);
-        }
+        errsum = train_epoch(*network, *iomatrix, *desiredmatrix, *errorvector, order, nowatch)
+                     .summed;
+        eventcount += patterncount;
         if (eventcount % progressinterval == 0) {
             write_event_line(logfile_, eventcount, errsum);
         }
@@ -132,11 +122,7 @@ void trainer::report()
         iomatrix->getrow(k, inputrow);
         network->run(*inputrow);
         logfile_.writeln();
-        logfile_.write(" inputvec  :");
-        writevector(logfile_, log_width, *inputrow);
-        logfile_.write(" response : ");
-        for (const neuron* o : *network->outfield)
-            logfile_.write(format_real(o->output, 8, 3));
+        write_response(logfile_, *inputrow, *network, true);
     }
     window_.endline();
     close_files();
