@@ -30,8 +30,10 @@ private:
     std::string why_;
 };
 
-// Counts the pattern lines of f, which stands at its first line, and leaves
-// it at its first pattern: some and not more than a matrix holds, or refused.
+// Counts the pattern lines of f, an open file, reading its lines afresh by
+// its name, and leaves it at its first pattern: some and not more than a
+// matrix holds, or refused (none, too many, or a line longer than any
+// pattern line).
 patterncheck count_pattern_lines(textfile& f, std::int16_t& count);
 
 // Asked when pattern lines hold more numbers than the network takes: true to

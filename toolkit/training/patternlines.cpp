@@ -1,11 +1,10 @@
 #include "training/patternlines.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "textfiles/numtoken.hpp"
+#include "training/linescan.hpp"
 
 namespace {
 
@@ -29,20 +28,6 @@ std::vector<std::string_view> tokens_of(std::string_view line)
     return tokens;
 }
 
-std::optional<std::string> read_whole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Pattern line p (1-based) of lines, or empty past the end.
-std::string_view pattern_line(const std::vector<std::string_view>& lines, int p)
-{
-    const std::size_t k = header_lines + static_cast<std::size_t>(p) - 1;
-    return k < lines.size() ? lines[k] : std::string_view();
-}
-
 // "1 input", "2 inputs".
 std::string counted(int n, const char* what)
 {
@@ -59,33 +44,15 @@ std::string numbers_of(int inputs, int outputs)
 
 } // namespace
 
-std::vector<std::string_view> split_lines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
-            text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::optional<patternshape> measure_patterns(const std::string& path, int patterns, int needed,
                                              int most)
 {
-    const std::optional<std::string> text = read_whole(path);
-    if (!text) return std::nullopt;
-    const std::vector<std::string_view> lines = split_lines(*text);
     patternshape shape;
-    for (int p = 1; p <= patterns; ++p) {
-        const std::vector<std::string_view> tokens = tokens_of(pattern_line(lines, p));
+    const auto last = static_cast<std::int32_t>(header_lines) + patterns;
+    const auto measure = [&](std::int32_t line, std::string_view text) {
+        if (line <= static_cast<std::int32_t>(header_lines)) return true;
+        const std::vector<std::string_view> tokens = tokens_of(text);
         const int count = static_cast<int>(tokens.size());
-        const auto line = static_cast<std::int32_t>(header_lines) + p;
         if (count < needed && shape.shortline == 0) {
             shape.shortline = line;
             shape.shortcount = count;
@@ -100,40 +67,63 @@ std::optional<patternshape> measure_patterns(const std::string& path, int patter
             shape.badline = line;
             shape.badtoken = std::string(tokens[static_cast<std::size_t>(k)]);
         }
+        return line < last;
+    };
+    std::int32_t seen = 0; // lines the file has, up to the last pattern's
+    const linescan scan = scan_lines(path, [&](std::int32_t line, std::string_view text) {
+        seen = line;
+        return measure(line, text);
+    });
+    if (scan.result == linescan::outcome::unreadable) return std::nullopt;
+    if (scan.result == linescan::outcome::toolong) {
+        shape.toolong = scan.line;
+        return shape;
     }
+    // Pattern lines the file does not have are empty.
+    for (std::int32_t line = std::max(seen + 1, static_cast<std::int32_t>(header_lines) + 1);
+         line <= last; ++line)
+        measure(line, {});
     return shape;
 }
 
 std::optional<std::vector<std::vector<double>>>
 read_desired_outputs(const std::string& path, int ninput, int noutput, int patterns)
 {
-    const std::optional<std::string> text = read_whole(path);
-    if (!text) return std::nullopt;
-    const std::vector<std::string_view> lines = split_lines(*text);
-    if (lines.size() < static_cast<std::size_t>(patterns) + header_lines) return std::nullopt;
+    const auto last = static_cast<std::int32_t>(header_lines) + patterns;
     std::vector<std::vector<double>> desired;
-    for (int p = 1; p <= patterns; ++p) {
-        const std::vector<std::string_view> tokens = tokens_of(pattern_line(lines, p));
-        if (tokens.size() < static_cast<std::size_t>(ninput + noutput)) return std::nullopt;
+    bool whole = true;
+    const linescan scan = scan_lines(path, [&](std::int32_t line, std::string_view text) {
+        if (line <= static_cast<std::int32_t>(header_lines)) return true;
+        const std::vector<std::string_view> tokens = tokens_of(text);
+        if (tokens.size() < static_cast<std::size_t>(ninput + noutput)) return whole = false;
         std::vector<double> numbers;
         for (int k = 0; k < ninput + noutput; ++k) {
             double v = 0.0;
-            if (!parse_real_token(tokens[static_cast<std::size_t>(k)], v)) return std::nullopt;
+            if (!parse_real_token(tokens[static_cast<std::size_t>(k)], v)) return whole = false;
             numbers.push_back(v);
         }
         desired.emplace_back(numbers.begin() + ninput, numbers.end());
-    }
+        return line < last;
+    });
+    if (scan.result != linescan::outcome::done || !whole ||
+        desired.size() != static_cast<std::size_t>(patterns))
+        return std::nullopt;
     return desired;
 }
 
 std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput)
 {
     constexpr std::size_t numbers = 6; // patterncount and the five parameters
-    const std::optional<std::string> text = read_whole(path);
-    if (!text) return std::nullopt;
-    const std::vector<std::string_view> lines = split_lines(*text);
-    if (lines.size() < 2) return std::nullopt;
-    const std::vector<std::string_view> tokens = tokens_of(lines[1]);
+    std::string second;
+    bool found = false;
+    const linescan scan = scan_lines(path, [&](std::int32_t line, std::string_view text) {
+        if (line < 2) return true;
+        second = text;
+        found = true;
+        return false;
+    });
+    if (scan.result != linescan::outcome::done || !found) return std::nullopt;
+    const std::vector<std::string_view> tokens = tokens_of(second);
     if (tokens.size() <= numbers || tokens[numbers] != "classes:") return std::nullopt;
     if (tokens.size() - numbers - 1 != static_cast<std::size_t>(noutput)) return std::nullopt;
     return std::vector<std::string>(tokens.begin() + numbers + 1, tokens.end());

@@ -11,9 +11,6 @@
 // the results. The rows are the lines the reader takes, one per pattern after
 // the title and parameter lines.
 
-// The lines of a text whose lines end in CR LF, CR or LF.
-std::vector<std::string_view> split_lines(std::string_view text);
-
 // The first pattern lines that hold too few or too many numbers for a
 // network (lines numbered from 1 as in an editor; 0 when there is none).
 struct patternshape {
@@ -23,11 +20,12 @@ struct patternshape {
     int longcount = 0;
     std::int32_t badline = 0; // a token that is not a number, among those taken
     std::string badtoken;
+    std::int32_t toolong = 0; // a line longer than any pattern line (measured no further)
 };
 
 // Measures the first `patterns` pattern lines of the file at path against
-// `needed` numbers at least and `most` at most; none when the file cannot be
-// read.
+// `needed` numbers at least and `most` at most, reading a line at a time; none
+// when the file cannot be read.
 std::optional<patternshape> measure_patterns(const std::string& path, int patterns, int needed,
                                              int most);
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "training/csvcell.hpp"
+
 namespace {
 
 // The shortest text that reads back as the same double, whatever the locale.
@@ -11,18 +13,6 @@ std::string number(double x)
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, x).ptr;
     return std::string(buffer, end);
-}
-
-// A field quoted where a comma, a quote or a line end would break the line.
-std::string field(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
 }
 
 void put_line(std::string& out, const std::vector<std::string>& fields)
@@ -69,8 +59,8 @@ std::string results_csv(const resultstable& results)
             fields.push_back(number(x));
         if (desired) fields.push_back(number(resultstable::error(r)));
         if (classes && desired)
-            fields.push_back(field(results.class_label(resultstable::desired_class(r))));
-        if (classes) fields.push_back(field(results.class_label(resultstable::chosen_class(r))));
+            fields.push_back(csv_cell(results.class_label(resultstable::desired_class(r))));
+        if (classes) fields.push_back(csv_cell(results.class_label(resultstable::chosen_class(r))));
         put_line(out, fields);
     }
     return out;
