@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/startoptions.hpp"
-#include "refusal.hpp"
 #include "core/transfer.hpp"
+#include "refusal.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/numtoken.hpp"
 
@@ -129,8 +129,8 @@ public:
         const std::string t = text(name);
         double v = 0.0;
         if (parse_real_token(t, v) && v >= 0.0 && v <= most) return v;
-        fail(std::string(name) + " needs a number from 0 to " + format_int(static_cast<long long>(most), 0) +
-             ", not '" + t + "'");
+        fail(std::string(name) + " needs a number from 0 to " +
+             format_int(static_cast<long long>(most), 0) + ", not '" + t + "'");
         return std::nullopt;
     }
 
@@ -263,7 +263,8 @@ commandline parse_command_line(int argc, const char* const* argv)
     }
     const startoptions startup =
         parse_start_options(static_cast<int>(shared.size()), shared.data());
-    const startanswer answer = answer_start_options(startup, program, help_text(), GNAT_VERSION, false);
+    const startanswer answer =
+        answer_start_options(startup, program, help_text(), GNAT_VERSION, false);
     if (answer.exitcode >= 0) {
         c.exitcode = answer.exitcode;
         c.out = answer.out;
@@ -278,8 +279,7 @@ commandline parse_command_line(int argc, const char* const* argv)
         c.what = train ? commandline::command::train : commandline::command::run;
         for (const auto& [name, value] : values) {
             const optionentry* o = find_option(name);
-            if (!(train ? o->train : o->run))
-                fail(name + " is not an option of " + positional[0]);
+            if (!(train ? o->train : o->run)) fail(name + " is not an option of " + positional[0]);
         }
         if (!train && startup.seed) fail("--seed is not an option of run");
         if (positional.size() < 3)

@@ -15,8 +15,8 @@ bool is_written(filerole r)
 }
 
 // What the messages call each role, in the order of filerole.
-constexpr std::array<const char*, 7> role_names = {
-    "data file", "check file", "network file", "log", "network", "curve", "results"};
+constexpr std::array<const char*, 7> role_names = {"data file", "check file", "network file", "log",
+                                                   "network",   "curve",      "results"};
 
 std::string name_of(filerole r) { return role_names[static_cast<std::size_t>(r)]; }
 

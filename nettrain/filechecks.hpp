@@ -8,13 +8,13 @@
 // The files of one command by what they are to it, so that none is written
 // over another and nothing that could block or is not a file is used.
 enum class filerole {
-    data,        // read
-    check,       // read
-    network,     // read: the network trained or run
-    log,         // written (may also be a device that never blocks, such as /dev/null)
-    saved,       // written: the trained network
-    curve,       // written
-    results,     // written
+    data,    // read
+    check,   // read
+    network, // read: the network trained or run
+    log,     // written (may also be a device that never blocks, such as /dev/null)
+    saved,   // written: the trained network
+    curve,   // written
+    results, // written
 };
 
 struct commandfile {

@@ -9,7 +9,7 @@ namespace {
 
 volatile std::sig_atomic_t interrupts = 0;
 volatile std::sig_atomic_t at_once = 1; // a second Ctrl+C ends the program on the spot
-std::sig_atomic_t on_terminal = 0;       // standard error shows the progress line
+std::sig_atomic_t on_terminal = 0;      // standard error shows the progress line
 
 void on_interrupt(int)
 {

@@ -28,7 +28,7 @@ private:
     }
     static constexpr std::int64_t interval = 100'000'000; // ns between two drawings
 
-    bool shown_ = false;   // standard error is a terminal
-    bool drawn_ = false;   // a line stands there now
+    bool shown_ = false;    // standard error is a terminal
+    bool drawn_ = false;    // a line stands there now
     std::int64_t next_ = 0; // coarse clock, ns: the next drawing may come from here
 };

@@ -94,10 +94,9 @@ int run_command(const runrequest& r)
     resultstable results;
     bool logged = log_ok(log);
     for (std::int16_t i = 1; i <= count && logged; ++i) {
-        results.add(run_pattern(net, *patterns, i,
-                                desired ? (*desired)[static_cast<std::size_t>(i - 1)]
-                                        : std::vector<double>{},
-                                log));
+        results.add(run_pattern(
+            net, *patterns, i,
+            desired ? (*desired)[static_cast<std::size_t>(i - 1)] : std::vector<double>{}, log));
         logged = log_ok(log);
     }
     if (log && logged) {

@@ -105,8 +105,12 @@ int train_command(const trainrequest& r)
         return exit_refused;
     }
     const std::vector<commandfile> files = {
-        {filerole::data, r.data},   {filerole::check, r.check}, {filerole::network, r.shape ? "" : r.network},
-        {filerole::log, r.log},     {filerole::saved, r.save},  {filerole::curve, r.curve},
+        {filerole::data, r.data},
+        {filerole::check, r.check},
+        {filerole::network, r.shape ? "" : r.network},
+        {filerole::log, r.log},
+        {filerole::saved, r.save},
+        {filerole::curve, r.curve},
     };
     if (auto w = check_written(files)) {
         tell(*w);

@@ -31,7 +31,7 @@ inline constexpr std::int16_t most_layer_neurons = 999;
 // The transfer functions a new network's hidden and output layers may take
 // (those of the Set transfer dialog), and those they start with.
 inline constexpr std::array<std::uint8_t, 3> new_network_signals = {tanh_signal, sigmoid_signal,
-                                                                   linear_signal};
+                                                                    linear_signal};
 inline constexpr std::uint8_t default_hidden_signal = sigmoid_signal;
 inline constexpr std::uint8_t default_output_signal = linear_signal;
 
