@@ -275,10 +275,11 @@ TEST_F(NettrainRun, ALogThatFailsIsTold)
 }
 
 // Classes: the summary counts the patterns classified right, and Run's CSV
-// names the classes as line 2 of the data file does.
+// names the classes as line 2 of the data file does, a name that a
+// spreadsheet would run as a formula shown as text.
 TEST_F(NettrainRun, ClassesAreCountedAndNamed)
 {
-    writefile(dir / "two.dat", "Two classes\n4 0.5 0.8 1 0.1 100 classes: low high\n"
+    writefile(dir / "two.dat", "Two classes\n4 0.5 0.8 1 0.1 100 classes: -1 =high\n"
                                "0 0 1 0\n0 1 0 1\n1 0 0 1\n1 1 0 1\n");
     const result r = ok("train 2-4-2 two.dat --seed 2 --transfer sigmoid,sigmoid --save n.ann");
     EXPECT_NE(r.out.find("\nClassified right: 4 of 4 (100.0%).\n"), std::string::npos) << r.out;
@@ -286,8 +287,8 @@ TEST_F(NettrainRun, ClassesAreCountedAndNamed)
     const std::vector<std::string> csv = lines_of(readfile(dir / "r.csv"));
     ASSERT_EQ(csv.size(), 5u);
     EXPECT_TRUE(csv[0].ends_with(",error,desired_class,chosen_class\r")) << csv[0];
-    EXPECT_TRUE(csv[1].ends_with(",low,low\r")) << csv[1];
-    EXPECT_TRUE(csv[4].ends_with(",high,high\r")) << csv[4];
+    EXPECT_TRUE(csv[1].ends_with(",-1,-1\r")) << csv[1];
+    EXPECT_TRUE(csv[4].ends_with(",'=high,'=high\r")) << csv[4];
 }
 
 } // namespace

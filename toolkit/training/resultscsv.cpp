@@ -1,7 +1,10 @@
 #include "training/resultscsv.hpp"
 
 #include <charconv>
+#include <string_view>
 #include <vector>
+
+#include "textfiles/numtoken.hpp"
 
 namespace {
 
@@ -13,12 +16,24 @@ std::string number(double x)
     return std::string(buffer, end);
 }
 
-// A field quoted where a comma, a quote or a line end would break the line.
+// Whether a spreadsheet would run the text as a formula: it begins with =,
+// +, -, @, a tab or a CR and is no number.
+bool runs_as_formula(const std::string& text)
+{
+    double value = 0.0;
+    return !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos &&
+           !parse_real_token(text, value);
+}
+
+// A field quoted where a comma, a quote or a line end would break the line;
+// one that would run as a formula gets a leading apostrophe, which shows it
+// as the text it is (a class name comes from whoever wrote the data file).
 std::string field(const std::string& text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    const std::string cell = runs_as_formula(text) ? "'" + text : text;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
     std::string quoted = "\"";
-    for (char c : text) {
+    for (char c : cell) {
         if (c == '"') quoted += '"';
         quoted += c;
     }
