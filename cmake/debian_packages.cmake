@@ -25,7 +25,9 @@ set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
 gnat3 is a desktop program (Qt 6) that builds three-layer feed-forward
 networks, trains them by backpropagation with momentum on pattern files,
 and shows the error curve, the weights and the network's answers; it saves
-and reloads networks. xortrain trains exclusive-or in the terminal.
+and reloads networks. nettrain trains and runs the same networks from the
+command line, for scripts and servers, with the same logs and files;
+xortrain trains exclusive-or in the terminal.
 Seeded runs give the same numbers on every processor. Example data sets
 (exclusive-or, parity, a sine, iris, wine, handwritten digits) are included.")
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+
+#include "core/transfer.hpp"
 
 class backpropnet;
 
@@ -14,6 +17,23 @@ inline constexpr double default_learnrate = 0.5;
 inline constexpr double default_momentum = 0.8;
 inline constexpr double default_maxerror = 0.1;
 inline constexpr std::int32_t default_maxiterations = 20000;
+// The most each may be (the Parameters dialog's bounds; each may be 0), and
+// the most epochs a run waits for a better check network.
+inline constexpr double most_learnrate = 100.0;
+inline constexpr double most_momentum = 100.0;
+inline constexpr double most_maxerror = 10.0;
+inline constexpr std::int32_t most_maxiterations = 100000;
+inline constexpr std::int32_t most_patience = 100000;
+
+// The neurons a layer of a new network may have: 1 to 999, New's range.
+inline constexpr std::int16_t most_layer_neurons = 999;
+
+// The transfer functions a new network's hidden and output layers may take
+// (those of the Set transfer dialog), and those they start with.
+inline constexpr std::array<std::uint8_t, 3> new_network_signals = {tanh_signal, sigmoid_signal,
+                                                                    linear_signal};
+inline constexpr std::uint8_t default_hidden_signal = sigmoid_signal;
+inline constexpr std::uint8_t default_output_signal = linear_signal;
 
 // A network of the sizes given as New builds it: learning rate and momentum
 // 0.5 until a run applies its own, every weight shaken by up to 0.1 from the

@@ -50,6 +50,6 @@ patterncheck check_pattern_shape(const std::string& path, int patterns, int ninp
     if (auto refusal = shape_refusal(*shape, ninput, noutput, training))
         return patterncheck::refused(std::move(*refusal));
     if (shape->longline != 0 && !use_longer(longer_lines_question(*shape, path, ninput, noutput)))
-        return patterncheck::declined();
+        return patterncheck::declined(longer_lines_refusal(*shape, ninput, noutput));
     return patterncheck::usable();
 }

@@ -17,11 +17,15 @@ public:
     static patterncheck usable() { return patterncheck(outcome::usable, {}); }
     static patterncheck unreadable() { return patterncheck(outcome::unreadable, {}); }
     static patterncheck refused(std::string why) { return patterncheck(outcome::refused, std::move(why)); }
-    static patterncheck declined() { return patterncheck(outcome::declined, {}); }
+    static patterncheck declined(std::string why = {})
+    {
+        return patterncheck(outcome::declined, std::move(why));
+    }
 
     outcome result() const { return result_; }
     bool ok() const { return result_ == outcome::usable; }
-    // Why the patterns were refused ("It holds no patterns."); empty otherwise.
+    // Why the patterns were refused ("It holds no patterns.") or, for lines
+    // longer than the network takes, which line is the first; empty otherwise.
     const std::string& why() const { return why_; }
 
 private:

@@ -152,3 +152,10 @@ std::string longer_lines_question(const patternshape& shape, const std::string& 
            numbers_of(ninput, noutput) + ". Use the first " + std::to_string(ninput + noutput) +
            " numbers of every line?";
 }
+
+std::string longer_lines_refusal(const patternshape& shape, int ninput, int noutput)
+{
+    return "Line " + std::to_string(shape.longline) + " holds " +
+           counted(shape.longcount, "number") + "; the network takes " +
+           numbers_of(ninput, noutput) + ".";
+}

@@ -39,6 +39,9 @@ std::optional<std::string> shape_refusal(const patternshape& shape, int ninput, 
 // The question for lines longer than the network takes, naming the first.
 std::string longer_lines_question(const patternshape& shape, const std::string& path, int ninput,
                                   int noutput);
+// The same said of lines nobody is asked about ("Line 5 holds 4 numbers; the
+// network takes 3 (2 inputs and 1 output).").
+std::string longer_lines_refusal(const patternshape& shape, int ninput, int noutput);
 
 // The desired outputs of a pattern file (columns ninput + 1 .. ninput +
 // noutput of each pattern line), when every one of the first `patterns`

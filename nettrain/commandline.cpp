@@ -1,0 +1,311 @@
+#include "commandline.hpp"
+
+#include <array>
+#include <charconv>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "core/startoptions.hpp"
+#include "core/transfer.hpp"
+#include "refusal.hpp"
+#include "textfiles/numformat.hpp"
+#include "textfiles/numtoken.hpp"
+
+namespace {
+
+constexpr std::string_view program = "nettrain";
+
+// The options of the two commands; the shared ones (--seed, --help,
+// --version) are read by the toolkit's start options.
+struct optionentry {
+    std::string_view name;
+    bool value; // takes a value
+    bool train; // an option of train
+    bool run;   // an option of run
+};
+
+constexpr std::array<optionentry, 12> option_table = {{
+    {"--log", true, true, true},
+    {"--save", true, true, false},
+    {"--curve", true, true, false},
+    {"--check", true, true, false},
+    {"--best", true, true, false},
+    {"--random", false, true, false},
+    {"--rate", true, true, false},
+    {"--momentum", true, true, false},
+    {"--max-error", true, true, false},
+    {"--max-epochs", true, true, false},
+    {"--transfer", true, true, false},
+    {"--csv", true, false, true},
+}};
+
+const optionentry* find_option(std::string_view name)
+{
+    for (const optionentry& o : option_table)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+std::string help_text()
+{
+    return "Usage: nettrain train SHAPE|NET.ann DATA.dat [options]\n"
+           "       nettrain run NET.ann DATA.dat [--log FILE] [--csv FILE]\n"
+           "Trains a backpropagation network on a pattern file as gnat3's Train does, or\n"
+           "answers each pattern as its Run does, writing the same bytes as gnat3.\n"
+           "SHAPE builds a new network, inputs-hidden-outputs such as 2-2-1 (1 to 999\n"
+           "each), as gnat3's New does; NET.ann is a saved network.\n"
+           "\n"
+           "train:\n"
+           "  --log FILE      write the training log (gnat3's Train log)\n"
+           "  --save NET.ann  save the trained network (the old file replaced safely)\n"
+           "  --curve FILE    write the error curve as CSV, a row per epoch\n"
+           "  --check FILE    a check file, run without learning after every epoch\n"
+           "  --best EPOCHS   with --check: stop once the check error has not improved\n"
+           "                  for EPOCHS epochs (1 to 100000), keeping the best network\n"
+           "  --random        present the patterns in a fresh shuffled order each epoch\n"
+           "  --rate R        learning rate, 0 to 100 (0.5; NET.ann: its own)\n"
+           "  --momentum M    momentum, 0 to 100 (0.8; NET.ann: its own)\n"
+           "  --max-error E   stop once an epoch's summed error is below E, 0 to 10 (0.1)\n"
+           "  --max-epochs N  stop once the epoch count passes N, 0 to 100000 (20000)\n"
+           "  --transfer H,O  a new network's hidden and output transfer functions, each\n"
+           "                  tanh, sigmoid or linear (sigmoid,linear)\n"
+           "run:\n"
+           "  --log FILE      write Run's log\n"
+           "  --csv FILE      write the answers as CSV (gnat3's Export results)\n"
+           "  without either, each pattern's outputs are printed on a line of their own\n"
+           "\n" +
+           start_options_help() +
+           "Exit status: 0 done, 1 a file refused or not written, 2 a usage error,\n"
+           "255 a second Ctrl+C (the first stops training after its epoch).\n";
+}
+
+std::string usage_error(const std::string& what)
+{
+    return std::string(program) + ": " + what + " (" + std::string(program) +
+           " --help lists the options)\n";
+}
+
+// "2-2-1": three whole numbers joined by hyphens, none when text is not
+// written so.
+std::optional<std::array<long, 3>> shape_numbers(std::string_view text)
+{
+    std::array<long, 3> n{};
+    const char* at = text.data();
+    const char* end = text.data() + text.size();
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (at == end || *at != '-') return std::nullopt;
+            ++at;
+        }
+        if (at == end || *at < '0' || *at > '9') return std::nullopt;
+        const auto [next, ec] = std::from_chars(at, end, n[k]);
+        if (ec != std::errc()) n[k] = most_layer_neurons + 1L; // too many digits: out of range
+        at = next;
+        while (at != end && *at >= '0' && *at <= '9')
+            ++at;
+    }
+    if (at != end) return std::nullopt;
+    return n;
+}
+
+// The options' values as read, by name, and what went wrong first.
+class reader {
+public:
+    explicit reader(const std::map<std::string, std::string>& values) : values_(values) {}
+
+    bool has(const char* name) const { return values_.count(name) != 0; }
+    const std::string& error() const { return error_; }
+
+    std::string text(const char* name) const
+    {
+        const auto it = values_.find(name);
+        return it == values_.end() ? std::string() : it->second;
+    }
+
+    std::optional<double> real(const char* name, double most)
+    {
+        if (!has(name)) return std::nullopt;
+        const std::string t = text(name);
+        double v = 0.0;
+        if (parse_real_token(t, v) && v >= 0.0 && v <= most) return v;
+        fail(std::string(name) + " needs a number from 0 to " +
+             format_int(static_cast<long long>(most), 0) + ", not '" + t + "'");
+        return std::nullopt;
+    }
+
+    std::optional<std::int32_t> whole(const char* name, std::int32_t least, std::int32_t most)
+    {
+        if (!has(name)) return std::nullopt;
+        const std::string t = text(name);
+        std::int32_t v = 0;
+        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (!t.empty() && ec == std::errc() && end == t.data() + t.size() && v >= least &&
+            v <= most)
+            return v;
+        fail(std::string(name) + " needs a whole number from " + format_int(least, 0) + " to " +
+             format_int(most, 0) + ", not '" + t + "'");
+        return std::nullopt;
+    }
+
+    void fail(const std::string& what)
+    {
+        if (error_.empty()) error_ = what;
+    }
+
+private:
+    const std::map<std::string, std::string>& values_;
+    std::string error_;
+};
+
+// A transfer function New offers, by name.
+std::optional<std::uint8_t> new_network_signal(std::string_view name)
+{
+    for (const std::uint8_t n : new_network_signals)
+        if (transfer_table[n].name == name) return n;
+    return std::nullopt;
+}
+
+void read_transfer(reader& options, trainrequest& t)
+{
+    if (!options.has("--transfer")) return;
+    const std::string text = options.text("--transfer");
+    const auto comma = text.find(',');
+    const auto hidden =
+        comma == std::string::npos ? std::nullopt : new_network_signal(text.substr(0, comma));
+    const auto output =
+        comma == std::string::npos ? std::nullopt : new_network_signal(text.substr(comma + 1));
+    if (!hidden || !output) {
+        options.fail("--transfer needs two of tanh, sigmoid and linear as HIDDEN,OUTPUT, not '" +
+                     text + "'");
+        return;
+    }
+    t.hidden = *hidden;
+    t.output = *output;
+}
+
+void read_train(reader& options, trainrequest& t)
+{
+    if (const auto n = shape_numbers(t.network)) {
+        for (const long size : *n)
+            if (size < 1 || size > most_layer_neurons)
+                options.fail("a layer holds 1 to " + format_int(most_layer_neurons, 0) +
+                             " neurons, so '" + t.network + "' is no network shape");
+        t.shape = netshape{static_cast<std::int16_t>((*n)[0]), static_cast<std::int16_t>((*n)[1]),
+                           static_cast<std::int16_t>((*n)[2])};
+    } else if (options.has("--transfer")) {
+        // A saved network keeps the transfer functions it was trained with.
+        options.fail("--transfer is for a network built from a shape, not for " + t.network);
+    }
+    t.log = options.text("--log");
+    t.save = options.text("--save");
+    t.curve = options.text("--curve");
+    t.check = options.text("--check");
+    t.rate = options.real("--rate", most_learnrate);
+    t.momentum = options.real("--momentum", most_momentum);
+    if (const auto e = options.real("--max-error", most_maxerror)) t.settings.maxerror = *e;
+    if (const auto n = options.whole("--max-epochs", 0, most_maxiterations))
+        t.settings.maxiterations = *n;
+    if (const auto n = options.whole("--best", 1, most_patience)) t.settings.bestpatience = *n;
+    if (options.has("--best") && t.check.empty()) options.fail("--best needs --check");
+    t.settings.randomorder = options.has("--random");
+    read_transfer(options, t);
+}
+
+} // namespace
+
+commandline parse_command_line(int argc, const char* const* argv)
+{
+    commandline c;
+    // The shared options go to the toolkit's reader, the rest are read here.
+    std::vector<const char*> shared = {argc > 0 ? argv[0] : "nettrain"};
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+    std::string error;
+    const auto fail = [&error](const std::string& what) {
+        if (error.empty()) error = what;
+    };
+    bool onlyfiles = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (onlyfiles || arg == "-" || !arg.starts_with("-")) {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            onlyfiles = true;
+        } else if (arg == "--help" || arg == "-h" || arg == "--version" ||
+                   arg.starts_with("--seed=")) {
+            shared.push_back(argv[k]);
+        } else if (arg == "--seed") {
+            shared.push_back(argv[k]);
+            if (k + 1 < argc) shared.push_back(argv[++k]);
+        } else {
+            const auto equals = arg.find('=');
+            const std::string name = arg.substr(0, equals);
+            const optionentry* o = find_option(name);
+            if (!o) {
+                fail("unknown option '" + arg + "'");
+            } else if (!o->value) {
+                if (equals != std::string::npos)
+                    fail(name + " takes no value");
+                else
+                    values[name];
+            } else {
+                std::string value;
+                if (equals != std::string::npos)
+                    value = arg.substr(equals + 1);
+                else if (k + 1 < argc)
+                    value = argv[++k];
+                // An empty name would read as "not given".
+                if (value.empty()) fail(name + " needs a value");
+                values[name] = value;
+            }
+        }
+    }
+    const startoptions startup =
+        parse_start_options(static_cast<int>(shared.size()), shared.data());
+    const startanswer answer =
+        answer_start_options(startup, program, help_text(), GNAT_VERSION, false);
+    if (answer.exitcode >= 0) {
+        c.exitcode = answer.exitcode;
+        c.out = answer.out;
+        c.err = answer.err;
+        return c;
+    }
+
+    if (positional.empty()) {
+        fail("a command is needed: train or run");
+    } else if (positional[0] == "train" || positional[0] == "run") {
+        const bool train = positional[0] == "train";
+        c.what = train ? commandline::command::train : commandline::command::run;
+        for (const auto& [name, value] : values) {
+            const optionentry* o = find_option(name);
+            if (!(train ? o->train : o->run)) fail(name + " is not an option of " + positional[0]);
+        }
+        if (!train && startup.seed) fail("--seed is not an option of run");
+        if (positional.size() < 3)
+            fail(train ? "train needs a network (SHAPE or NET.ann) and a data file"
+                       : "run needs a network file and a data file");
+        else if (positional.size() > 3)
+            fail("unknown argument '" + positional[3] + "'");
+    } else {
+        fail("unknown command '" + positional[0] + "': train or run");
+    }
+    if (error.empty() && c.what == commandline::command::train) {
+        c.train.network = positional[1];
+        c.train.data = positional[2];
+        c.train.seed = startup.seed;
+        reader options(values);
+        read_train(options, c.train);
+        error = options.error();
+    } else if (error.empty()) {
+        c.run.network = positional[1];
+        c.run.data = positional[2];
+        c.run.log = values.count("--log") ? values["--log"] : std::string();
+        c.run.csv = values.count("--csv") ? values["--csv"] : std::string();
+    }
+    if (!error.empty()) {
+        c.exitcode = exit_usage;
+        c.err = usage_error(error);
+    }
+    return c;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "training/newnetwork.hpp"
+#include "training/trainingsettings.hpp"
+
+// The sizes of a network to build, in-hidden-out.
+struct netshape {
+    std::int16_t ninput = 0;
+    std::int16_t nhidden = 0;
+    std::int16_t noutput = 0;
+};
+
+// nettrain train SHAPE|NET.ann DATA [options]
+struct trainrequest {
+    std::optional<netshape> shape; // a network to build; none: `network` is a file
+    std::string network;           // as given: the shape's text or the file's name
+    std::string data;
+    std::string log, save, curve, check; // empty: not written / none
+    trainingsettings settings;           // the maximum error, iterations, order, patience
+    std::optional<double> rate;          // none: the network's start value (see traincommand)
+    std::optional<double> momentum;
+    std::uint8_t hidden = default_hidden_signal; // transfer numbers of a built network
+    std::uint8_t output = default_output_signal;
+    std::optional<std::uint64_t> seed; // none: the clock
+};
+
+// nettrain run NET.ann DATA [--log FILE] [--csv FILE]
+struct runrequest {
+    std::string network;
+    std::string data;
+    std::string log, csv; // empty: not written
+};
+
+// What the command line asks for. When exitcode is set, the program prints
+// out and err and ends with it (--help, --version, a usage error).
+struct commandline {
+    enum class command { train, run } what = command::train;
+    trainrequest train;
+    runrequest run;
+    std::optional<int> exitcode;
+    std::string out; // for standard output
+    std::string err; // for standard error
+};
+
+// Reads argv[1] .. argv[argc - 1]: the command, its two files and its
+// options. An option's value is the next argument or follows "="; the last
+// one given counts; "--" ends the options.
+commandline parse_command_line(int argc, const char* const* argv);
