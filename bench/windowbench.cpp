@@ -36,16 +36,16 @@
 #include "backprop/startup.hpp"
 #include "core/random.hpp"
 #include "core/transfer.hpp"
-#include "decisionmapview.hpp"
-#include "ids.hpp"
-#include "netdiagramview.hpp"
-#include "neuralnetwindow.hpp"
+#include "forms/ids.hpp"
+#include "panes/decisionmapview.hpp"
+#include "panes/netdiagramview.hpp"
+#include "panes/weightview.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/patternintake.hpp"
 #include "textfiles/patternread.hpp"
 #include "textfiles/textopen.hpp"
-#include "weightview.hpp"
+#include "window/neuralnetwindow.hpp"
 
 namespace {
 
