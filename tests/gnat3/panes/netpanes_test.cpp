@@ -81,13 +81,6 @@ class netpanestest : public windowtest {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        window->closelogfile();
-        work().set_changed(false);
-        windowtest::cleanup();
-    }
-
     // The copy's pass gives the toolkit's outputs to the bit, on the narrow
     // nets' own loops and on the vector ones, for every transfer function.
     void activationsmatchrun_data()

@@ -110,13 +110,6 @@ class resultstest : public windowtest {
     }
 
 private slots:
-    void cleanup()
-    {
-        window->closelogfile();
-        work().set_changed(false);
-        windowtest::cleanup();
-    }
-
     // Line 2 names the classes after its six numbers, or it does not: only
     // the word "classes:" in seventh place and one name per output count.
     void classnamesread_data()

@@ -118,15 +118,6 @@ class viewstest : public windowtest {
     }
 
 private slots:
-    void cleanup()
-    {
-        // Beyond the shared cleanup: the log closed (its last lines written)
-        // and the net's changed mark cleared before the window goes.
-        window->closelogfile();
-        work().set_changed(false);
-        windowtest::cleanup();
-    }
-
     // However long the run: at most max_points points, epoch 1 and the latest
     // always drawn, the kept ones evenly spaced and holding their own epoch's
     // error, and never thinner than half the room.

@@ -109,6 +109,11 @@ void windowtest::init()
 
 void windowtest::cleanup()
 {
+    // The log closed (its last lines written: a failure there is a prompt the
+    // script does not expect) and the net's changed mark cleared before the
+    // window goes.
+    window->closelogfile();
+    work().set_changed(false);
     QCOMPARE(script->pending(), std::size_t{0});
     window.reset();
     script = nullptr;

@@ -31,7 +31,8 @@ void clear_toolkit_errors();
 
 // The set-up the window tests share: the toolkit started once; for each test
 // a fresh temporary folder and a shown window whose prompts are scripted;
-// after it, every scripted answer must have been used.
+// after it, the log closed (its last lines written, a failure reported as any
+// other prompt) and every scripted answer used.
 class windowtest : public QObject {
     Q_OBJECT
 protected:

@@ -53,13 +53,6 @@ class settingstest : public windowtest {
     }
 
 private slots:
-    void cleanup()
-    {
-        window->closelogfile();
-        work().set_changed(false);
-        windowtest::cleanup();
-    }
-
     // One window's size, splitter, folders and recent files are the next
     // one's; the training parameters are not kept.
     void settingsreachthenextwindow()

@@ -26,12 +26,6 @@ class titletest : public windowtest {
     static constexpr int no_change = -1;
 
 private slots:
-    void cleanup()
-    {
-        window->closelogfile();
-        windowtest::cleanup();
-    }
-
     void titlefollowsthefileandthechanges()
     {
         QCOMPARE(shown(), QStringLiteral("Backpropagation Network"));
