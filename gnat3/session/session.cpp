@@ -1,6 +1,6 @@
 // The session: the network and file work of New, Open, Save, Reset and
 // Shake; the data and log files; the Run driver and the answers' logs. The
-// Train driver is in sessiontraining.cpp.
+// Train driver is in traindriver.cpp.
 
 #include "session/session.hpp"
 
