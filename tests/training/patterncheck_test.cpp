@@ -54,7 +54,8 @@ TEST_F(PatternCheck, SaysWhetherTheLinesServeTheNetworkAndWhyNot)
          "Line 4 holds 2 numbers; the network needs 3 (2 inputs and 1 output)."},
         {"t\n2 0.5 0.8 1 0.1 10\n0 0 x\n", false, outcome::refused,
          "Line 3 holds \"x\", which is not a number."},
-        {"t\n2 0.5 0.8 1 0.1 10\n0 0 0 9\n", false, outcome::declined, ""},
+        {"t\n2 0.5 0.8 1 0.1 10\n0 0 0 9\n", false, outcome::declined,
+         "Line 3 holds 4 numbers; the network takes 3 (2 inputs and 1 output)."},
         {"t\n2 0.5 0.8 1 0.1 10\n0 0 0 9\n", true, outcome::usable, ""},
     };
     for (const lookcase& c : cases) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QLineEdit>
+#include <cstdint>
+#include <optional>
+
+#include "forms/transferring.hpp"
+
+// Text of an edit as the range-checked fields read it: the first 15
+// characters, leading blanks skipped, then one number and nothing else.
+std::optional<std::int32_t> parse_int_field(const QString& text);
+std::optional<double> parse_real_field(const QString& text);
+
+// An edit control that takes at most n typed characters and checks its
+// number against two bounds before its dialog may close.
+class rangeedit : public QLineEdit, public transferring {
+    Q_OBJECT
+public:
+    rangeedit(QWidget* parent, int id, int n);
+
+protected:
+    // Shows a text the program writes, however long.
+    void show_text(const QString& text);
+
+    // Tells the user the bounds (as whole numbers) and hands the text back
+    // selected for retyping.
+    bool refuse(prompts& p, long lowerbound, long upperbound);
+
+private:
+    int n_; // characters that can be typed
+};
+
+// A signed 32-bit whole number, decimal or (after a $) hexadecimal.
+class intrangeedit : public rangeedit {
+    Q_OBJECT
+public:
+    intrangeedit(QWidget* parent, int id, int n, std::int32_t lower, std::int32_t upper);
+    bool validate(prompts& p) override;
+    int transferfield(void* slot, transferdirection direction) override;
+
+    std::int32_t lowerbound;
+    std::int32_t upperbound;
+};
+
+// A real in decimal notation, shown as 10:4.
+class realrangeedit : public rangeedit {
+    Q_OBJECT
+public:
+    realrangeedit(QWidget* parent, int id, int n, double lower, double upper);
+    bool validate(prompts& p) override;
+    int transferfield(void* slot, transferdirection direction) override;
+
+    double lowerbound;
+    double upperbound;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "session/netactivations.hpp"
+
+class backpropnet;
+
+// A pane that draws the network into an image and shows that image until
+// the network may have changed: a repaint that the window's stacking or an
+// exposure asks for costs a copy, and the drawing itself happens only when
+// the weights' stamp moved (or the pane's size or content did) and the pane
+// is in sight. A pane behind another tab is drawn when it comes forward.
+// However large the network, drawing takes at most a tenth of a training
+// run's time: after a drawing of t ms the next waits 9 t ms.
+class cachedpane : public QWidget {
+    Q_OBJECT
+public:
+    // source gives the network to draw (or none) at each drawing, so that the
+    // pane never holds a network that the window has dropped.
+    explicit cachedpane(std::function<const backpropnet*()> source, QWidget* parent = nullptr);
+
+    // Draws again at the next paint when stamp differs from the last one:
+    // the window's count of what may have changed the weights.
+    void refresh(std::uint64_t stamp);
+    // Draws again at the next paint: what the pane shows besides the
+    // network changed.
+    void invalidate();
+
+    // How often the pane drew itself: tests see that a hidden pane does not.
+    int drawings() const { return drawings_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // Draws the whole pane (of size()) for a copy of the network's weights;
+    // without a network the pane says so itself.
+    virtual void draw(QPainter& p, const netactivations& net) = 0;
+
+private:
+    std::function<const backpropnet*()> source_;
+    netactivations copy_; // the weights drawn, its storage kept between drawings
+    std::uint64_t stamp_ = ~std::uint64_t{0};
+    bool stale_ = true;
+    QImage image_;
+    int drawings_ = 0;
+    QElapsedTimer clock_;
+    std::int64_t next_ = 0; // clock_ ns from which the next drawing may begin
+    bool waiting_ = false;  // a drawing is put off until next_
+};

@@ -1,0 +1,149 @@
+#include "panes/decisionmapview.hpp"
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "backprop/backpropnet.hpp"
+#include "forms/qtstrings.hpp"
+#include "session/decisionmap.hpp"
+#include "session/netactivations.hpp"
+#include "textfiles/numformat.hpp"
+
+namespace {
+
+constexpr std::array<QRgb, 10> class_hues = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd,
+                                             0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
+constexpr double dot_radius = 4.0;
+
+QColor lighter_by(const QColor& c, double share)
+{
+    const auto up = [share](int v) { return static_cast<int>(std::lround(v + (255 - v) * share)); };
+    return QColor(up(c.red()), up(c.green()), up(c.blue()));
+}
+
+QString axis_number(double v) { return qt_text(format_real(v, 0, 2)); }
+
+} // namespace
+
+QColor class_colour(int n, bool strong)
+{
+    const QColor c(class_hues[static_cast<std::size_t>(std::max(n - 1, 0)) % class_hues.size()]);
+    return strong ? c : lighter_by(c, 0.6);
+}
+
+QColor output_scale_colour(double value)
+{
+    const double t = std::clamp(value, 0.0, 1.0);
+    const QColor low(40, 90, 220), high(220, 40, 40);
+    const auto mix = [](const QColor& a, double s) {
+        return QColor::fromRgbF(static_cast<float>(a.redF() + (1 - a.redF()) * s),
+                                static_cast<float>(a.greenF() + (1 - a.greenF()) * s),
+                                static_cast<float>(a.blueF() + (1 - a.blueF()) * s));
+    };
+    return t < 0.5 ? mix(low, t * 2) : mix(high, (1 - t) * 2);
+}
+
+decisionmapview::decisionmapview(std::function<const backpropnet*()> source,
+                                 std::function<std::string()> datafile, QWidget* parent)
+    : cachedpane(std::move(source), parent), datafile_(std::move(datafile))
+{
+}
+
+void decisionmapview::show_patterns(std::vector<resultstable::row> rows)
+{
+    results_ = std::move(rows);
+    has_results_ = true;
+    invalidate();
+}
+
+void decisionmapview::clear_patterns()
+{
+    results_.clear();
+    has_results_ = false;
+    readname_.clear(); // a new network or data file: read the file again
+    invalidate();
+}
+
+const std::vector<resultstable::row>& decisionmapview::patterns(int ninput, int noutput)
+{
+    if (has_results_) return results_;
+    const std::string name = datafile_ ? datafile_() : std::string();
+    const std::string key = name + '\n' + std::to_string(ninput) + ' ' + std::to_string(noutput);
+    if (key != readname_) {
+        readname_ = key;
+        read_ =
+            name.empty() ? std::vector<resultstable::row>{} : read_patterns(name, ninput, noutput);
+    }
+    return read_;
+}
+
+void decisionmapview::draw(QPainter& p, const netactivations& copy)
+{
+    if (copy.ninput() != 2) {
+        p.drawText(
+            rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+            QStringLiteral("The decision map needs a network of two inputs (this one has %1)")
+                .arg(copy.ninput()));
+        return;
+    }
+    const std::vector<resultstable::row>& shown = patterns(2, copy.noutput());
+    const decisiongrid grid(copy, range_of(shown), grid_side);
+    const QFontMetrics fm = p.fontMetrics();
+    p.setPen(palette().text().color());
+    const QString head =
+        grid.classes() ? QStringLiteral("Class chosen; input 1 across, 2 up")
+                       : QStringLiteral("Output: blue 0, white 0.5, red 1; input 1 across, 2 up");
+    p.drawText(QPointF(4, fm.ascent() + 2), fm.elidedText(head, Qt::ElideRight, width() - 8));
+    const inputrange& r = grid.range();
+    const int labelwidth = std::max(fm.horizontalAdvance(axis_number(r.ylow)),
+                                    fm.horizontalAdvance(axis_number(r.yhigh))) +
+                           6;
+    const QRect plot(labelwidth, fm.height() + 6, std::max(width() - labelwidth - 6, 8),
+                     std::max(height() - 2 * fm.height() - 12, 8));
+
+    QImage plane(grid.side(), grid.side(), QImage::Format_RGB32);
+    for (int row = 0; row < grid.side(); ++row)
+        for (int col = 0; col < grid.side(); ++col) {
+            const double a = grid.at(col, row);
+            plane.setPixelColor(col, row,
+                                grid.classes() ? class_colour(static_cast<int>(a), false)
+                                               : output_scale_colour(a));
+        }
+    p.drawImage(plot, plane);
+    p.drawRect(plot.adjusted(0, 0, -1, -1));
+
+    p.drawText(QRect(0, plot.top(), labelwidth - 3, fm.height()), Qt::AlignRight,
+               axis_number(r.yhigh));
+    p.drawText(QRect(0, plot.bottom() - fm.height(), labelwidth - 3, fm.height()), Qt::AlignRight,
+               axis_number(r.ylow));
+    p.drawText(QPointF(plot.left(), plot.bottom() + 3 + fm.ascent()), axis_number(r.xlow));
+    const QString xhigh = axis_number(r.xhigh);
+    p.drawText(QPointF(plot.right() - fm.horizontalAdvance(xhigh), plot.bottom() + 3 + fm.ascent()),
+               xhigh);
+
+    // The patterns, each at its inputs, coloured by what it should be.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(plot);
+    const auto x_at = [&](double x) {
+        return plot.left() + (x - r.xlow) / (r.xhigh - r.xlow) * plot.width();
+    };
+    const auto y_at = [&](double y) {
+        return plot.top() + (r.yhigh - y) / (r.yhigh - r.ylow) * plot.height();
+    };
+    p.setPen(QPen(Qt::black, 1.5));
+    for (const resultstable::row& pattern : shown) {
+        if (pattern.inputs.size() < 2) continue;
+        QColor fill = Qt::white;
+        if (grid.classes()) {
+            if (const int c = resultstable::desired_class(pattern); c > 0)
+                fill = class_colour(c, true);
+        } else if (!pattern.desired.empty()) {
+            fill = output_scale_colour(pattern.desired[0]);
+        }
+        p.setBrush(fill);
+        p.drawEllipse(QPointF(x_at(pattern.inputs[0]), y_at(pattern.inputs[1])), dot_radius,
+                      dot_radius);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "panes/cachedpane.hpp"
+#include "session/netactivations.hpp"
+#include "training/resultstable.hpp"
+
+// The colour of class n (1-based) on the plane (light) and as a pattern's
+// dot (strong); classes past the palette's end take its colours again.
+QColor class_colour(int n, bool strong);
+// A single output's colour: blue at 0, white at 0.5, red at 1, clamped.
+QColor output_scale_colour(double value);
+
+// The decision map of a network of two inputs: over the plane of the data's
+// two inputs (with a margin), the class the network chooses, coloured per
+// class, or for a single output its value on a colour scale, with the
+// patterns on it as dots coloured by their desired output. The answers come
+// from a copy of the weights, never from the network itself.
+class decisionmapview : public cachedpane {
+    Q_OBJECT
+public:
+    static constexpr int grid_side = 64; // cells across and down
+
+    // datafile gives the data file's name, whose patterns are shown until
+    // results come.
+    decisionmapview(std::function<const backpropnet*()> source,
+                    std::function<std::string()> datafile, QWidget* parent = nullptr);
+
+    // The patterns of the last Train or Run; their inputs set the plane.
+    void show_patterns(std::vector<resultstable::row> rows);
+    // Back to the data file's patterns.
+    void clear_patterns();
+
+    QSize sizeHint() const override { return {360, 200}; }
+
+protected:
+    void draw(QPainter& p, const netactivations& copy) override;
+
+private:
+    // The results' patterns, or else the data file's (read again when its
+    // name changes).
+    const std::vector<resultstable::row>& patterns(int ninput, int noutput);
+
+    std::function<std::string()> datafile_;
+    std::vector<resultstable::row> results_;
+    bool has_results_ = false;
+    std::string readname_; // the data file last read, with its size of network
+    std::vector<resultstable::row> read_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <optional>
+#include <vector>
+
+#include "panes/cachedpane.hpp"
+#include "session/netactivations.hpp"
+
+// The pane's colours, named so that tests can find what was painted.
+inline const QColor positive_weight_colour{200, 40, 30};
+inline const QColor negative_weight_colour{30, 90, 210};
+inline const QColor positive_output_colour{250, 170, 0};
+inline const QColor negative_output_colour{0, 160, 160};
+
+// The network diagram: the three layers as nodes (a wide layer in groups),
+// the weights as lines, red for positive and blue for negative, wider and
+// stronger the larger they are, and each node filled by its output for the
+// pattern selected in the results. The pass that fills them runs on a copy
+// of the weights, never on the network itself.
+class netdiagramview : public cachedpane {
+    Q_OBJECT
+public:
+    using cachedpane::cachedpane;
+
+    // The pattern whose outputs fill the nodes: number (0-based) of count,
+    // and its inputs.
+    void show_pattern(int number, int count, std::vector<double> inputs);
+    // No pattern: the nodes are drawn unfilled.
+    void clear_pattern();
+    // The pattern shown (0-based), if any.
+    std::optional<int> pattern_number() const
+    {
+        return pattern_ ? std::optional<int>(pattern_->number) : std::nullopt;
+    }
+
+    QSize sizeHint() const override { return {360, 200}; }
+
+protected:
+    void draw(QPainter& p, const netactivations& copy) override;
+
+private:
+    struct selection {
+        int number;
+        int count;
+        std::vector<double> inputs;
+    };
+    std::optional<selection> pattern_;
+};

@@ -1,0 +1,88 @@
+#include "session/decisionmap.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+#include "session/netactivations.hpp"
+
+inputrange range_of(const std::vector<resultstable::row>& patterns, double margin_share)
+{
+    inputrange r;
+    bool any = false;
+    for (const resultstable::row& p : patterns) {
+        if (p.inputs.size() < 2) continue;
+        const double x = p.inputs[0], y = p.inputs[1];
+        if (!any) {
+            r = {x, x, y, y};
+            any = true;
+        }
+        r.xlow = std::min(r.xlow, x);
+        r.xhigh = std::max(r.xhigh, x);
+        r.ylow = std::min(r.ylow, y);
+        r.yhigh = std::max(r.yhigh, y);
+    }
+    if (!any) return {};
+    const auto widen = [margin_share](double& low, double& high) {
+        const double span = high > low ? high - low : 1.0;
+        low -= margin_share * span;
+        high += margin_share * span;
+    };
+    widen(r.xlow, r.xhigh);
+    widen(r.ylow, r.yhigh);
+    return r;
+}
+
+std::vector<resultstable::row> read_patterns(const std::string& path, int ninput, int noutput)
+{
+    std::vector<resultstable::row> rows;
+    std::ifstream in(path);
+    in.imbue(std::locale::classic()); // a point whatever the desktop's language
+    std::string line;
+    // The title and the parameters' line.
+    if (!std::getline(in, line) || !std::getline(in, line)) return rows;
+    while (std::getline(in, line)) {
+        std::istringstream numbers(line);
+        std::vector<double> values;
+        double v = 0.0;
+        while (numbers >> v)
+            values.push_back(v);
+        if (static_cast<int>(values.size()) < ninput) continue;
+        resultstable::row r;
+        r.inputs.assign(values.begin(), values.begin() + ninput);
+        if (static_cast<int>(values.size()) >= ninput + noutput)
+            r.desired.assign(values.begin() + ninput, values.begin() + ninput + noutput);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+decisiongrid::decisiongrid(const netactivations& net, const inputrange& range, int side)
+    : range_(range)
+{
+    if (net.empty() || net.ninput() != 2 || side < 1) return;
+    side_ = side;
+    noutput_ = net.noutput();
+    cells_.resize(static_cast<std::size_t>(side * side));
+    std::vector<double> hidden, out;
+    for (int row = 0; row < side; ++row)
+        for (int col = 0; col < side; ++col) {
+            const double input[2] = {x_of(col), y_of(row)};
+            net.outputs(input, hidden, out);
+            const double answer =
+                classes() ? double(std::max_element(out.begin(), out.end()) - out.begin() + 1)
+                          : out[0];
+            cells_[static_cast<std::size_t>(row * side + col)] = answer;
+        }
+}
+
+double decisiongrid::x_of(int col) const
+{
+    return range_.xlow + (col + 0.5) / side_ * (range_.xhigh - range_.xlow);
+}
+
+double decisiongrid::y_of(int row) const
+{
+    return range_.yhigh - (row + 0.5) / side_ * (range_.yhigh - range_.ylow);
+}

@@ -1,0 +1,86 @@
+#include "session/netundo.hpp"
+
+#include <new>
+#include <utility>
+
+#include "networkfiles/networkfile.hpp"
+#include "session/session.hpp"
+#include "stream/memstream.hpp"
+
+std::optional<netundo::step> netundo::capture(const session& s, std::string& why)
+{
+    step now;
+    now.filename = s.netfilename();
+    now.openname = s.netopenname();
+    now.changed = s.changed();
+    const backpropnet* net = s.network();
+    if (!net) return now;
+    const std::int64_t neurons = std::int64_t{net->ninput} + net->nhidden + net->noutput + 1;
+    if (neurons * neurons > max_weights) {
+        why = "Too large to undo: over " + std::to_string(max_weights) + " weights";
+        return std::nullopt;
+    }
+    try {
+        memstream m;
+        m.writeobject(net);
+        if (m.status() != stream_ok) {
+            why = "Could not keep the network for Undo";
+            return std::nullopt;
+        }
+        now.hasnetwork = true;
+        now.bytes = m.bytes();
+    } catch (const std::bad_alloc&) {
+        why = "Not enough memory to keep the network for Undo";
+        return std::nullopt;
+    }
+    return now;
+}
+
+bool netundo::restore(session& s, const step& from)
+{
+    std::unique_ptr<backpropnet> net;
+    if (from.hasnetwork) {
+        memstream m(from.bytes);
+        net = read_network(m).network;
+        if (!net) return false;
+    }
+    s.adopt_network(std::move(net));
+    s.set_network_file(from.filename, from.openname);
+    s.set_changed(from.changed);
+    return true;
+}
+
+std::string netundo::keep(const session& s)
+{
+    std::string why;
+    std::optional<step> now = capture(s, why);
+    redo_.clear();
+    refusal_ = why;
+    if (!now) {
+        undo_.clear();
+        return why;
+    }
+    undo_.push_back(std::move(*now));
+    if (undo_.size() > max_steps) undo_.pop_front();
+    return {};
+}
+
+bool netundo::move_step(session& s, std::deque<step>& from, std::deque<step>& to)
+{
+    if (from.empty()) return false;
+    std::string why;
+    std::optional<step> now = capture(s, why);
+    if (!restore(s, from.back())) return false;
+    from.pop_back();
+    if (!now) {
+        to.clear(); // the present network could not be kept: there is no way back to it
+        return true;
+    }
+    to.push_back(std::move(*now));
+    if (to.size() > max_steps) to.pop_front();
+    return true;
+}
+
+bool netundo::undo(session& s) { return move_step(s, undo_, redo_); }
+
+bool netundo::redo(session& s) { return move_step(s, redo_, undo_); }

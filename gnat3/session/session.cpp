@@ -1,0 +1,307 @@
+// The session: the network and file work of New, Open, Save, Reset and
+// Shake; the data and log files; the Run driver and the answers' logs. The
+// Train driver is in traindriver.cpp.
+
+#include "session/session.hpp"
+
+#include <cmath>
+#include <new>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "core/neterror.hpp"
+#include "networkfiles/networkfile.hpp"
+#include "stream/replacefile.hpp"
+#include "textfiles/logwrite.hpp"
+#include "textfiles/numformat.hpp"
+#include "textfiles/patternintake.hpp"
+#include "training/newnetwork.hpp"
+#include "training/patternlines.hpp"
+#include "training/responselog.hpp"
+#include "training/resultstable.hpp"
+#include "training/runerrors.hpp"
+
+namespace {
+
+constexpr const char* net_pattern = "*.ann";
+constexpr double shake_amplitude = 1.5;
+
+// A name that still holds a wildcard is a dialog pattern, not a file the user
+// named: saving must not create a file called "*.ann".
+bool is_wildcard_name(const std::string& name)
+{
+    return name.empty() || name.find_first_of("*?") != std::string::npos;
+}
+
+// A file written while no network exists: the one int16 0 of "no object".
+replace_result write_no_network(const std::string& path)
+{
+    return replace_file(path, [](filestream& s) { s.put_i16(0); });
+}
+
+} // namespace
+
+session::session(sessionhost& host) : host_(host), files_(host) { record_run_errors(); }
+
+session::~session() = default;
+
+void session::apply_parameters()
+{
+    if (!net_) return;
+    net_->learnrate = trainparams_.learnrate;
+    net_->momentum = trainparams_.momentum;
+}
+
+void session::applytransfer()
+{
+    if (!net_) return;
+    const auto [hidden, output] = transfer_numbers(transferchoice_);
+    net_->setfieldsignal(net_->hiddenfield, hidden);
+    net_->setfieldsignal(net_->outfield, output);
+}
+
+void session::forget_network_file()
+{
+    netfilename_.clear();
+    netopenname_.clear();
+}
+
+bool session::make_network()
+{
+    // neterror keeps old codes forever; this construction is judged by its
+    // own, and an earlier one comes back when it succeeds.
+    const std::int16_t earlier = neterror;
+    neterror = 0;
+    net_ = make_new_network(static_cast<std::int16_t>(netspec_.incount),
+                            static_cast<std::int16_t>(netspec_.hiddencount),
+                            static_cast<std::int16_t>(netspec_.outcount));
+    if (!net_) return false;
+    neterror = earlier;
+    return true;
+}
+
+std::string session::begin_open()
+{
+    netopenname_ = net_pattern;
+    return netopenname_;
+}
+
+openoutcome session::open_network(const std::string& path)
+{
+    netopenname_ = path;
+    netfilename_ = path;
+    if (::access(path.c_str(), R_OK) != 0) {
+        files_.report(stepresult::failed("Could not open file ! "));
+        return openoutcome::unreadable;
+    }
+    networkfile_read read = read_network_file(path);
+    if (!read.network) {
+        files_.report(stepresult::failed("No network present !"));
+        host_.showstatus("Error");
+        netopenname_ = net_pattern;
+        netfilename_.clear();
+        return openoutcome::nonetwork;
+    }
+    adopt_network(std::move(read.network));
+    return openoutcome::opened;
+}
+
+void session::adopt_network(std::unique_ptr<backpropnet> net)
+{
+    net_ = std::move(net);
+    if (!net_) return;
+    netspec_.incount = net_->ninput;
+    netspec_.outcount = net_->noutput;
+    netspec_.hiddencount = net_->nhidden;
+    trainparams_.learnrate = net_->learnrate;
+    trainparams_.momentum = net_->momentum;
+}
+
+std::string session::network_file() const
+{
+    return net_ && !is_wildcard_name(netfilename_) ? netfilename_ : std::string();
+}
+
+bool session::may_save_to(const std::string& path)
+{
+    std::string use = files_.in_use(path);
+    if (use.empty() && check_.chosen() && same_file(path, check_.name())) use = "check file";
+    if (use.empty()) return true;
+    return files_.report(
+        stepresult::failed("The network was not saved: " + path + " is the " + use + " in use."));
+}
+
+bool session::save_network()
+{
+    if (!may_save_to(netfilename_)) return false;
+    const bool saved =
+        !is_wildcard_name(netfilename_) && write_network_file(netfilename_, *net_).ok;
+    if (!saved) {
+        files_.report(stepresult::failed("Could not open file ! "));
+        host_.showstatus("Error during stream access");
+        return false;
+    }
+    netchanged_ = false;
+    host_.showstatus("Net written");
+    return true;
+}
+
+std::string session::save_as_start()
+{
+    netfilename_ = netfilename_.empty() ? std::string(net_pattern) : netopenname_;
+    // The dialog offers the pattern when there is no name to start from.
+    return is_wildcard_name(netfilename_) ? std::string(net_pattern) : netfilename_;
+}
+
+bool session::save_to(const std::string& path)
+{
+    netfilename_ = path;
+    const replace_result saved = net_ ? write_network_file(path, *net_) : write_no_network(path);
+    // A save that failed has not kept the changes: they stay marked.
+    if (!saved.ok) return files_.report(stepresult::failed("Could not create file ! "));
+    netchanged_ = false;
+    host_.showstatus("Net saved");
+    return true;
+}
+
+void session::resetweights()
+{
+    if (!net_) return;
+    keep_for_undo();
+    net_->resetweights();
+    if (looprunning_) curve_.mark();
+    host_.showstatus("Weights Reset to near zero");
+    if (files_.logopen()) {
+        writetitle(files_.log(), "----- Reset ------");
+        files_.log_written();
+    }
+}
+
+void session::shake()
+{
+    if (!net_) return;
+    keep_for_undo();
+    net_->shake(shake_amplitude);
+    if (looprunning_) curve_.mark();
+}
+
+void session::set_state(runstate state)
+{
+    state_ = state;
+    host_.run_state_changed();
+}
+
+void session::pump_now()
+{
+    host_.event_pass();
+    nextpump_ = coarse_clock() + pump_interval;
+}
+
+void session::run()
+{
+    // Running the net between the run and the learning step of an epoch
+    // would write into the middle of the training log.
+    if (!idle()) return;
+    if (!net_ || !files_.specified()) {
+        host_.beep();
+        host_.showstatus("Setup not complete !");
+        return;
+    }
+    std::int16_t patterncount = 0;
+    if (!open_patterns(net_->ninput, patterncount)) return;
+    if (!files_.report(files_.open_log())) return;
+    std::unique_ptr<dynamat> runmatrix;
+    try {
+        runmatrix = std::make_unique<dynamat>(patterncount, net_->ninput);
+    } catch (const std::bad_alloc&) {
+        files_.report(stepresult::failed("Insufficient memory"));
+        host_.showstatus("Error");
+        return;
+    }
+    textfile& log = files_.log();
+    writetitle(log, "  ------ Run Start ------");
+    // Short rows are filled as the reader does.
+    if (!files_.report(files_.read_patterns(*runmatrix, false))) {
+        host_.showstatus("Error");
+        return;
+    }
+    log.write("DATA MATRIX");
+    log.writeln();
+    writematrix(log, *runmatrix);
+    writetitle(log, "Network response");
+    if (!files_.log_written()) return;
+    run_patterns(*runmatrix);
+}
+
+void session::run_patterns(dynamat& patterns)
+{
+    textfile& log = files_.log();
+    const std::int16_t patterncount = patterns.nrows();
+    // The desired outputs, where the file has them, for the results only.
+    const auto desired =
+        read_desired_outputs(files_.datafilename(), net_->ninput, net_->noutput, patterncount);
+    resultstable results;
+    for (std::int16_t i = 1; i <= patterncount; ++i) {
+        dynavec* input = nullptr;
+        patterns.getrow(i, input);
+        net_->run(*input);
+        results.add(result_row(*input, *net_,
+                               desired ? (*desired)[static_cast<std::size_t>(i - 1)]
+                                       : std::vector<double>{}));
+        host_.show_pattern(i);
+        write_response(log, *input, *net_, false);
+        log.writeln();
+        if (!files_.log_written()) return;
+    }
+    host_.show_results("Run on " + files_.datafilename(), results);
+    host_.show_run_error(results.has_desired() ? std::optional<double>(results.summed_error())
+                                               : std::nullopt);
+    log.flush();
+    if (!files_.log_written()) return;
+    files_.rewind_data();
+    host_.showstatus("Run Complete");
+    writetitle(log, "Run Complete");
+    // Written out with the rest, so that the editor shows the whole run.
+    log.flush();
+    files_.log_written();
+}
+
+bool session::open_patterns(int needed, std::int16_t& count)
+{
+    if (!files_.report(files_.open_data())) return false;
+    stepresult r = files_.rewind_data();
+    if (r.ok()) r = files_.count_patterns(count);
+    bool declined = false;
+    if (r.ok()) {
+        const bool training = needed == net_->ninput + net_->noutput;
+        const patterncheck looked = check_pattern_shape(files_.datafilename(), count, net_->ninput,
+                                                        net_->noutput, training, use_longer_lines());
+        declined = looked.result() == patterncheck::outcome::declined;
+        if (!looked.ok() && !declined)
+            r = pattern_file_refused("Error reading datafile !", looked.why());
+    }
+    if (declined) {
+        files_.give_up_data();
+        return false;
+    }
+    if (!r.ok()) {
+        files_.report(r);
+        files_.give_up_data();
+        host_.showstatus("Error");
+        return false;
+    }
+    return true;
+}
+
+longerlines session::use_longer_lines()
+{
+    return [this](const std::string& question) {
+        return host_.confirm("More numbers than the network takes", question);
+    };
+}
+
+void session::stop()
+{
+    if (state_ == runstate::training) state_ = runstate::stopping;
+}

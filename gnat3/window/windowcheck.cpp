@@ -1,0 +1,63 @@
+// The main window's commands of the check file and of following training
+// closely: Check file and its Close, Stop at best check network, One Epoch
+// and Export curve.
+
+#include "forms/bestdialog.hpp"
+#include "forms/qtstrings.hpp"
+#include "panes/checkpanel.hpp"
+#include "panes/resultsview.hpp"
+#include "training/curveexport.hpp"
+#include "window/neuralnetwindow.hpp"
+
+void neuralnetwindow::choose_check_file()
+{
+    const ::checkfile& check = session_.checkfile();
+    std::string chosen = check.chosen() ? check.name() : std::string("*.dat");
+    if (!chooser_.choose(this, filedialogkind::open, filechooser::data, chosen)) return;
+    chooser_.remember(filechooser::data, chosen);
+    session_.checkfile().use(chosen);
+    check_->show_file(qt_text(chosen));
+    showstatus("Check file specified");
+}
+
+void neuralnetwindow::close_check_file()
+{
+    if (!session_.checkfile().chosen()) return;
+    session_.checkfile().close();
+    check_->show_file(QString());
+    showstatus("Check file closed");
+}
+
+void neuralnetwindow::stop_at_best_dialog()
+{
+    bestdialog dialog(session_.stop_at_best(), this);
+    prompts_->run_dialog(dialog);
+    const session::bestoption& best = session_.stop_at_best();
+    check_->show_stop_at_best(best.on, best.patience);
+}
+
+void neuralnetwindow::train_one_epoch() { session_.train(1); }
+
+void neuralnetwindow::export_curve()
+{
+    if (session_.curve().epochs() == 0) {
+        beep();
+        showstatus("No error curve yet: Train draws one");
+        return;
+    }
+    std::string chosen = "*.csv";
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::exports, chosen)) return;
+    if (!write_export(QStringLiteral("Export curve"), chosen, curve_csv(session_.curve()))) return;
+    chooser_.remember(filechooser::exports, chosen);
+    showstatus("Error curve written to " + chosen);
+}
+
+void neuralnetwindow::show_training_end(std::string_view why)
+{
+    panes_->results_pane()->show_note(qt_text(why));
+}
+
+void neuralnetwindow::show_check_figures()
+{
+    check_->show_figures(session_.curve().latest());
+}

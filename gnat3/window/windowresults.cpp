@@ -1,0 +1,50 @@
+// The main window's results: shown with the data file's class names,
+// exported as CSV, and the panes that show them exported as pictures.
+
+#include "forms/qtstrings.hpp"
+#include "panes/confusionview.hpp"
+#include "panes/paneexport.hpp"
+#include "panes/resultsview.hpp"
+#include "stream/replacefile.hpp"
+#include "training/patternlines.hpp"
+#include "training/resultscsv.hpp"
+#include "window/neuralnetwindow.hpp"
+
+void neuralnetwindow::show_results(std::string_view title, const resultstable& results)
+{
+    resultstable named = results;
+    // The names ride on the data file's line 2; the run has just read that file.
+    if (session_.network())
+        if (auto names = read_class_names(files_.datafilename(), session_.network()->noutput))
+            named.set_class_names(std::move(*names));
+    panes_->show_results(qt_text(title), named);
+}
+
+void neuralnetwindow::export_results()
+{
+    const resultstable& results = panes_->results_pane()->results();
+    if (results.rows().empty()) {
+        beep();
+        showstatus("No results to export: Train or Run first");
+        return;
+    }
+    std::string name = "*.csv";
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::exports, name)) return;
+    if (!write_export(QStringLiteral("Export results"), name, results_csv(results))) return;
+    chooser_.remember(filechooser::exports, name);
+    showstatus("Results written to " + name);
+}
+
+bool neuralnetwindow::write_export(const QString& caption, const std::string& path,
+                                   const std::string& text)
+{
+    // Written whole or not at all: a failed write keeps the file that was there.
+    const replace_result written = replace_file(
+        path, [&text](filestream& s) { s.write(text.data(), text.size()); });
+    if (written.ok) return true;
+    prompts_->message(this, caption,
+                      QStringLiteral("Could not write %1: %2")
+                          .arg(qt_text(path), qt_text(written.reason)),
+                      boxicon::exclamation, boxbuttons::ok);
+    return false;
+}

@@ -1,0 +1,269 @@
+// The session driven through a scripted host, with no window and no Qt in the
+// program at all: what it tells the user, in which order, and what it logs.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backprop/startup.hpp"
+#include "core/neterror.hpp"
+#include "core/random.hpp"
+#include "gnat3/session/scriptedhost.hpp"
+#include "session/session.hpp"
+#include "support/xorlog.hpp"
+#include "textfiles/ioresult.hpp"
+#include "training/runerrors.hpp"
+#include "training/trainingend.hpp"
+
+namespace {
+
+const std::string stoptitle = "\r\n ---- Unexpected Training stop ! -----\r\n\r\n";
+const std::string responsetitle = "\r\nNetwork response: \r\n\r\n";
+const std::string weightstitle = "\r\nFinal Weights\r\n\r\n";
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Where each text first stands in the log; npos for one that is missing.
+std::vector<std::size_t> places(const std::string& log, const std::vector<std::string>& texts)
+{
+    std::vector<std::size_t> at;
+    for (const std::string& t : texts)
+        at.push_back(log.find(t));
+    return at;
+}
+
+class sessiontest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { init_toolkit(); }
+
+    void SetUp() override
+    {
+        neterror = 0;
+        reset_io_result();
+        take_run_error();
+        std::string pattern = (std::filesystem::temp_directory_path() / "session-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        work = std::make_unique<session>(host);
+    }
+
+    void TearDown() override
+    {
+        work.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // New as the window does it once its dialogs are answered: the sizes,
+    // the network, then the transfer functions.
+    void new_net(int in, int hidden, int out)
+    {
+        seed_random(7);
+        work->netspec() = {in, out, hidden};
+        ASSERT_TRUE(work->make_network());
+        work->applytransfer();
+    }
+
+    // New 2-2-1, a copy of xor.dat and a fresh log; what the host heard up
+    // to here is forgotten.
+    void xor_setup(double maxerror, std::int32_t maxiterations)
+    {
+        write_file(path("xor.dat"), read_file(GNAT_EXAMPLES_DIR "/xor.dat"));
+        new_net(2, 2, 1);
+        work->files().use_data_file(path("xor.dat"));
+        work->files().use_log_file(path("xor.log"), false);
+        work->trainparams().maxerror = maxerror;
+        work->trainparams().maxiterations = maxiterations;
+        host.calls.clear();
+        host.statuses.clear();
+    }
+
+    std::string closed_log()
+    {
+        work->files().closelogfile();
+        return read_file(path("xor.log"));
+    }
+
+    scriptedhost host;
+    std::unique_ptr<session> work;
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Train asks for a network, a data file and a log; without any of them it
+// beeps, says so and touches nothing.
+TEST_F(sessiontest, TrainWithoutSetupBeepsAndSaysSetupNotComplete)
+{
+    struct setup {
+        const char* what;
+        bool net, data, log;
+    };
+    const setup cases[] = {
+        {"nothing", false, false, false},
+        {"no network", false, true, true},
+        {"no data file", true, false, true},
+        {"no log file", true, true, false},
+    };
+    for (const setup& c : cases) {
+        SCOPED_TRACE(c.what);
+        work = std::make_unique<session>(host);
+        if (c.net) new_net(2, 2, 1);
+        if (c.data) work->files().use_data_file(GNAT_EXAMPLES_DIR "/xor.dat");
+        if (c.log) work->files().use_log_file(path("never.log"), false);
+        host = scriptedhost{};
+        work->train();
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"beep: ", "status: Setup not complete !"}));
+        EXPECT_EQ(host.eventpasses, 0);
+        EXPECT_TRUE(work->idle());
+        EXPECT_FALSE(work->files().dataopen());
+        EXPECT_FALSE(std::filesystem::exists(path("never.log")));
+    }
+}
+
+// A whole Train on XOR: the host hears the run begin and end around the
+// work, then the parameters, "Trained !", the results and why it ended; the
+// log holds its sections in their order.
+TEST_F(sessiontest, TrainOnXorTellsTheHostAndLogsItsSectionsInOrder)
+{
+    xor_setup(0.1, 20000);
+    work->train();
+
+    const std::string end = work->training_end().cause == stopcause::maxerror
+                                ? "end: " + describe(work->training_end())
+                                : "end: <not the maximum error>";
+    EXPECT_EQ(host.calls, (std::vector<std::string>{
+                              "run state changed: ",
+                              "status: Training",
+                              "parameters: ",
+                              "status: Trained !",
+                              "results: Train on " + path("xor.dat"),
+                              end,
+                              "run state changed: ",
+                          }));
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.resultrows, 4u);
+    EXPECT_GT(host.progresses, 0);
+    EXPECT_TRUE(work->idle());
+    EXPECT_TRUE(work->changed());
+    const std::int32_t epochs = work->training_end().epoch;
+    EXPECT_GT(epochs, 1);
+    EXPECT_LE(epochs, 20000);
+    EXPECT_EQ(static_cast<std::int32_t>(work->curve().epochs()), epochs);
+
+    const std::string log = closed_log();
+    EXPECT_TRUE(log.starts_with(xor_matrices_log));
+    const std::vector<std::size_t> at =
+        places(log, {xor_matrices_log, "Event # ", responsetitle, weightstitle});
+    for (std::size_t k = 1; k < at.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(at[k], std::string::npos);
+        EXPECT_LT(at[k - 1], at[k]);
+    }
+    EXPECT_EQ(log.find("Unexpected"), std::string::npos);
+    EXPECT_TRUE(log.ends_with("\r\n \r\n\r\n"));
+}
+
+// Stop pressed at an event pass: the run ends after that epoch with
+// "Unexpected stop", and the log's stop title stands before the answers.
+TEST_F(sessiontest, StopAtAnEventPassEndsWithUnexpectedStop)
+{
+    // Far more epochs than run before the first event pass.
+    xor_setup(0.0, 5'000'000);
+    bool trainingwhenstopped = false;
+    host.during_event_pass = [&] {
+        if (host.eventpasses > 1) return;
+        trainingwhenstopped = work->state() == runstate::training;
+        work->stop();
+        EXPECT_EQ(work->state(), runstate::stopping);
+    };
+    work->train();
+
+    EXPECT_TRUE(trainingwhenstopped);
+    EXPECT_EQ(host.statuses,
+              (std::vector<std::string>{"Training", "Stopped", "Unexpected stop"}));
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_TRUE(work->idle());
+    EXPECT_EQ(work->training_end().cause, stopcause::stopped);
+    EXPECT_LT(work->training_end().epoch, 5'000'000);
+
+    const std::string log = closed_log();
+    EXPECT_NE(log.find(stoptitle + responsetitle), std::string::npos);
+    EXPECT_EQ(log.find(stoptitle), log.rfind(stoptitle));
+    EXPECT_NE(log.find(weightstitle), std::string::npos);
+}
+
+// A data file that cannot be trained on is refused before the log is
+// touched: the reason as an error and "Error", or, for longer lines the
+// user declines, the question alone.
+TEST_F(sessiontest, RefusedDataFileLeavesTheLogAndTheNetwork)
+{
+    struct refusal {
+        const char* what;
+        std::string data;
+        std::vector<bool> answers;
+        std::vector<std::string> errors;
+        std::vector<std::string> statuses;
+        std::size_t confirms;
+    };
+    const refusal cases[] = {
+        {"not a number",
+         "t\r\np\r\n0 0 0\r\n0 x 1\r\n",
+         {},
+         {"Error reading datafile ! Line 4 holds \"x\", which is not a number."},
+         {"Error"},
+         0},
+        {"a line too short",
+         "t\r\np\r\n0 0 0\r\n0 1\r\n",
+         {},
+         {"Error reading datafile ! Line 4 holds 2 numbers; the network needs 3 (2 inputs and 1 "
+          "output)."},
+         {"Error"},
+         0},
+        {"longer lines declined", "t\r\np\r\n0 0 0\r\n0 1 1 7\r\n", {false}, {}, {}, 1},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        xor_setup(0.1, 20000);
+        work->set_changed(false);
+        write_file(path("xor.dat"), c.data);
+        write_file(path("xor.log"), "kept\r\n");
+        host.errors.clear();
+        host.confirms.clear();
+        host.answers = c.answers;
+        work->train();
+
+        EXPECT_EQ(host.errors, c.errors);
+        EXPECT_EQ(host.statuses, c.statuses);
+        ASSERT_EQ(host.confirms.size(), c.confirms);
+        if (c.confirms > 0) {
+            EXPECT_TRUE(host.confirms[0].starts_with(
+                "More numbers than the network takes / Line 4 of " + path("xor.dat")));
+        }
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "run state changed: "), 0);
+        EXPECT_TRUE(work->idle());
+        EXPECT_FALSE(work->changed());
+        EXPECT_FALSE(work->files().dataopen());
+        EXPECT_EQ(closed_log(), "kept\r\n");
+    }
+}
+
+} // namespace

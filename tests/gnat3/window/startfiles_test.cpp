@@ -1,0 +1,71 @@
+// Files handed to gnat3 at start: each taken for what its content says.
+
+#include <QLineEdit>
+#include <QTest>
+#include <sys/stat.h>
+
+#include "backprop/backpropnet.hpp"
+#include "forms/ids.hpp"
+#include "gnat3/support/windowfixture.hpp"
+#include "networkfiles/networkfile.hpp"
+#include "window/startfiles.hpp"
+
+class startfilestest : public windowtest {
+    Q_OBJECT
+
+private slots:
+    void kindoffile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a network file") << "net.ann" << int(filekind::network);
+        QTest::newRow("a network file by another name") << "net.dat" << int(filekind::network);
+        QTest::newRow("a pattern file") << "xor.dat" << int(filekind::patterns);
+        QTest::newRow("one byte") << "one.ann" << int(filekind::patterns);
+        QTest::newRow("missing") << "missing.ann" << int(filekind::unreadable);
+        QTest::newRow("a folder") << "sub" << int(filekind::unreadable);
+        QTest::newRow("a FIFO, never waited on") << "fifo" << int(filekind::unreadable);
+    }
+
+    void kindoffile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        makefiles();
+        QCOMPARE(int(kind_of_file(path(name))), kind);
+    }
+
+    // A network opens as with File > Open, a pattern file becomes the data
+    // file, and a file that cannot be read is told.
+    void opensthefilesgiven()
+    {
+        makefiles();
+        script->answer(boxanswer::ok);
+        open_start_files(*window, {path("net.ann"), path("missing.ann"), path("xor.dat")});
+        QVERIFY(work().network());
+        QCOMPARE(work().network()->nhidden, 3);
+        QCOMPARE(work().netfilename(), path("net.ann"));
+        QCOMPARE(window->control<QLineEdit>(allin_id::net_name)->text(),
+                 QString::fromStdString(path("net.ann")));
+        QVERIFY(work().files().dataspecified());
+        QCOMPARE(work().files().datafilename(), path("xor.dat"));
+        QCOMPARE(script->messages.size(), std::size_t{1});
+        QCOMPARE(script->messages[0].text,
+                 "Could not open " + QString::fromStdString(path("missing.ann")));
+    }
+
+private:
+    void makefiles()
+    {
+        const backpropnet net(2, 3, 1, 0.5, 0.5);
+        QVERIFY(write_network_file(path("net.ann"), net).ok);
+        write_file(path("net.dat"), read_file(path("net.ann")));
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        write_file(path("one.ann"), "\x8a");
+        QVERIFY(QDir(dir->path()).mkdir("sub"));
+        QCOMPARE(::mkfifo(path("fifo").c_str(), 0600), 0);
+    }
+};
+
+QTEST_MAIN(startfilestest)
+#include "startfiles_test.moc"
