@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "session/session.hpp"
+#include "training/newnetwork.hpp"
 
 class QCheckBox;
 class QSpinBox;
@@ -14,7 +15,7 @@ class QSpinBox;
 class bestdialog : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int most_patience = 100000;
+    static constexpr int most_patience = ::most_patience;
 
     bestdialog(session::bestoption& option, QWidget* parent);
 

@@ -5,6 +5,7 @@
 #include "forms/ids.hpp"
 #include "forms/prompts.hpp"
 #include "forms/rangeedit.hpp"
+#include "training/newnetwork.hpp"
 
 namespace {
 
@@ -40,17 +41,17 @@ void add_range_fields(recorddialog& d, const std::array<rangefield, N>& fields)
 }
 
 constexpr std::array<rangefield, 3> netspecfields = {{
-    {netspec_id::in_count, false, 3, 1, 999},
-    {netspec_id::out_count, false, 3, 1, 999},
-    {netspec_id::hidden_count, false, 3, 1, 999},
+    {netspec_id::in_count, false, 3, 1, most_layer_neurons},
+    {netspec_id::out_count, false, 3, 1, most_layer_neurons},
+    {netspec_id::hidden_count, false, 3, 1, most_layer_neurons},
 }};
 
 constexpr std::array<rangefield, 5> trainparamfields = {{
-    {trainparam_id::learn_rate, true, 10, 0, 100},
-    {trainparam_id::momentum, true, 10, 0, 100},
+    {trainparam_id::learn_rate, true, 10, 0, most_learnrate},
+    {trainparam_id::momentum, true, 10, 0, most_momentum},
     {trainparam_id::epoch_size, true, 10, 0, 100},
-    {trainparam_id::max_error, true, 10, 0, 10},
-    {trainparam_id::max_iterations, false, 6, 0, 100000},
+    {trainparam_id::max_error, true, 10, 0, most_maxerror},
+    {trainparam_id::max_iterations, false, 6, 0, most_maxiterations},
 }};
 
 } // namespace

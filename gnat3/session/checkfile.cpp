@@ -2,7 +2,7 @@
 
 #include "textfiles/ioresult.hpp"
 #include "textfiles/textopen.hpp"
-#include "training/patternset.hpp"
+#include "training/checkload.hpp"
 
 checkfile::loadresult checkfile::load(int ninput, int noutput, const longerlines& use_longer)
 {
@@ -17,19 +17,15 @@ checkfile::loadresult checkfile::load(int ninput, int noutput, const longerlines
         file.close();
         ioresult(); // a file read from has nothing to lose on closing
     };
-    std::int16_t count = 0;
-    patterncheck looked = count_pattern_lines(file, count);
-    if (looked.ok()) looked = check_pattern_shape(name_, count, ninput, noutput, true, use_longer);
-    if (!looked.ok()) {
-        close();
-        if (looked.result() == patterncheck::outcome::declined) return {true, stepresult::done()};
-        return {false, pattern_file_refused(heading, looked.why())};
-    }
-    patternset read;
-    const readoutcome r = read_patternset(file, count, ninput, noutput, nullptr, read);
+    checkload loaded = load_checkset(file, name_, ninput, noutput, use_longer);
     close();
-    if (r == readoutcome::nomemory) return {false, stepresult::failed("Insufficient memory")};
-    if (r == readoutcome::unreadable) return {false, pattern_file_refused(heading, "")};
-    set_ = std::make_unique<checkset>(std::move(read));
+    switch (loaded.look.result()) {
+    case patterncheck::outcome::usable: break;
+    case patterncheck::outcome::declined: return {true, stepresult::done()};
+    case patterncheck::outcome::unreadable:
+    case patterncheck::outcome::refused: return {false, pattern_file_refused(heading, loaded.look.why())};
+    }
+    if (loaded.nomemory) return {false, stepresult::failed("Insufficient memory")};
+    set_ = std::move(loaded.set);
     return {};
 }

@@ -8,6 +8,7 @@
 #include "textfiles/runerror.hpp"
 #include "textfiles/textopen.hpp"
 #include "training/patterncheck.hpp"
+#include "training/samefile.hpp"
 #include "training/runerrors.hpp"
 
 namespace {
@@ -125,19 +126,10 @@ void runfiles::give_up_data()
     openeddata_ = false;
 }
 
-bool same_file(const std::string& a, const std::string& b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    // A new file is nobody's.
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 std::string runfiles::in_use(const std::string& path) const
 {
-    if (dataspecified_ && same_file(path, datafilename_)) return "data file";
-    if (logspecified_ && same_file(path, logfilename_)) return "log file";
+    if (dataspecified_ && names_same_file(path, datafilename_)) return "data file";
+    if (logspecified_ && names_same_file(path, logfilename_)) return "log file";
     return {};
 }
 
@@ -158,14 +150,6 @@ stepresult runfiles::count_patterns(std::int16_t& count)
 {
     const patterncheck looked = count_pattern_lines(datafile_, count);
     return looked.ok() ? stepresult::done() : pattern_file_refused("Error reading datafile !", looked.why());
-}
-
-stepresult runfiles::read_patterns(dynamat& m, bool strict)
-{
-    const std::int16_t result = readmatrix(datafile_, m);
-    if ((strict && result != 0) || take_run_error() != 0)
-        return stepresult::failed("Error reading datafile !");
-    return stepresult::done();
 }
 
 bool runfiles::log_written()

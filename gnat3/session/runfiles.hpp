@@ -7,6 +7,7 @@
 
 #include "session/sessionhost.hpp"
 #include "textfiles/textfile.hpp"
+#include "training/samefile.hpp"
 #include "vectors/dynamat.hpp"
 
 // What a data, log or network file step came to: done, or the reason the
@@ -27,9 +28,6 @@ private:
 // A pattern file refused: the heading ("Error reading datafile !") and,
 // where it is known, why ("It holds no patterns.").
 stepresult pattern_file_refused(const std::string& heading, const std::string& why);
-
-// Whether a and b name the same existing file (through links too).
-bool same_file(const std::string& a, const std::string& b);
 
 // The data and log files of Train and Run: their names as chosen (whole
 // paths, case kept), their handles, and the one path by which a failure to
@@ -92,8 +90,6 @@ public:
     // The data file's pattern count, read from its first line (refused when
     // there are none or too many); the file is left at its first pattern.
     stepresult count_patterns(std::int16_t& count);
-    // Fills m from the data file; strict refuses a token that is no number.
-    stepresult read_patterns(dynamat& m, bool strict);
 
     // The data file, open at the step the command has reached.
     textfile& datafile() { return datafile_; }

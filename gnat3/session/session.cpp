@@ -19,6 +19,7 @@
 #include "training/newnetwork.hpp"
 #include "training/patternlines.hpp"
 #include "training/responselog.hpp"
+#include "training/runlog.hpp"
 #include "training/resultstable.hpp"
 #include "training/runerrors.hpp"
 
@@ -126,7 +127,7 @@ std::string session::network_file() const
 bool session::may_save_to(const std::string& path)
 {
     std::string use = files_.in_use(path);
-    if (use.empty() && check_.chosen() && same_file(path, check_.name())) use = "check file";
+    if (use.empty() && check_.chosen() && names_same_file(path, check_.name())) use = "check file";
     if (use.empty()) return true;
     return files_.report(
         stepresult::failed("The network was not saved: " + path + " is the " + use + " in use."));
@@ -220,16 +221,14 @@ void session::run()
         return;
     }
     textfile& log = files_.log();
-    writetitle(log, "  ------ Run Start ------");
+    write_run_start(log);
     // Short rows are filled as the reader does.
-    if (!files_.report(files_.read_patterns(*runmatrix, false))) {
+    if (!read_run_patterns(files_.datafile(), *runmatrix)) {
+        files_.report(stepresult::failed("Error reading datafile !"));
         host_.showstatus("Error");
         return;
     }
-    log.write("DATA MATRIX");
-    log.writeln();
-    writematrix(log, *runmatrix);
-    writetitle(log, "Network response");
+    write_run_patterns(log, *runmatrix);
     if (!files_.log_written()) return;
     run_patterns(*runmatrix);
 }
@@ -243,15 +242,11 @@ void session::run_patterns(dynamat& patterns)
         read_desired_outputs(files_.datafilename(), net_->ninput, net_->noutput, patterncount);
     resultstable results;
     for (std::int16_t i = 1; i <= patterncount; ++i) {
-        dynavec* input = nullptr;
-        patterns.getrow(i, input);
-        net_->run(*input);
-        results.add(result_row(*input, *net_,
-                               desired ? (*desired)[static_cast<std::size_t>(i - 1)]
-                                       : std::vector<double>{}));
+        results.add(run_pattern(*net_, patterns, i,
+                                desired ? (*desired)[static_cast<std::size_t>(i - 1)]
+                                        : std::vector<double>{},
+                                &log));
         host_.show_pattern(i);
-        write_response(log, *input, *net_, false);
-        log.writeln();
         if (!files_.log_written()) return;
     }
     host_.show_results("Run on " + files_.datafilename(), results);
@@ -261,9 +256,8 @@ void session::run_patterns(dynamat& patterns)
     if (!files_.log_written()) return;
     files_.rewind_data();
     host_.showstatus("Run Complete");
-    writetitle(log, "Run Complete");
     // Written out with the rest, so that the editor shows the whole run.
-    log.flush();
+    write_run_end(log);
     files_.log_written();
 }
 

@@ -48,7 +48,7 @@ bool traindriver::load_check()
     session& s = work_;
     if (!s.check_.chosen()) return true;
     // Rewriting the log must never empty the check file either.
-    if (s.files_.logspecified() && same_file(s.check_.name(), s.files_.logfilename())) {
+    if (s.files_.logspecified() && names_same_file(s.check_.name(), s.files_.logfilename())) {
         s.files_.give_up_data();
         s.files_.report(
             stepresult::failed("The log file cannot be the check file " + s.check_.name()));
