@@ -35,6 +35,8 @@ public:
     int drawings() const { return drawings_; }
 
 protected:
+    // The network drawn, or none.
+    const backpropnet* source() const { return source_ ? source_() : nullptr; }
     void paintEvent(QPaintEvent* event) override;
     // Draws the whole pane (of size()) for a copy of the network's weights;
     // without a network the pane says so itself.

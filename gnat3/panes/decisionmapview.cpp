@@ -66,17 +66,18 @@ void decisionmapview::clear_patterns()
     invalidate();
 }
 
-const std::vector<resultstable::row>& decisionmapview::patterns(int ninput, int noutput)
+void decisionmapview::prepare()
 {
-    if (has_results_) return results_;
-    const std::string name = datafile_ ? datafile_() : std::string();
-    const std::string key = name + '\n' + std::to_string(ninput) + ' ' + std::to_string(noutput);
-    if (key != readname_) {
-        readname_ = key;
-        read_ =
-            name.empty() ? std::vector<resultstable::row>{} : read_patterns(name, ninput, noutput);
-    }
-    return read_;
+    const backpropnet* net = source();
+    const std::string name = datafile_ && net ? datafile_() : std::string();
+    const int noutput = net ? net->noutput : 0;
+    const std::string key = name + '\n' + std::to_string(noutput);
+    if (key == readname_) return;
+    readname_ = key;
+    // Only a two-input network has a map to put the patterns on.
+    read_ = name.empty() || net->ninput != 2 ? std::vector<resultstable::row>{}
+                                             : read_patterns(name, 2, noutput);
+    invalidate();
 }
 
 void decisionmapview::draw(QPainter& p, const netactivations& copy)
@@ -88,7 +89,7 @@ void decisionmapview::draw(QPainter& p, const netactivations& copy)
                 .arg(copy.ninput()));
         return;
     }
-    const std::vector<resultstable::row>& shown = patterns(2, copy.noutput());
+    const std::vector<resultstable::row>& shown = patterns();
     const decisiongrid grid(copy, range_of(shown), grid_side);
     const QFontMetrics fm = p.fontMetrics();
     p.setPen(palette().text().color());

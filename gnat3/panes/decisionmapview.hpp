@@ -34,6 +34,12 @@ public:
     void show_patterns(std::vector<resultstable::row> rows);
     // Back to the data file's patterns.
     void clear_patterns();
+    // The data file was chosen or closed: its patterns are read afresh.
+    void data_file_changed() { readname_.clear(); }
+    // Reads the data file's patterns when its name or the network's shape
+    // changed since the last reading: called before the pane is refreshed,
+    // never while it draws, so that drawing reads no file.
+    void prepare();
 
     QSize sizeHint() const override { return {360, 200}; }
 
@@ -41,9 +47,11 @@ protected:
     void draw(QPainter& p, const netactivations& copy) override;
 
 private:
-    // The results' patterns, or else the data file's (read again when its
-    // name changes).
-    const std::vector<resultstable::row>& patterns(int ninput, int noutput);
+    // The results' patterns, or else the data file's as last prepared.
+    const std::vector<resultstable::row>& patterns() const
+    {
+        return has_results_ ? results_ : read_;
+    }
 
     std::function<std::string()> datafile_;
     std::vector<resultstable::row> results_;

@@ -1,19 +1,28 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "forms/filechooser.hpp"
 
 class QWidget;
 class prompts;
 
-// The pane as the user sees it, written to path as a PNG; false when it
-// could not be written.
-bool save_pane_png(QWidget& pane, const QString& path);
+// The pane as the user sees it, as the bytes of a PNG file; empty when it
+// could not be encoded.
+QByteArray pane_png(QWidget& pane);
+
+// Writes an export's bytes to a path the user chose, the window's one way of
+// writing exports (refusals and failures told by it); true when written.
+using exportwriter =
+    std::function<bool(const QString& caption, const std::string& path, std::string_view bytes)>;
 
 // Gives the pane a context menu with "Export as PNG...": a file dialog (the
-// folder of the output files), then the pane written there; status is told
-// where, a failure is told in a box.
-void add_png_export(QWidget& pane, filechooser& chooser, prompts& asker,
+// folder of the output files), then the picture written through write; the
+// status says where once it is written. A picture that cannot be made is
+// told through asker.
+void add_png_export(QWidget& pane, filechooser& chooser, prompts& asker, exportwriter write,
                     std::function<void(const QString&)> status);

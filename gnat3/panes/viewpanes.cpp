@@ -71,6 +71,8 @@ void viewpanes::clear_results()
     confusion_->show_table(confusiontable());
 }
 
+void viewpanes::data_file_changed() { decision_->data_file_changed(); }
+
 void viewpanes::select_pattern(int row)
 {
     const auto& rows = shown_.rows();
@@ -79,12 +81,12 @@ void viewpanes::select_pattern(int row)
                            rows[static_cast<std::size_t>(row)].inputs);
 }
 
-void viewpanes::add_exports(filechooser& chooser, prompts& asker,
+void viewpanes::add_exports(filechooser& chooser, prompts& asker, const exportwriter& write,
                             const std::function<void(const QString&)>& status)
 {
     for (QWidget* pane : std::initializer_list<QWidget*>{curve_, weights_, diagram_, decision_,
                                                          results_, confusion_})
-        add_png_export(*pane, chooser, asker, status);
+        add_png_export(*pane, chooser, asker, write, status);
 }
 
 void viewpanes::refresh()
@@ -93,6 +95,7 @@ void viewpanes::refresh()
     const std::uint64_t stamp = stamp_();
     weights_->refresh(stamp);
     diagram_->refresh(stamp);
+    decision_->prepare();
     decision_->refresh(stamp);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "panes/paneexport.hpp"
 #include "training/resultstable.hpp"
 
 class QString;
@@ -53,9 +54,12 @@ public:
     // the diagram and the decision map; cleared for a new network.
     void show_results(const QString& title, const resultstable& results);
     void clear_results();
+    // The data file was chosen or closed: the decision map reads its
+    // patterns afresh at the next refresh.
+    void data_file_changed();
 
     // Every pane gets "Export as PNG..." in its context menu.
-    void add_exports(filechooser& chooser, prompts& asker,
+    void add_exports(filechooser& chooser, prompts& asker, const exportwriter& write,
                      const std::function<void(const QString&)>& status);
 
     // Repaints what changed since the last refresh.

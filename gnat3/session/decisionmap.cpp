@@ -1,11 +1,11 @@
 #include "session/decisionmap.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <locale>
-#include <sstream>
 
 #include "session/netactivations.hpp"
+#include "textfiles/numtoken.hpp"
+#include "textfiles/patternread.hpp"
+#include "training/linescan.hpp"
 
 inputrange range_of(const std::vector<resultstable::row>& patterns, double margin_share)
 {
@@ -37,24 +37,29 @@ inputrange range_of(const std::vector<resultstable::row>& patterns, double margi
 std::vector<resultstable::row> read_patterns(const std::string& path, int ninput, int noutput)
 {
     std::vector<resultstable::row> rows;
-    std::ifstream in(path);
-    in.imbue(std::locale::classic()); // a point whatever the desktop's language
-    std::string line;
-    // The title and the parameters' line.
-    if (!std::getline(in, line) || !std::getline(in, line)) return rows;
-    while (std::getline(in, line)) {
-        std::istringstream numbers(line);
+    // A line at a time, and only from a regular file: a huge or a blocking
+    // file must not hold the window.
+    scan_lines(path, [&](std::int32_t line, std::string_view text) {
+        if (line <= 2) return true; // the title and the parameters' line
         std::vector<double> values;
-        double v = 0.0;
-        while (numbers >> v)
+        for (std::size_t k = 0; k < text.size();) {
+            while (k < text.size() && static_cast<unsigned char>(text[k]) <= ' ')
+                ++k;
+            const std::size_t start = k;
+            while (k < text.size() && static_cast<unsigned char>(text[k]) > ' ')
+                ++k;
+            double v = 0.0;
+            if (k == start || !parse_real_token(text.substr(start, k - start), v)) break;
             values.push_back(v);
-        if (static_cast<int>(values.size()) < ninput) continue;
+        }
+        if (static_cast<int>(values.size()) < ninput) return true;
         resultstable::row r;
         r.inputs.assign(values.begin(), values.begin() + ninput);
         if (static_cast<int>(values.size()) >= ninput + noutput)
             r.desired.assign(values.begin() + ninput, values.begin() + ninput + noutput);
         rows.push_back(std::move(r));
-    }
+        return rows.size() < static_cast<std::size_t>(max_pattern_lines);
+    });
     return rows;
 }
 

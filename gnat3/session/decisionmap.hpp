@@ -23,7 +23,8 @@ inputrange range_of(const std::vector<resultstable::row>& patterns, double margi
 // The patterns of a data file as the results would hold them: inputs and,
 // where a line has them, desired outputs. Line 1 is the title and line 2 the
 // parameters; a later line of fewer than ninput numbers is left out. None
-// when the file cannot be read.
+// when the file cannot be read or is not a regular file; read a line at a
+// time, no further than a line too long or the patterns a matrix holds.
 std::vector<resultstable::row> read_patterns(const std::string& path, int ninput, int noutput);
 
 // The network's answer over a side x side grid of the plane: for one-of-N

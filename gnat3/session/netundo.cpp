@@ -1,11 +1,41 @@
 #include "session/netundo.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <new>
 #include <utility>
 
 #include "networkfiles/networkfile.hpp"
 #include "session/session.hpp"
 #include "stream/memstream.hpp"
+
+namespace {
+
+// Whether the file at path holds exactly bytes; only a regular file is read,
+// and opened so that nothing can block.
+bool file_holds(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<std::uint64_t>(st.st_size) == bytes.size();
+    std::vector<std::uint8_t> held(same ? bytes.size() : 0);
+    std::size_t got = 0;
+    while (same && got < held.size()) {
+        const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) same = false;
+        else got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return same && held == bytes;
+}
+
+} // namespace
 
 std::optional<netundo::step> netundo::capture(const session& s, std::string& why)
 {
@@ -46,7 +76,11 @@ bool netundo::restore(session& s, const step& from)
     }
     s.adopt_network(std::move(net));
     s.set_network_file(from.filename, from.openname);
-    s.set_changed(from.changed);
+    // The network's file may have been saved since the step was kept: a
+    // network that differs from the file now is a change, whatever the mark
+    // was then.
+    const std::string own = s.network_file();
+    s.set_changed(from.changed || (from.hasnetwork && !own.empty() && !file_holds(own, from.bytes)));
     return true;
 }
 

@@ -124,11 +124,20 @@ std::string session::network_file() const
     return net_ && !is_wildcard_name(netfilename_) ? netfilename_ : std::string();
 }
 
-bool session::may_save_to(const std::string& path)
+std::string session::file_in_use(const std::string& path) const
 {
     std::string use = files_.in_use(path);
     if (use.empty() && check_.chosen() && names_same_file(path, check_.name())) use = "check file";
-    if (use.empty()) return true;
+    const std::string own = network_file();
+    if (use.empty() && !own.empty() && names_same_file(path, own)) use = "network file";
+    return use;
+}
+
+bool session::may_save_to(const std::string& path)
+{
+    std::string use = file_in_use(path);
+    // The network may replace its own file.
+    if (use.empty() || use == "network file") return true;
     return files_.report(
         stepresult::failed("The network was not saved: " + path + " is the " + use + " in use."));
 }

@@ -87,6 +87,10 @@ public:
     // log file in use (Train would read a network as patterns, and a log
     // replaced under its open handle is lost); a refusal is told.
     bool may_save_to(const std::string& path);
+    // Whether path is one of the files the session uses (through links too):
+    // "data file", "log file", "check file", "network file" (the network's
+    // own, where Save writes), or empty. No command writes over them.
+    std::string file_in_use(const std::string& path) const;
     // Save: writes the network to its file; false (told) when it could not.
     bool save_network();
     // Save As: the name the file dialog starts from (the network's file, or

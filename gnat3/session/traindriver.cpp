@@ -122,6 +122,8 @@ bool traindriver::epoch_done(const epochfigures& figures)
     s.epochshown_ = figures.epoch;
     s.errorshown_ = figures.summed;
     s.curve_.append(point);
+    // A Save between two epochs wrote the network of then: it has learnt since.
+    s.netchanged_ = true;
     return s.state_ != runstate::stopping;
 }
 

@@ -80,3 +80,12 @@ std::optional<std::string> missing_display_message(int argc, const char* const* 
     return std::string("gnat3: no display to open a window on (DISPLAY is not set); run it in a "
                        "desktop session, or try: xvfb-run gnat3\n");
 }
+
+std::string display_failure_message(const char* display)
+{
+    const std::string where = display && *display
+                                  ? std::string("the display ") + display + " (DISPLAY)"
+                                  : std::string("a display");
+    return "gnat3: could not open a window on " + where +
+           "; run it in a desktop session, or try: xvfb-run gnat3\n";
+}

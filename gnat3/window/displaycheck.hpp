@@ -15,3 +15,8 @@ using environment_lookup = std::function<const char*(const char* name)>;
 // how to try gnat3 without one; nothing when a window can be opened.
 std::optional<std::string> missing_display_message(int argc, const char* const* argv,
                                                    const environment_lookup& getenv_fn);
+
+// The one line (with its newline) for a display that Qt itself could not
+// open, although it seemed to be there (an X server that stopped answering,
+// say): display is DISPLAY's value, or none.
+std::string display_failure_message(const char* display);

@@ -88,6 +88,20 @@ int check_display(int argc, char* argv[])
     return 2;
 }
 
+// Qt ends the program with a fatal message and an abort when its platform
+// cannot start, even on a display that answered a moment before: the user
+// gets the one-line hint and a usage error instead. Other messages are
+// written as Qt writes them.
+void startup_messages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(display_failure_message(std::getenv("DISPLAY")).c_str(), stderr);
+        std::_Exit(2);
+    }
+    std::fputs((qFormatLogMessage(type, context, text) + QLatin1Char('\n')).toLocal8Bit().constData(),
+               stderr);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -100,7 +114,9 @@ int main(int argc, char* argv[])
     if (options.seed) seed_random(*options.seed);
     if (const int code = check_display(argc, argv); code >= 0) return code;
 
+    qInstallMessageHandler(startup_messages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(nullptr);
     std::vector<std::string> files;
     if (const int code = check_leftover_arguments(QApplication::arguments(), files); code >= 0)
         return code;

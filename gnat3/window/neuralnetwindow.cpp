@@ -4,8 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,8 +89,12 @@ void neuralnetwindow::create_views()
     // Both counts only grow, so their sum changes whenever either does.
     const auto stamp = [this] { return (commandcount_ << 32) + session_.curve().changes(); };
     panes_ = new viewpanes(session_, stamp, area_);
-    panes_->add_exports(chooser_, *prompts_,
-                        [this](const QString& s) { showstatus(s.toStdString()); });
+    panes_->add_exports(
+        chooser_, *prompts_,
+        [this](const QString& caption, const std::string& path, std::string_view bytes) {
+            return write_export(caption, path, bytes);
+        },
+        [this](const QString& s) { showstatus(s.toStdString()); });
     area_->set_panes(panes_);
     check_ = new checkpanel([this](int id) { command(id); }, area_);
     area_->set_side(check_);
@@ -199,6 +201,7 @@ void neuralnetwindow::event_pass()
     if (session_.loop_running()) {
         show_progress(session_.epoch_shown(), session_.error_shown());
         show_check_figures();
+        setWindowModified(session_.network() && session_.changed());
     }
     QCoreApplication::processEvents();
 }
@@ -230,6 +233,7 @@ void neuralnetwindow::closedatafile()
 {
     files_.closedatafile();
     control<QLineEdit>(allin_id::data_file)->clear();
+    panes_->data_file_changed();
 }
 
 void neuralnetwindow::closelogfile()
@@ -358,41 +362,6 @@ void neuralnetwindow::reset_net()
 }
 
 void neuralnetwindow::shake_net() { session_.shake(); }
-
-void neuralnetwindow::choose_data_file()
-{
-    if (files_.dataopen()) closedatafile();
-    std::string chosen = files_.begin_data_choice();
-    if (!chooser_.choose(this, filedialogkind::open, filechooser::data, chosen)) {
-        files_.forget_data_file();
-        return;
-    }
-    take_data_file(chosen);
-}
-
-void neuralnetwindow::take_data_file(const std::string& name)
-{
-    chooser_.remember(filechooser::data, name);
-    control<QLineEdit>(allin_id::data_file)->setText(qt_text(name));
-    files_.use_data_file(name);
-}
-
-void neuralnetwindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (session_.idle() && !dropped_file(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void neuralnetwindow::dropEvent(QDropEvent* event)
-{
-    // Refused during a run exactly as the data Open command is.
-    const QString name = dropped_file(event->mimeData());
-    if (name.isEmpty() || !session_.idle()) return;
-    event->acceptProposedAction();
-    if (files_.dataopen()) closedatafile();
-    take_data_file(name.toStdString());
-    update_controls();
-}
 
 void neuralnetwindow::choose_log_file()
 {

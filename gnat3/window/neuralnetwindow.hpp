@@ -118,8 +118,12 @@ private:
 
     // Open's work once a file is chosen.
     void open_network_named(const std::string& chosen);
-    // The data file is name from now on (chosen or dropped).
-    void take_data_file(const std::string& name);
+    // The data file is name from now on (chosen or dropped); false (told)
+    // when name is not a regular file, which a data file must be.
+    bool take_data_file(const std::string& name);
+    // Whether name is a regular file, as a file the program reads must be;
+    // if not, the user is told what it is, as the role named ("data file").
+    bool readable_choice(const std::string& name, const char* role);
 
     // One slot per command.
     void new_net();
@@ -159,9 +163,12 @@ private:
     // The results (windowresults.cpp): File > Export results... writes them
     // as CSV; the results and confusion panes export themselves as pictures.
     void export_results();
-    // Writes an export's text to path, replacing a file there only once it
-    // is whole; a failure is told in a box under caption.
-    bool write_export(const QString& caption, const std::string& path, const std::string& text);
+    // Writes an export's bytes to path, the one way every file a window
+    // command exports is written: never over a file the session uses (the
+    // data, check, log or network file), only onto a regular file or a new
+    // one, and replacing a file there only once it is whole. A refusal or a
+    // failure is told in a box under caption.
+    bool write_export(const QString& caption, const std::string& path, std::string_view bytes);
 
     // Shows a file in the desktop's editor, or else in a window of our own
     // (editable: with Save).

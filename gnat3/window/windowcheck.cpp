@@ -14,6 +14,7 @@ void neuralnetwindow::choose_check_file()
     const ::checkfile& check = session_.checkfile();
     std::string chosen = check.chosen() ? check.name() : std::string("*.dat");
     if (!chooser_.choose(this, filedialogkind::open, filechooser::data, chosen)) return;
+    if (!readable_choice(chosen, "check file")) return;
     chooser_.remember(filechooser::data, chosen);
     session_.checkfile().use(chosen);
     check_->show_file(qt_text(chosen));
@@ -59,5 +60,15 @@ void neuralnetwindow::show_training_end(std::string_view why)
 
 void neuralnetwindow::show_check_figures()
 {
-    check_->show_figures(session_.curve().latest());
+    errorcurve::point shown = session_.curve().latest();
+    // After stopping at the best check network, the figures are those of the
+    // network kept, not of the last epoch trained.
+    const trainingend& end = session_.training_end();
+    if (session_.idle() && end.bestepoch > 0 && end.check && shown.epoch > 0) {
+        shown.mse = end.bestmse;
+        shown.checkerror = end.check->summed;
+        shown.checkmse = end.check->mse;
+        shown.checkright = end.check->right.value_or(errorcurve::none);
+    }
+    check_->show_figures(shown);
 }

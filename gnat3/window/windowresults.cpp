@@ -36,11 +36,20 @@ void neuralnetwindow::export_results()
 }
 
 bool neuralnetwindow::write_export(const QString& caption, const std::string& path,
-                                   const std::string& text)
+                                   std::string_view bytes)
 {
-    // Written whole or not at all: a failed write keeps the file that was there.
+    // An export written over the log would leave the log's later lines in a
+    // deleted file; over the data file, the patterns would be gone.
+    if (const std::string use = session_.file_in_use(path); !use.empty()) {
+        prompts_->message(this, caption,
+                          qt_text("Nothing was written: " + path + " is the " + use + " in use."),
+                          boxicon::exclamation, boxbuttons::ok);
+        return false;
+    }
+    // Written whole or not at all: a failed write keeps the file that was
+    // there, and only a regular file (or a new one) is written.
     const replace_result written = replace_file(
-        path, [&text](filestream& s) { s.write(text.data(), text.size()); });
+        path, [bytes](filestream& s) { s.write(bytes.data(), bytes.size()); });
     if (written.ok) return true;
     prompts_->message(this, caption,
                       QStringLiteral("Could not write %1: %2")

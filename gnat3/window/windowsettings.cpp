@@ -11,6 +11,7 @@
 #include "forms/ids.hpp"
 #include "forms/prompts.hpp"
 #include "forms/qtstrings.hpp"
+#include "session/filekind.hpp"
 #include "window/neuralnetwindow.hpp"
 #include "window/recentmenu.hpp"
 #include "window/windowarea.hpp"
@@ -97,9 +98,13 @@ void windowsettings::save() const
 
 void windowsettings::pick(recentmenu* list, filechooser::kind kind, const QString& name)
 {
-    if (!QFileInfo(name).isFile()) {
-        asker_.message(&window_, QStringLiteral("File not found"),
-                       name + QStringLiteral(" no longer exists; it is taken off the list."),
+    if (const auto what = not_a_regular_file(name.toStdString())) {
+        const bool gone = *what == "does not exist";
+        asker_.message(&window_,
+                       gone ? QStringLiteral("File not found") : QStringLiteral("Not a file"),
+                       name + (gone ? QStringLiteral(" no longer exists")
+                                    : QLatin1Char(' ') + qt_text(*what)) +
+                           QStringLiteral("; it is taken off the list."),
                        boxicon::exclamation, boxbuttons::ok);
         list->remove(name);
         return;

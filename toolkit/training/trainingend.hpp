@@ -27,6 +27,9 @@ struct trainingend {
     // network; 0 when none was.
     std::int32_t bestepoch = 0;
     std::int32_t patience = 0;
+    // That epoch's own figures: its summed and mean squared error.
+    double besterror = 0.0;
+    double bestmse = 0.0;
     // The check file's figures for the network kept, when there is one.
     std::optional<checkfigures> check;
 };

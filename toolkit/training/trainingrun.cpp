@@ -92,6 +92,7 @@ trainingend train_epochs(backpropnet& net, patternset& patterns, const checkset*
     const double outputs = double(inputs.nrows()) * double(desired.ncols());
     bool logfailed = false;
     std::optional<checkfigures> checked;
+    epochfigures bestfigures; // of the epoch whose network best keeps
     for (;;) {
         watch.pump();
         ++epochcount;
@@ -101,7 +102,7 @@ trainingend train_epochs(backpropnet& net, patternset& patterns, const checkset*
         if (check) {
             checked = check->evaluate(net);
             figures.check = checked;
-            if (best) best->consider(epochcount, checked->summed, net);
+            if (best && best->consider(epochcount, checked->summed, net)) bestfigures = figures;
         }
         const bool goon = watch.epoch_done(figures);
         end.epoch = epochcount;
@@ -126,6 +127,8 @@ trainingend train_epochs(backpropnet& net, patternset& patterns, const checkset*
         best->restore(net);
         end.bestepoch = best->epoch();
         end.patience = settings.bestpatience;
+        end.besterror = bestfigures.summed;
+        end.bestmse = bestfigures.mse;
         checked = check->evaluate(net);
         if (log) {
             write_best_check(*log, best->epoch(), *checked);

@@ -2,6 +2,7 @@
 // program at all: what it tells the user, in which order, and what it logs.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "gnat3/session/scriptedhost.hpp"
+#include "session/decisionmap.hpp"
 #include "session/session.hpp"
 #include "support/xorlog.hpp"
 #include "textfiles/ioresult.hpp"
@@ -267,3 +269,24 @@ TEST_F(sessiontest, RefusedDataFileLeavesTheLogAndTheNetwork)
 }
 
 } // namespace
+
+// The decision map's patterns come from the data file: read a line at a
+// time, only from a regular file, so that a FIFO returns nothing at once and
+// a line of zero bytes gigabytes long is not held in memory.
+TEST_F(sessiontest, DecisionMapPatternsNeverWaitForAFifoNorReadAHugeLine)
+{
+    write_file(path("two.dat"), "t\np\n0 1 1\n0.5 0.25\n7\n");
+    const std::vector<resultstable::row> rows = read_patterns(path("two.dat"), 2, 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].inputs, (std::vector<double>{0, 1}));
+    EXPECT_EQ(rows[0].desired, (std::vector<double>{1}));
+    EXPECT_EQ(rows[1].inputs, (std::vector<double>{0.5, 0.25}));
+    EXPECT_TRUE(rows[1].desired.empty());
+
+    ASSERT_EQ(::mkfifo(path("fifo.dat").c_str(), 0600), 0);
+    EXPECT_TRUE(read_patterns(path("fifo.dat"), 2, 1).empty());
+
+    write_file(path("huge.dat"), "t\np\n0 1 1\n0 1 ");
+    std::filesystem::resize_file(path("huge.dat"), std::uintmax_t{5} << 30);
+    EXPECT_EQ(read_patterns(path("huge.dat"), 2, 1).size(), 1u);
+}

@@ -17,6 +17,7 @@
 #include "panes/checkpanel.hpp"
 #include "panes/errorcurveview.hpp"
 #include "panes/resultsview.hpp"
+#include "textfiles/numformat.hpp"
 #include "training/bestnetwork.hpp"
 #include "training/resultstable.hpp"
 
@@ -162,10 +163,18 @@ private slots:
         for (const errorcurve::point& p : work().curve().points()) {
             QVERIFY(p.checkerror >= best * (1 - bestnetwork::least_improvement));
             if (p.epoch == end.bestepoch) QCOMPARE(p.checkerror, best);
+            if (p.epoch == end.bestepoch) QCOMPARE(p.mse, end.bestmse);
             if (p.epoch < end.bestepoch) QVERIFY(p.checkerror > best);
         }
         QVERIFY(window->results_pane()->note()->text().contains(
             QStringLiteral("Best check network kept: epoch %1.").arg(end.bestepoch)));
+        // The panel shows the kept network's figures, not the last epoch's.
+        const checkpanel& panel = *window->check_panel();
+        QCOMPARE(panel.figure_text(checkpanel::check_error),
+                 QString::fromStdString(format_real(best, 0, 4)));
+        QCOMPARE(panel.figure_text(checkpanel::train_mse),
+                 QString::fromStdString(format_real(end.bestmse, 0, 6)));
+        QVERIFY(work().curve().latest().checkerror != best);
         const std::vector<double> kept = weights_of(*work().network());
         const std::string log = closedlog();
         QCOMPARE(count(log, "\r\nBest check network kept: epoch " +

@@ -415,6 +415,40 @@ private slots:
         QVERIFY(window->menu_item(editmenu_id::undo)->isEnabled());
     }
 
+    // A network saved and changed again, then saved once more: Undo brings
+    // back a network its file no longer holds, which must be marked changed
+    // so that closing asks. Save during a run is followed by more learning:
+    // the network is marked changed again once the run goes on.
+    void changesaftersavingstaymarked()
+    {
+        write_file(path("xor.dat"), read_file(example_file("xor.dat")));
+        new_net(2, 2, 1);
+        choose_files(path("xor.dat"), path("x.log"));
+        work().trainparams().maxiterations = 5;
+        window->command(menu_id::train);
+        save_as(path("a.ann"));
+        QVERIFY(!work().changed());
+        window->command(allin_id::shake);
+        window->command(menu_id::train);
+        window->command(menu_id::save_net);
+        QVERIFY(!work().changed());
+        window->command(editmenu_id::undo);
+        QCOMPARE(status(), QStringLiteral("Undone"));
+        QVERIFY(work().changed());
+        QVERIFY(window->isWindowModified());
+
+        window->command(menu_id::save_net);
+        QVERIFY(!work().changed());
+        bool savedclean = false;
+        train_while([&] {
+            window->command(menu_id::save_net);
+            savedclean = !work().changed();
+        });
+        QVERIFY(savedclean);
+        QVERIFY(work().changed());
+        QVERIFY(window->isWindowModified());
+    }
+
     // A network above the size limit is not copied: the status says so (at
     // once, or when Undo is asked after Reset's own status) and Undo brings
     // nothing back (earlier steps would skip the change). A network that can

@@ -15,6 +15,7 @@ private slots:
     void withoutdisplay_data();
     void withoutdisplay();
     void deaddisplay();
+    void displaythatqtcannotopen();
 };
 
 void optionstest::answersitsarguments_data()
@@ -122,6 +123,30 @@ void optionstest::deaddisplay()
              QStringLiteral("gnat3: no X server answers on the display :%1 (DISPLAY); run it in a "
                             "desktop session, or try: xvfb-run gnat3\n")
                  .arg(n));
+}
+
+// A display that passes the check before Qt starts (a remote one, or one
+// that stops answering in between) but that Qt cannot open: the one-line
+// hint and exit code 2, never Qt's abort.
+void optionstest::displaythatqtcannotopen()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    // Nothing listens on port 6000 + 97 of this host, and a name with a host
+    // is not checked before Qt starts.
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral("127.0.0.1:97"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(GNAT3_BINARY), QStringList{});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.endsWith(QStringLiteral("gnat3: could not open a window on the display "
+                                         "127.0.0.1:97 (DISPLAY); run it in a desktop session, "
+                                         "or try: xvfb-run gnat3\n")),
+             qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(optionstest)

@@ -44,6 +44,41 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Trained !"));
     }
 
+    // A data or check file must be a regular file: a folder or a FIFO is
+    // refused at the choice, said for what it is, so that no command and no
+    // pane opens it later (a FIFO would hold the window).
+    void nonfilesarerefusedatthechoice_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("data, a folder") << int(menu_id::data_file) << "sub"
+                                        << "%1sub is a folder: the data file must be a regular file.";
+        QTest::newRow("data, a FIFO") << int(menu_id::data_file) << "fifo.dat"
+                                      << "%1fifo.dat is a FIFO: the data file must be a regular file.";
+        QTest::newRow("check, a FIFO")
+            << int(ownitem_id::check_file) << "fifo.dat"
+            << "%1fifo.dat is a FIFO: the check file must be a regular file.";
+    }
+
+    void nonfilesarerefusedatthechoice()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QVERIFY(QDir(dir->path()).mkdir("sub"));
+        QCOMPARE(::mkfifo(path("fifo.dat").c_str(), 0600), 0);
+        seedednewnet(2, 2, 1);
+        script->choose_file_with({path(name), true});
+        script->answer(boxanswer::ok);
+        window->command(command);
+        QCOMPARE(script->messages.size(), std::size_t{1});
+        QCOMPARE(script->messages[0].text, message.arg(dir->path() + "/"));
+        QVERIFY(!work().files().dataspecified());
+        QVERIFY(!work().checkfile().chosen());
+        QCOMPARE(edittext(*window, allin_id::data_file), QString());
+    }
+
     // Files that cannot be opened are told, and nothing starts.
     void unopenablefilesrefuse_data()
     {
@@ -54,9 +89,6 @@ private slots:
         QTest::newRow("Train, data missing") << menu_id::train << "missing.dat"
                                              << "x.log"
                                              << "Could not open the data file %1missing.dat";
-        QTest::newRow("Train, data a folder") << menu_id::train << "sub"
-                                              << "x.log"
-                                              << "Could not open the data file %1sub";
         QTest::newRow("Train, log impossible") << menu_id::train << "xor.dat"
                                                << "xor.dat/x.log"
                                                << "Could not open the log file %1xor.dat/x.log";

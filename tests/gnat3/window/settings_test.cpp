@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QScreen>
 #include <QTest>
+#include <sys/stat.h>
 
 #include "core/random.hpp"
 #include "forms/ids.hpp"
@@ -115,20 +116,26 @@ private slots:
     }
 
     // A recent item opens its file as Open or the data Open would have after
-    // their dialogs; one whose file is gone is told and taken off the list.
+    // their dialogs; one whose file is gone, or is now a FIFO or a folder,
+    // is told for what it is and taken off the list.
     void recentitemopensortells_data()
     {
         QTest::addColumn<bool>("network");
-        QTest::addColumn<bool>("gone");
-        QTest::newRow("network") << true << false;
-        QTest::newRow("data file") << false << false;
-        QTest::newRow("network gone") << true << true;
-        QTest::newRow("data file gone") << false << true;
+        QTest::addColumn<QString>("becomes");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("network") << true << "" << "";
+        QTest::newRow("data file") << false << "" << "";
+        QTest::newRow("network gone") << true << "gone" << " no longer exists; it is taken off the list.";
+        QTest::newRow("data file gone") << false << "gone" << " no longer exists; it is taken off the list.";
+        QTest::newRow("network now a FIFO") << true << "fifo" << " is a FIFO; it is taken off the list.";
+        QTest::newRow("data file now a folder") << false << "folder" << " is a folder; it is taken off the list.";
     }
     void recentitemopensortells()
     {
         QFETCH(bool, network);
-        QFETCH(bool, gone);
+        QFETCH(QString, becomes);
+        QFETCH(QString, told);
+        const bool gone = !becomes.isEmpty();
         seed_random(3);
         new_net(2, 2, 1);
         const std::string net = path("kept.ann"), data = path("kept.dat");
@@ -142,6 +149,8 @@ private slots:
 
         const std::string name = network ? net : data;
         if (gone) QVERIFY(QFile::remove(QString::fromStdString(name)));
+        if (becomes == QStringLiteral("fifo")) QCOMPARE(::mkfifo(name.c_str(), 0600), 0);
+        if (becomes == QStringLiteral("folder")) QVERIFY(QDir().mkdir(QString::fromStdString(name)));
         recentmenu* list =
             network ? window->remembered()->recent_networks() : window->remembered()->recent_data();
         QCOMPARE(list->names().front().toStdString(), name);
@@ -150,7 +159,7 @@ private slots:
         list->actions().front()->trigger();
         QCOMPARE(script->filedialogs.size(), dialogs); // no dialog: the item is the answer
         if (gone) {
-            QVERIFY(script->messages.back().text.contains(QString::fromStdString(name)));
+            QCOMPARE(script->messages.back().text, QString::fromStdString(name) + told);
             QVERIFY(!list->names().contains(QString::fromStdString(name)));
             QCOMPARE(work().network()->ninput, 3);
             QVERIFY(!work().files().dataspecified());
