@@ -109,6 +109,36 @@ TEST_F(TrainingRun, EpochsEndInThePlainAlgorithmsStateToTheBit)
     EXPECT_EQ(end.cause, stopcause::iterations);
 }
 
+// A network of another shape than the patterns (xortrain reads one in the
+// middle of a run) trains on, every missing element counting as 0, as the
+// plain steps with the vectors' checked access give it.
+TEST_F(TrainingRun, ANetworkOfAnotherShapeTrainsWithCheckedSteps)
+{
+    patternset set = somepatterns(3); // 3 inputs, 2 outputs
+    backpropnet net(2, 3, 3, 0.4, 0.7);
+    backpropnet twin(2, 3, 3, 0.4, 0.7);
+    seed_random(9);
+    net.shake(0.5);
+    seed_random(9);
+    twin.shake(0.5);
+    dynavec errors(nout), twinerrors(nout);
+    recordingwatch watch;
+    const epocherrors sums =
+        train_epoch(net, *set.inputs, *set.desired, errors, epochorder(patterns), watch);
+    double summed = 0.0;
+    for (std::int16_t i = 1; i <= patterns; ++i) {
+        twin.run(set.inputs->row(i));
+        for (std::int16_t j = 1; j <= 3; ++j) {
+            const double e = set.desired->row(i).get(j) - twin.outfield->at(j - 1)->output;
+            summed += std::fabs(e);
+            twinerrors.put(j, e);
+        }
+        twin.learn(twinerrors);
+    }
+    EXPECT_EQ(stateof(net), stateof(twin));
+    EXPECT_EQ(sums.summed, summed);
+}
+
 struct stopcase {
     const char* what;
     double maxerror;

@@ -18,12 +18,46 @@ constexpr double start_error = 9999.0;       // shown before the first epoch
 
 } // namespace
 
+namespace {
+
+// The epoch for a network that does not fit the patterns (a network of
+// another shape read in the middle of a run): every step checked, so that a
+// missing input, desired output or error element counts as 0 and records
+// its error code, as the vectors' own access does.
+epocherrors train_unfit_epoch(backpropnet& net, dynamat& inputs, const dynamat& desired,
+                              dynavec& errors, const epochorder& order, trainingwatch& watch)
+{
+    const neuronfield& outputs = *net.outfield;
+    epocherrors sums;
+    int pumpskip = trainingwatch::pump_stride;
+    for (std::int16_t i = 1; i <= inputs.nrows(); ++i) {
+        const std::int16_t row = order.at(i);
+        net.run(inputs.row(row));
+        for (std::int16_t j = 1; j <= outputs.count(); ++j) {
+            if (--pumpskip == 0) {
+                pumpskip = trainingwatch::pump_stride;
+                watch.pump();
+            }
+            const double d = desired.row(row).get(j) - outputs.at(j - 1)->output;
+            sums.summed += std::fabs(d);
+            sums.squares += d * d;
+            errors.put(j, d);
+        }
+        net.learn(errors);
+    }
+    return sums;
+}
+
+} // namespace
+
 epocherrors train_epoch(backpropnet& net, dynamat& inputs, const dynamat& desired,
                         dynavec& errors, const epochorder& order, trainingwatch& watch)
 {
     const neuronfield& outputs = *net.outfield;
     const std::int16_t patterncount = inputs.nrows();
     const auto noutput = static_cast<std::int16_t>(outputs.count());
+    if (inputs.ncols() != net.ninput || desired.ncols() != noutput || errors.count() != noutput)
+        return train_unfit_epoch(net, inputs, desired, errors, order, watch);
     double* e = errors.data();
     epocherrors sums;
     if (patterncount < 1) return sums;

@@ -28,7 +28,9 @@ struct epocherrors {
 
 // One epoch over the patterns in the order given: each pattern is run, its
 // output errors summed (before its learning step) and learnt from. errors
-// (one element per output) carries the last pattern's errors out.
+// (one element per output) carries the last pattern's errors out. A network
+// that does not fit the patterns' or the errors' sizes is trained with every
+// access checked, a missing element counting as 0.
 epocherrors train_epoch(backpropnet& net, dynamat& inputs, const dynamat& desired,
                         dynavec& errors, const epochorder& order, trainingwatch& watch);
 
