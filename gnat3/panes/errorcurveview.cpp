@@ -189,10 +189,15 @@ void errorcurveview::paintEvent(QPaintEvent*)
             std::max(0, std::min(static_cast<int>(std::lround(x - w / 2.0)), width() - w));
         p.drawText(QRect(left, plot.bottom() + 4, w, fm.height()), Qt::AlignLeft, text);
     };
+    // Epochs are named as Epoch Count names them: of the latest run, whose
+    // first epoch is 1; what came before it is the earlier runs'.
+    const std::int32_t first = curve_.run_first();
     under(l.x_of(points.back().epoch),
-          QStringLiteral("epoch ") + qt_text(format_int(points.back().epoch, 0)));
+          QStringLiteral("epoch ") + qt_text(format_int(points.back().epoch - first + 1, 0)));
     if (points.size() > 1)
-        under(l.x_of(points.front().epoch), qt_text(format_int(points.front().epoch, 0)));
+        under(l.x_of(points.front().epoch),
+              first > points.front().epoch ? QStringLiteral("earlier runs")
+                                           : qt_text(format_int(points.front().epoch - first + 1, 0)));
 
     p.setClipRect(plot.adjusted(0, 0, 1, 1));
     // Shake and Reset came in after epoch m; a Train began before epoch s.

@@ -217,7 +217,7 @@ void resultsview::show_results(const QString& title, const resultstable& results
                    qt_text(format_int(static_cast<long long>(rows.size()), 0)) +
                    QStringLiteral(" patterns");
     if (desired && !rows.empty())
-        text += QStringLiteral(", summed error %1 (mean squared %2)")
+        text += QStringLiteral(", the network's summed error %1 (mean squared %2)")
                     .arg(qt_text(format_real(results.summed_error(), 0, 4)),
                          qt_text(format_real(results.mean_squared_error(), 0, 6)));
     if (classes && desired && !rows.empty()) {

@@ -152,6 +152,7 @@ void neuralnetwindow::update_controls()
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
     check_->set_running(running);
+    show_check_figures();
     update_undo_items();
     show_window_title(*this, session_);
 }
@@ -357,11 +358,18 @@ void neuralnetwindow::save_as()
 void neuralnetwindow::reset_net()
 {
     session_.resetweights();
+    // The answers shown were the old weights'.
+    if (session_.idle() && session_.network()) panes_->clear_results();
     // A run shows its own progress at the next event pass.
     if (session_.idle() && session_.network()) figures_->clear_progress();
 }
 
-void neuralnetwindow::shake_net() { session_.shake(); }
+void neuralnetwindow::shake_net()
+{
+    session_.shake();
+    // The answers shown were the old weights'.
+    if (session_.idle() && session_.network()) panes_->clear_results();
+}
 
 void neuralnetwindow::choose_log_file()
 {

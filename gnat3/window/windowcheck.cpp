@@ -61,6 +61,9 @@ void neuralnetwindow::show_training_end(std::string_view why)
 void neuralnetwindow::show_check_figures()
 {
     errorcurve::point shown = session_.curve().latest();
+    // Without a check file the panel shows nothing: its figures stand for
+    // the check file, and a network without one has none.
+    if (!session_.checkfile().chosen() || !session_.network()) shown = errorcurve::point{0, 0.0};
     // After stopping at the best check network, the figures are those of the
     // network kept, not of the last epoch trained.
     const trainingend& end = session_.training_end();

@@ -137,10 +137,30 @@ TEST_F(NettrainInterrupt, TheFirstCtrlCStopsAfterTheEpoch)
 TEST_F(NettrainInterrupt, ASecondCtrlCEndsAtOnce)
 {
     writefile(dir / "a.ann", "old");
-    child c(dir, digits_run(""));
-    ASSERT_TRUE(c.wait_for_log("Event # 5 "));
+    // A wide hidden layer: the epoch that the first Ctrl+C lets finish, and
+    // the weights written after it, take far longer than the pause between
+    // the two, however loaded the machine; the pause lets the first be taken
+    // (two pending Ctrl+C would be one).
+    std::vector<std::string> args = digits_run("");
+    args[1] = "64-600-10";
+    child c(dir, args);
+    // The epochs have begun once the log's matrices are written out: the log
+    // then stops growing for a long while (its next lines wait in the buffer).
+    ASSERT_TRUE(c.wait_for_log("INPUT MATRIX"));
+    std::uintmax_t size = 0;
+    auto steady = std::chrono::steady_clock::now();
+    for (auto until = steady + 60s; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(10ms)) {
+        const std::uintmax_t now = fs::file_size(dir / "a.log");
+        if (now != size) {
+            size = now;
+            steady = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - steady > 300ms) {
+            break;
+        }
+    }
     c.interrupt();
-    std::this_thread::sleep_for(2ms);
+    std::this_thread::sleep_for(20ms);
     c.interrupt();
     EXPECT_EQ(c.wait_for_end(), 255);
     const std::string saved = readfile(dir / "a.ann");

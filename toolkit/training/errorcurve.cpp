@@ -22,6 +22,7 @@ void errorcurve::clear()
     runstarts_.clear();
     latest_ = {0, 0.0};
     epochs_ = 0;
+    runfirst_ = 1;
     stride_ = 1;
     untilkept_ = 1;
     ++generation_;
@@ -55,6 +56,7 @@ void errorcurve::begin_run(bool marked)
 {
     // A second start with no epoch since (the Train before failed to read
     // its files) is the same start.
+    runfirst_ = epochs_ + 1;
     if (!runstarts_.empty() && runstarts_.back() == epochs_ + 1) return;
     if (epochs_ > 0 && (points_.empty() || points_.back().epoch != epochs_)) {
         // The run before ended here: its last error is kept though it lies
@@ -64,6 +66,7 @@ void errorcurve::begin_run(bool marked)
         untilkept_ = until_next_on_stride();
     }
     if (marked) add_bounded(runstarts_, epochs_ + 1);
+    runfirst_ = epochs_ + 1;
     ++generation_;
 }
 

@@ -76,6 +76,9 @@ public:
     const std::vector<std::int32_t>& marks() const { return marks_; }
     // The first epoch of each Train since the network was new or opened.
     const std::vector<std::int32_t>& run_starts() const { return runstarts_; }
+    // The first epoch of the latest Train (or One Epoch), marked or not: a
+    // run counts its epochs from here, as Epoch Count shows them.
+    std::int32_t run_first() const { return runfirst_; }
     std::int32_t epochs() const { return epochs_; }
     std::int32_t stride() const { return stride_; }
     double maxerror() const { return maxerror_; }
@@ -99,6 +102,7 @@ private:
     std::vector<std::int32_t> runstarts_;
     point latest_{0, 0.0};
     std::int32_t epochs_ = 0;
+    std::int32_t runfirst_ = 1;
     std::int32_t stride_ = 1;    // epochs between two kept points (on 1, 1 + stride, ...)
     std::int32_t untilkept_ = 1; // appends until the next kept one
     double maxerror_ = 0.0;

@@ -8,12 +8,13 @@ std::string number(double x) { return format_real(x, 0, 4); }
 std::string small_number(double x) { return format_real(x, 0, 6); }
 std::string count(std::int32_t n) { return format_int(n, 0); }
 
-// The last epoch's errors as training met them, which the results (the
-// trained network's answers afterwards) need not repeat.
+// The last epoch's errors as training met them, pattern by pattern before
+// each learning step: the trained network's answers afterwards (the
+// results) are another figure, and must not seem to contradict them.
 std::string errors(double summed, double mse)
 {
-    return "the epoch's summed error " + number(summed) + " (mean squared " + small_number(mse) +
-           ")";
+    return "the error summed while the epoch learnt " + number(summed) + " (mean squared " +
+           small_number(mse) + ")";
 }
 
 } // namespace

@@ -34,7 +34,7 @@ struct trainingend {
     std::optional<checkfigures> check;
 };
 
-// "Stopped at epoch 40: the epoch's summed error 0.0981 (mean squared
+// "Stopped at epoch 40: the error summed while the epoch learnt 0.0981 (mean squared
 // 0.002410) fell below the maximum error 0.1000." and the like; with a
 // check file a second sentence gives its figures.
 std::string describe(const trainingend& end);

@@ -146,6 +146,29 @@ private slots:
         QCOMPARE(c.maxerror(), 0.25);
     }
 
+    // A run counts its epochs from its own first, as Epoch Count does, marked
+    // on the curve or not (One Epoch); a new network starts again at 1.
+    void runfirstfollowsthelatestrun()
+    {
+        errorcurve c;
+        QCOMPARE(c.run_first(), 1);
+        c.begin_run();
+        for (int k = 0; k < 30; ++k)
+            c.append(1.0);
+        QCOMPARE(c.run_first(), 1);
+        c.begin_run();
+        for (int k = 0; k < 12; ++k)
+            c.append(1.0);
+        QCOMPARE(c.run_first(), 31);
+        QCOMPARE(c.latest().epoch - c.run_first() + 1, 12);
+        c.begin_run(false); // One Epoch
+        c.append(1.0);
+        QCOMPARE(c.run_first(), 43);
+        QCOMPARE(c.run_starts().back(), 31);
+        c.clear();
+        QCOMPARE(c.run_first(), 1);
+    }
+
     // Powers of ten are written out one way, in full up to ten million.
     void axislabels_data()
     {

@@ -104,7 +104,7 @@ private slots:
         QTest::newRow("one output with desired")
             << 2 << 1 << "t\r\n2\r\n0 1 1\r\n1 1 0\r\n"
             << QStringList{"Pattern", "Inputs", "Desired", "Outputs", "Error"} << "0.000 1.000"
-            << ": 2 patterns, summed error ";
+            << ": 2 patterns, the network's summed error ";
         QTest::newRow("classes without desired")
             << 2 << 3 << "t\r\n2\r\n0.5 1\r\n1 0\r\n"
             << QStringList{"Pattern", "Chosen", "Outputs", "Inputs"} << "0.500 1.000"

@@ -190,6 +190,37 @@ private slots:
         QVERIFY(weights_of(*work().network()) == kept);
     }
 
+    // The check panel and the results show what belongs to the network and
+    // the files now, or nothing: not the figures of a network gone (New),
+    // of a check file closed, nor answers the weights no longer give (Reset).
+    void figuresbelongtothenetworknow()
+    {
+        const checkpanel& panel = *window->check_panel();
+        xorsetup("now.log", 9);
+        window->command(menu_id::train);
+        QVERIFY(panel.figure_text(checkpanel::train_mse).isEmpty()); // no check file
+        choose_check(path("xor.dat"));
+        window->command(menu_id::train);
+        QVERIFY(!panel.figure_text(checkpanel::check_error).isEmpty());
+        QVERIFY(!panel.figure_text(checkpanel::train_mse).isEmpty());
+        window->command(ownitem_id::check_close);
+        QVERIFY(panel.figure_text(checkpanel::check_error).isEmpty());
+        QVERIFY(panel.figure_text(checkpanel::train_mse).isEmpty());
+
+        choose_check(path("xor.dat"));
+        window->command(menu_id::train);
+        QVERIFY(!panel.figure_text(checkpanel::check_error).isEmpty());
+        QVERIFY(!window->results_pane()->results().rows().empty());
+        window->command(allin_id::reset);
+        QVERIFY(window->results_pane()->results().rows().empty());
+        window->command(menu_id::train);
+        script->answer(boxanswer::no); // "This net has changed": not saved
+        script_new_net(*script, 2, 3, 1);
+        window->command(menu_id::new_net);
+        QVERIFY(panel.figure_text(checkpanel::check_error).isEmpty());
+        QVERIFY(panel.figure_text(checkpanel::check_right).isEmpty());
+    }
+
     // The check line shares the axis; the mean squared scale shows the
     // other figures and no maximum-error line, which is a summed error.
     void curveshowsthechecklineoneitherscale()
