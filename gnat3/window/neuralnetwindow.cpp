@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <array>
 #include <utility>
 
@@ -102,8 +103,8 @@ void neuralnetwindow::create_views()
 
 void neuralnetwindow::fit_to_screen()
 {
-    const QSize least = minimumSizeHint();
-    resize(start_size(least + QSize(pane_room_width, pane_room_height), least, screen()));
+    if (const QScreen* shown_on = screen())
+        area_->fit_window(*this, shown_on->availableGeometry().size());
 }
 
 void neuralnetwindow::refresh_views()

@@ -66,6 +66,8 @@ public:
     confusionview* confusion_pane() const { return panes_->confusion_pane(); }
     // What is remembered between runs.
     windowsettings* remembered() const { return settings_; }
+    // The client area: the template's area and the panes around it.
+    windowarea* client_area() const { return area_; }
     // Brings the panes up to date (during a run they refresh themselves).
     void refresh_views();
 
@@ -109,8 +111,6 @@ private:
     void create_views();
     // The size at start: room for the panes, within the screen.
     void fit_to_screen();
-    static constexpr int pane_room_width = 480;  // beyond the template's width
-    static constexpr int pane_room_height = 280; // beyond the panes' least height
     void connect_buttons();
     // The one place where the session's state becomes control state.
     void update_controls();

@@ -25,9 +25,20 @@ void windowarea::fit_template(QSize size) { template_->setFixedSize(size); }
 
 void windowarea::set_panes(QWidget* panes) { layout_->addWidget(panes, 1); }
 
+void windowarea::fit_window(QWidget& window, QSize available)
+{
+    const QSize least = window.minimumSizeHint();
+    window.resize(start_size(least + QSize(pane_room_width, pane_room_height), least, available));
+}
+
+QSize start_size(QSize good, QSize minimum, QSize available)
+{
+    const QSize room = available - QSize(0, title_bar_allowance);
+    return good.boundedTo(room).expandedTo(minimum);
+}
+
 QSize start_size(QSize good, QSize minimum, const QScreen* screen)
 {
     if (!screen) return good.expandedTo(minimum);
-    const QSize room = screen->availableGeometry().size() - QSize(0, title_bar_allowance);
-    return good.boundedTo(room).expandedTo(minimum);
+    return start_size(good, minimum, screen->availableGeometry().size());
 }

@@ -26,6 +26,12 @@ public:
     // A widget of the window's own beside the template's area, as high as it.
     void set_side(QWidget* side);
 
+    // Sizes window (whose client this is) for a screen whose available area
+    // is available (logical pixels): room for the panes, within the screen.
+    void fit_window(QWidget& window, QSize available);
+    static constexpr int pane_room_width = 480;  // beyond the template's width
+    static constexpr int pane_room_height = 280; // beyond the panes' least height
+
 private:
     QVBoxLayout* layout_;
     QHBoxLayout* top_;
@@ -38,4 +44,5 @@ constexpr int title_bar_allowance = 40;
 
 // The window's size at start: good, but no larger than the screen's
 // available area leaves room for, and no smaller than minimum.
+QSize start_size(QSize good, QSize minimum, QSize available);
 QSize start_size(QSize good, QSize minimum, const QScreen* screen);
