@@ -66,7 +66,7 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
     connect_buttons();
     update_controls();
     fit_to_screen();
-    settings_ = new windowsettings(*this, *panes_, chooser_, *prompts_);
+    settings_ = new windowsettings(*this, *area_, chooser_, *prompts_);
 }
 
 neuralnetwindow::~neuralnetwindow() = default;
@@ -96,7 +96,7 @@ void neuralnetwindow::create_views()
             return write_export(caption, path, bytes);
         },
         [this](const QString& s) { showstatus(s.toStdString()); });
-    area_->set_panes(panes_);
+    area_->set_panes(panes_->groups());
     check_ = new checkpanel([this](int id) { command(id); }, area_);
     area_->set_side(check_);
 }
