@@ -57,8 +57,7 @@ QList<QWidget*> panes_of(QWidget* group)
 
 windowarea::windowarea(QWidget* parent)
     : QWidget(parent), layout_(new QVBoxLayout(this)), left_(new QWidget(this)),
-      band_(new QWidget(this)),
-      bandrow_(new QHBoxLayout(band_)), template_(new QWidget(band_)),
+      band_(new QWidget(this)), bandrow_(new QHBoxLayout(band_)), template_(new QWidget(band_)),
       columns_(new QSplitter(Qt::Horizontal, this)), beside_(new QSplitter(Qt::Vertical, this)),
       key_(new QAction(this))
 {

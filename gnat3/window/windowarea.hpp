@@ -89,15 +89,15 @@ private:
     void update_items();
 
     QVBoxLayout* layout_;
-    QWidget* left_;       // the template's band over the network's group
-    QWidget* band_;       // the template's area and the side widget
+    QWidget* left_; // the template's band over the network's group
+    QWidget* band_; // the template's area and the side widget
     QHBoxLayout* bandrow_;
     QWidget* template_;
     QSplitter* columns_;
-    QSplitter* beside_;   // the curve over the results
+    QSplitter* beside_; // the curve over the results
     std::array<QWidget*, group_count> groups_{};
     std::array<QAction*, group_count> items_{}; // each group's context-menu item
-    QAction* key_;        // F11, for the current group
+    QAction* key_;                              // F11, for the current group
     QWidget* enlarged_ = nullptr;
     QWidget* current_ = nullptr;
     QList<QByteArray> kept_; // the splitters' states while a group is enlarged

@@ -22,8 +22,7 @@ public:
     // Reads what was kept and puts it into the window, the client area's
     // splitters and the chooser, clamping the geometry to the screen; adds
     // the recent lists to the File menu after its items.
-    windowsettings(neuralnetwindow& window, windowarea& area, filechooser& chooser,
-                   prompts& asker);
+    windowsettings(neuralnetwindow& window, windowarea& area, filechooser& chooser, prompts& asker);
 
     // Writes it all; the window calls this as it closes.
     void save() const;
