@@ -32,8 +32,9 @@ viewpanes::viewpanes(const session& work, std::function<std::uint64_t()> stamp, 
     // in sight.
     QCheckBox* onlywrong = results_->only_wrong();
     resultstabs_->setCornerWidget(onlywrong);
-    connect(resultstabs_, &QTabWidget::currentChanged, onlywrong,
-            [this, onlywrong] { onlywrong->setVisible(resultstabs_->currentWidget() == results_); });
+    connect(resultstabs_, &QTabWidget::currentChanged, onlywrong, [this, onlywrong] {
+        onlywrong->setVisible(resultstabs_->currentWidget() == results_);
+    });
     // A click in the confusion table shows its patterns among the results.
     connect(confusion_, &confusionview::patterns_chosen, this,
             [this](const std::vector<int>& rows) {
@@ -62,7 +63,7 @@ void viewpanes::show_results(const QString& title, const resultstable& results)
 {
     // Kept before the results pane shows them: it selects their first row.
     shown_ = results;
-    decision_->show_patterns(results.rows());
+    decision_->show_patterns(results.rows(), results.class_names());
     if (results.rows().empty()) diagram_->clear_pattern();
     results_->show_results(title, results);
     confusion_->show_table(confusiontable(results));
