@@ -262,6 +262,18 @@ private slots:
         QVERIFY(window->results_pane()->height() >= 80);
     }
 
+    // F11 belongs to the enlarging alone: no menu item or other action of
+    // the window has it, and the help tells it.
+    void enlargekeyisthewindowsown()
+    {
+        const QKeySequence key(windowarea::enlarge_key);
+        QStringList holders;
+        for (const QAction* a : window->findChildren<QAction*>())
+            if (a->shortcuts().contains(key)) holders << a->text();
+        QCOMPARE(holders.size(), 1);
+        QVERIFY(read_file(help_file_source()).find("F11") != std::string::npos);
+    }
+
     // Each group of panes can have the whole client area, and give it back
     // as it was: by a double-click on its tab (on the curve itself), by F11
     // after a click on the pane, or by its context menu's item.
