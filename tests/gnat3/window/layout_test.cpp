@@ -65,11 +65,11 @@ class layouttest : public windowtest {
 private slots:
     // 1280 x 720 less a title bar, at scale 1 and (as a second run of this
     // test) at scale 2 on a 2560 x 1440 screen, which has the same room in
-    // logical pixels.
+    // logical pixels; and a screen 1024 pixels wide.
     void smallestwindowfitsasmallscreen()
     {
         const QSize least = window->minimumSizeHint();
-        QVERIFY2(least.width() <= 1280 && least.height() <= 720 - 40,
+        QVERIFY2(least.width() <= 1024 && least.height() <= 720 - 40,
                  qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
         for (QWidget* pane : panes())
             QVERIFY(pane->minimumSize().boundedTo(QSize(120, 80)) == pane->minimumSize());
