@@ -111,16 +111,20 @@ void decisionmapview::draw(QPainter& p, const netactivations& copy)
     const int labelwidth = std::max(fm.horizontalAdvance(axis_number(r.ylow)),
                                     fm.horizontalAdvance(axis_number(r.yhigh))) +
                            6;
-    // For classes, the legend's column at the right: a swatch and a name
-    // of at most legend_chars characters.
-    const int legendwidth =
-        grid.classes() ? fm.height() + 6 + fm.averageCharWidth() * legend_chars + 8 : 0;
+    // For classes, the legend's column at the right: a swatch and a name,
+    // as wide as the longest name up to legend_chars characters.
+    const std::vector<std::string> labels =
+        grid.classes() ? legend_labels(grid.noutput(), names()) : std::vector<std::string>{};
+    int namewidth = 0;
+    for (const std::string& label : labels)
+        namewidth = std::max(namewidth, fm.horizontalAdvance(qt_text(label)));
+    namewidth = std::min(namewidth, fm.averageCharWidth() * legend_chars);
+    const int legendwidth = grid.classes() ? fm.height() + 6 + namewidth + 8 : 0;
     const QRect plot(labelwidth, fm.height() + 6,
                      std::max(width() - labelwidth - 6 - legendwidth, 8),
                      std::max(height() - 2 * fm.height() - 12, 8));
     if (grid.classes())
-        draw_legend(p, QRect(plot.right() + 9, plot.top(), legendwidth - 3, plot.height()),
-                    grid.noutput());
+        draw_legend(p, QRect(plot.right() + 9, plot.top(), legendwidth - 3, plot.height()), labels);
 
     QImage plane(grid.side(), grid.side(), QImage::Format_RGB32);
     for (int row = 0; row < grid.side(); ++row)
@@ -167,11 +171,12 @@ void decisionmapview::draw(QPainter& p, const netactivations& copy)
     }
 }
 
-void decisionmapview::draw_legend(QPainter& p, const QRect& area, int noutput)
+void decisionmapview::draw_legend(QPainter& p, const QRect& area,
+                                  const std::vector<std::string>& labels)
 {
     const QFontMetrics fm = p.fontMetrics();
     const int line = fm.height() + 2;
-    const std::vector<std::string> labels = legend_labels(noutput, names());
+    const int noutput = static_cast<int>(labels.size());
     // As many as fit; the last line then counts the rest.
     const int room = std::max(area.height() / line, 1);
     const int shown = noutput <= room ? noutput : room - 1;

@@ -67,8 +67,8 @@ private:
     {
         return has_results_ ? resultnames_ : readnames_;
     }
-    // Draws the legend of noutput classes right of the plot, in area.
-    void draw_legend(QPainter& p, const QRect& area, int noutput);
+    // Draws the legend of the classes so labelled right of the plot, in area.
+    void draw_legend(QPainter& p, const QRect& area, const std::vector<std::string>& labels);
 
     std::function<std::string()> datafile_;
     std::vector<resultstable::row> results_;

@@ -145,12 +145,17 @@ void windowarea::enlarge(QWidget* group)
     if (!enlarged_) kept_ = {columns_->saveState(), beside_->saveState()};
     enlarged_ = group;
     if (group) current_ = group;
-    const bool under = group == groups_[network];
+    // The template's band goes; of the right column's groups, all but the
+    // one enlarged; and the column that does not hold it.
+    bool under = false;
+    for (const place& p : places) {
+        QWidget* g = groups_[p.which];
+        if (p.beside) g->setVisible(!group || g == group);
+        if (!p.beside && g == group) under = true;
+    }
     band_->setVisible(!group);
     left_->setVisible(!group || under);
     beside_->setVisible(!group || !under);
-    for (QWidget* g : groups_)
-        if (g != groups_[network]) g->setVisible(!group || g == group);
     if (!group) {
         columns_->restoreState(kept_.value(0));
         beside_->restoreState(kept_.value(1));
