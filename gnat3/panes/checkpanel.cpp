@@ -30,7 +30,7 @@ checkpanel::checkpanel(std::function<void(int)> issue, QWidget* parent)
       open_(new QToolButton(this)), close_(new QToolButton(this)), stop_(new QLabel(this))
 {
     setObjectName(QStringLiteral("checkpanel"));
-    // Narrow, so that the window still fits a screen 800 pixels wide.
+    // Narrow, so that the panes beside it keep their room.
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     // Tool buttons: push buttons are wider than a narrow panel has room for.
     open_->setText(QStringLiteral("Open"));

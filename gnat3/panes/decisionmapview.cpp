@@ -10,12 +10,14 @@
 #include "session/decisionmap.hpp"
 #include "session/netactivations.hpp"
 #include "textfiles/numformat.hpp"
+#include "training/patternlines.hpp"
 
 namespace {
 
 constexpr std::array<QRgb, 10> class_hues = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e, 0x9467bd,
                                              0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
 constexpr double dot_radius = 4.0;
+constexpr int legend_chars = 12; // a longer class name is cut short
 
 QColor lighter_by(const QColor& c, double share)
 {
@@ -51,9 +53,11 @@ decisionmapview::decisionmapview(std::function<const backpropnet*()> source,
 {
 }
 
-void decisionmapview::show_patterns(std::vector<resultstable::row> rows)
+void decisionmapview::show_patterns(std::vector<resultstable::row> rows,
+                                    std::vector<std::string> names)
 {
     results_ = std::move(rows);
+    resultnames_ = std::move(names);
     has_results_ = true;
     invalidate();
 }
@@ -61,6 +65,7 @@ void decisionmapview::show_patterns(std::vector<resultstable::row> rows)
 void decisionmapview::clear_patterns()
 {
     results_.clear();
+    resultnames_.clear();
     has_results_ = false;
     readname_.clear(); // a new network or data file: read the file again
     invalidate();
@@ -75,13 +80,17 @@ void decisionmapview::prepare()
     if (key == readname_) return;
     readname_ = key;
     // Only a two-input network has a map to put the patterns on.
-    read_ = name.empty() || net->ninput != 2 ? std::vector<resultstable::row>{}
-                                             : read_patterns(name, 2, noutput);
+    const bool map = !name.empty() && net->ninput == 2;
+    read_ = map ? read_patterns(name, 2, noutput) : std::vector<resultstable::row>{};
+    readnames_ = map ? read_class_names(name, noutput).value_or(std::vector<std::string>{})
+                     : std::vector<std::string>{};
     invalidate();
 }
 
 void decisionmapview::draw(QPainter& p, const netactivations& copy)
 {
+    legend_.clear();
+    legendarea_ = QRect();
     if (copy.ninput() != 2) {
         p.drawText(
             rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
@@ -94,15 +103,28 @@ void decisionmapview::draw(QPainter& p, const netactivations& copy)
     const QFontMetrics fm = p.fontMetrics();
     p.setPen(palette().text().color());
     const QString head =
-        grid.classes() ? QStringLiteral("Class chosen; input 1 across, 2 up")
-                       : QStringLiteral("Output: blue 0, white 0.5, red 1; input 1 across, 2 up");
+        grid.classes()
+            ? QStringLiteral("Plane: class chosen; dots: desired class; input 1 across, 2 up")
+            : QStringLiteral("Output: blue 0, white 0.5, red 1; input 1 across, 2 up");
     p.drawText(QPointF(4, fm.ascent() + 2), fm.elidedText(head, Qt::ElideRight, width() - 8));
     const inputrange& r = grid.range();
     const int labelwidth = std::max(fm.horizontalAdvance(axis_number(r.ylow)),
                                     fm.horizontalAdvance(axis_number(r.yhigh))) +
                            6;
-    const QRect plot(labelwidth, fm.height() + 6, std::max(width() - labelwidth - 6, 8),
+    // For classes, the legend's column at the right: a swatch and a name,
+    // as wide as the longest name up to legend_chars characters.
+    const std::vector<std::string> labels =
+        grid.classes() ? legend_labels(grid.noutput(), names()) : std::vector<std::string>{};
+    int namewidth = 0;
+    for (const std::string& label : labels)
+        namewidth = std::max(namewidth, fm.horizontalAdvance(qt_text(label)));
+    namewidth = std::min(namewidth, fm.averageCharWidth() * legend_chars);
+    const int legendwidth = grid.classes() ? fm.height() + 6 + namewidth + 8 : 0;
+    const QRect plot(labelwidth, fm.height() + 6,
+                     std::max(width() - labelwidth - 6 - legendwidth, 8),
                      std::max(height() - 2 * fm.height() - 12, 8));
+    if (grid.classes())
+        draw_legend(p, QRect(plot.right() + 9, plot.top(), legendwidth - 3, plot.height()), labels);
 
     QImage plane(grid.side(), grid.side(), QImage::Format_RGB32);
     for (int row = 0; row < grid.side(); ++row)
@@ -147,4 +169,41 @@ void decisionmapview::draw(QPainter& p, const netactivations& copy)
         p.drawEllipse(QPointF(x_at(pattern.inputs[0]), y_at(pattern.inputs[1])), dot_radius,
                       dot_radius);
     }
+}
+
+void decisionmapview::draw_legend(QPainter& p, const QRect& area,
+                                  const std::vector<std::string>& labels)
+{
+    const QFontMetrics fm = p.fontMetrics();
+    const int line = fm.height() + 2;
+    const int noutput = static_cast<int>(labels.size());
+    // As many as fit; the last line then counts the rest.
+    const int room = std::max(area.height() / line, 1);
+    const int shown = noutput <= room ? noutput : room - 1;
+    const int side = fm.height() - 2;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int k = 0; k < shown; ++k) {
+        const int y = area.top() + k * line;
+        const QRect swatch(area.left(), y + 1, side, side);
+        // The plane's colour with a pattern's dot on it, as the map shows
+        // the class.
+        p.setPen(QPen(palette().text().color(), 1));
+        p.setBrush(class_colour(k + 1, false));
+        p.drawRect(swatch);
+        p.setBrush(class_colour(k + 1, true));
+        p.drawEllipse(QRectF(swatch).center(), dot_radius - 1, dot_radius - 1);
+        const QString label = qt_text(labels[static_cast<std::size_t>(k)]);
+        legend_ << label;
+        const int x = swatch.right() + 6;
+        p.drawText(QRect(x, y, area.right() - x, line), Qt::AlignLeft | Qt::AlignVCenter,
+                   fm.elidedText(label, Qt::ElideRight, area.right() - x));
+    }
+    if (shown < noutput) {
+        legend_ << QStringLiteral("+%1 more").arg(noutput - shown);
+        p.drawText(QRect(area.left(), area.top() + shown * line, area.width(), line),
+                   Qt::AlignLeft | Qt::AlignVCenter, legend_.back());
+    }
+    p.restore();
+    legendarea_ = QRect(area.left(), area.top(), area.width(), int(legend_.size()) * line);
 }

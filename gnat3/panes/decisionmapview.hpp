@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,8 +20,10 @@ QColor output_scale_colour(double value);
 // The decision map of a network of two inputs: over the plane of the data's
 // two inputs (with a margin), the class the network chooses, coloured per
 // class, or for a single output its value on a colour scale, with the
-// patterns on it as dots coloured by their desired output. The answers come
-// from a copy of the weights, never from the network itself.
+// patterns on it as dots coloured by their desired output, and for classes a
+// legend naming each colour (the names the data file gives on line 2, else
+// "class 1", ...). The answers come from a copy of the weights, never from
+// the network itself.
 class decisionmapview : public cachedpane {
     Q_OBJECT
 public:
@@ -30,16 +34,22 @@ public:
     decisionmapview(std::function<const backpropnet*()> source,
                     std::function<std::string()> datafile, QWidget* parent = nullptr);
 
-    // The patterns of the last Train or Run; their inputs set the plane.
-    void show_patterns(std::vector<resultstable::row> rows);
+    // The patterns of the last Train or Run, their inputs setting the plane,
+    // and the names of their classes (none: numbered).
+    void show_patterns(std::vector<resultstable::row> rows, std::vector<std::string> names = {});
     // Back to the data file's patterns.
     void clear_patterns();
     // The data file was chosen or closed: its patterns are read afresh.
     void data_file_changed() { readname_.clear(); }
-    // Reads the data file's patterns when its name or the network's shape
-    // changed since the last reading: called before the pane is refreshed,
-    // never while it draws, so that drawing reads no file.
+    // Reads the data file's patterns and class names when its name or the
+    // network's shape changed since the last reading: called before the
+    // pane is refreshed, never while it draws, so that drawing reads no file.
     void prepare();
+
+    // The legend as last drawn: its labels (of the classes shown; a last
+    // "+n more" when they did not all fit) and where it is.
+    const QStringList& legend() const { return legend_; }
+    QRect legend_area() const { return legendarea_; }
 
     QSize sizeHint() const override { return {360, 200}; }
 
@@ -47,15 +57,26 @@ protected:
     void draw(QPainter& p, const netactivations& copy) override;
 
 private:
-    // The results' patterns, or else the data file's as last prepared.
+    // The results' patterns and names, or else the data file's as last
+    // prepared.
     const std::vector<resultstable::row>& patterns() const
     {
         return has_results_ ? results_ : read_;
     }
+    const std::vector<std::string>& names() const
+    {
+        return has_results_ ? resultnames_ : readnames_;
+    }
+    // Draws the legend of the classes so labelled right of the plot, in area.
+    void draw_legend(QPainter& p, const QRect& area, const std::vector<std::string>& labels);
 
     std::function<std::string()> datafile_;
     std::vector<resultstable::row> results_;
+    std::vector<std::string> resultnames_;
     bool has_results_ = false;
     std::string readname_; // the data file last read, with its size of network
     std::vector<resultstable::row> read_;
+    std::vector<std::string> readnames_;
+    QStringList legend_;
+    QRect legendarea_;
 };

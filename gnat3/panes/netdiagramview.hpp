@@ -6,6 +6,7 @@
 
 #include "panes/cachedpane.hpp"
 #include "session/netactivations.hpp"
+#include "session/netdiagram.hpp"
 
 // The pane's colours, named so that tests can find what was painted.
 inline const QColor positive_weight_colour{200, 40, 30};
@@ -17,7 +18,8 @@ inline const QColor negative_output_colour{0, 160, 160};
 // the weights as lines, red for positive and blue for negative, wider and
 // stronger the larger they are, and each node filled by its output for the
 // pattern selected in the results. The pass that fills them runs on a copy
-// of the weights, never on the network itself.
+// of the weights, never on the network itself. The line or node under the
+// mouse, with its weight or output as drawn, is the pane's tooltip.
 class netdiagramview : public cachedpane {
     Q_OBJECT
 public:
@@ -34,9 +36,17 @@ public:
         return pattern_ ? std::optional<int>(pattern_->number) : std::nullopt;
     }
 
+    // The tooltip at a point of the pane: the node or line last drawn
+    // there, or empty.
+    QString tip_at(QPoint at) const;
+    // The diagram and where its nodes went, as last drawn.
+    const netdiagram& diagram() const { return shown_; }
+    const diagramplacement& placement() const { return place_; }
+
     QSize sizeHint() const override { return {360, 200}; }
 
 protected:
+    bool event(QEvent* event) override;
     void draw(QPainter& p, const netactivations& copy) override;
 
 private:
@@ -46,4 +56,8 @@ private:
         std::vector<double> inputs;
     };
     std::optional<selection> pattern_;
+    // As last drawn, for the tooltips.
+    netdiagram shown_;
+    diagramplacement place_;
+    std::vector<diagramedge> edges_;
 };

@@ -1,5 +1,6 @@
 #include "panes/viewpanes.hpp"
 
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -14,18 +15,26 @@
 #include "training/confusiontable.hpp"
 
 viewpanes::viewpanes(const session& work, std::function<std::uint64_t()> stamp, QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent), curve_(new errorcurveview(work.curve(), this)),
-      network_(new QTabWidget(this)),
+    : QObject(parent), curve_(new errorcurveview(work.curve(), parent)),
+      network_(new QTabWidget(parent)),
       weights_(new weightview([&work] { return work.network(); }, network_)),
       diagram_(new netdiagramview([&work] { return work.network(); }, network_)),
       decision_(new decisionmapview([&work] { return work.network(); },
                                     [&work] { return work.files().datafilename(); }, network_)),
-      results_(new resultsview(this)), confusion_(new confusionview(this)),
-      resultstabs_(new QTabWidget(this)), stamp_(std::move(stamp)), timer_(new QTimer(this))
+      results_(new resultsview(parent)), confusion_(new confusionview(parent)),
+      resultstabs_(new QTabWidget(parent)), stamp_(std::move(stamp)), timer_(new QTimer(this))
 {
     resultstabs_->addTab(results_, QStringLiteral("Results"));
     resultstabs_->addTab(confusion_, QStringLiteral("Confusion"));
-    resultstabs_->setDocumentMode(true); // no frame of its own in the splitter
+    resultstabs_->setDocumentMode(true); // no frame of its own among the panes
+    // "Only wrong" in the tabs' corner, beside the tab it filters, so that
+    // the results' summary has the pane's whole width and leaves more rows
+    // in sight.
+    QCheckBox* onlywrong = results_->only_wrong();
+    resultstabs_->setCornerWidget(onlywrong);
+    connect(resultstabs_, &QTabWidget::currentChanged, onlywrong, [this, onlywrong] {
+        onlywrong->setVisible(resultstabs_->currentWidget() == results_);
+    });
     // A click in the confusion table shows its patterns among the results.
     connect(confusion_, &confusionview::patterns_chosen, this,
             [this](const std::vector<int>& rows) {
@@ -43,12 +52,10 @@ viewpanes::viewpanes(const session& work, std::function<std::uint64_t()> stamp, 
     for (QWidget* pane : std::initializer_list<QWidget*>{curve_, weights_, diagram_, decision_,
                                                          results_, confusion_})
         pane->setMinimumSize(least_pane_size);
-    for (QWidget* pane : std::initializer_list<QWidget*>{curve_, network_, resultstabs_}) {
-        addWidget(pane);
-        setStretchFactor(indexOf(pane), 1); // a larger window widens all three
-    }
     connect(results_, &resultsview::pattern_selected, this, &viewpanes::select_pattern);
 }
+
+std::array<QWidget*, 3> viewpanes::groups() const { return {curve_, network_, resultstabs_}; }
 
 void viewpanes::show_network_pane(QWidget* pane) { network_->setCurrentWidget(pane); }
 
@@ -56,7 +63,7 @@ void viewpanes::show_results(const QString& title, const resultstable& results)
 {
     // Kept before the results pane shows them: it selects their first row.
     shown_ = results;
-    decision_->show_patterns(results.rows());
+    decision_->show_patterns(results.rows(), results.class_names());
     if (results.rows().empty()) diagram_->clear_pattern();
     results_->show_results(title, results);
     confusion_->show_table(confusiontable(results));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QSize>
-#include <QSplitter>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -11,6 +12,7 @@
 class QString;
 class QTabWidget;
 class QTimer;
+class QWidget;
 class confusionview;
 class decisionmapview;
 class errorcurveview;
@@ -21,19 +23,21 @@ class resultsview;
 class session;
 class weightview;
 
-// The panes below the template's area, side by side: the error curve, the
-// network (its weights, its diagram or its decision map, as tabs) and, in
-// tabs, the results of the last Train or Run and their confusion table, all
-// showing what the session holds. Side by side, each pane has the whole
-// height below the template's area, which a 720-pixel screen leaves at little
-// more than 100 pixels, and all three stay in sight during a run; the user
-// drags the handles between them to widen one or to collapse another.
-class viewpanes : public QSplitter {
+// The panes around the template's area, in three groups that the window
+// places: the error curve; the network (its weights, its diagram or its
+// decision map, as tabs); in tabs, the results of the last Train or Run and
+// their confusion table. All show what the session holds, and all three
+// stay in sight during a run.
+class viewpanes : public QObject {
     Q_OBJECT
 public:
     // stamp gives what the network panes compare to know that the weights
-    // may have changed.
+    // may have changed; the panes are made as children of parent, until the
+    // window places them.
     viewpanes(const session& work, std::function<std::uint64_t()> stamp, QWidget* parent);
+
+    // The three groups, in the order above.
+    std::array<QWidget*, 3> groups() const;
     static constexpr int view_interval = 50; // ms: about 20 repaints a second
 
     errorcurveview* curve_pane() const { return curve_; }
@@ -51,7 +55,8 @@ public:
     void show_network_pane(QWidget* pane);
 
     // The results of a Train or Run, in their panes and as the patterns of
-    // the diagram and the decision map; cleared for a new network.
+    // the diagram and the decision map (with the results' class names, for
+    // the map's legend); cleared for a new network.
     void show_results(const QString& title, const resultstable& results);
     void clear_results();
     // The data file was chosen or closed: the decision map reads its

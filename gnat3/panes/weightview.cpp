@@ -1,15 +1,15 @@
 #include "panes/weightview.hpp"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "backprop/backpropnet.hpp"
-#include "session/hintonweights.hpp"
+#include "forms/qtstrings.hpp"
 
 namespace {
 
-constexpr int smallestcell = 3; // pixels; smaller blocks are grouped
-constexpr int largestcell = 36;
 const QColor background(128, 128, 128);
 
 // Draws a block with its receiving neurons as rows and its senders (bias
@@ -44,29 +44,18 @@ void weightview::paintEvent(QPaintEvent*)
     const backpropnet* net = source_ ? source_() : nullptr;
     const int top = fm.height() + 6;
     if (!net || !net->weights) {
+        shown_ = hintonlayout();
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
         return;
     }
-    // Columns: the senders of both blocks with their bias, and a gap.
-    const int cols = (net->ninput + 1) + (net->nhidden + 1);
-    const int rows = std::max<int>(net->nhidden, net->noutput);
-    const double gap = 12.0;
-    const double w = width() - gap - 8.0, h = height() - top - 4.0;
-    double cell = std::min({w / cols, h / rows, double{largestcell}});
-    cell = std::max(cell, double{smallestcell});
-    // Grouped when a cell would be smaller than smallestcell.
-    const auto fit = [](double space, double cellsize) {
-        return std::max(1, int(space / cellsize));
-    };
-    const double share = double(net->ninput + 1) / cols;
-    const hintonblock first =
-        hinton_weights(*net, weightblock::inputhidden, fit(w * share, cell), fit(h, cell));
-    const hintonblock second =
-        hinton_weights(*net, weightblock::hiddenoutput, fit(w * (1 - share), cell), fit(h, cell));
-    const QRectF left(4.0, top, first.rows * cell, first.cols * cell);
-    const QRectF right(left.right() + gap, top, second.rows * cell, second.cols * cell);
-    draw_block(p, first, left, cell);
-    draw_block(p, second, right, cell);
+    shown_ = hinton_layout(*net, width(), height(), top);
+    const double cell = shown_.cell;
+    const QRectF left(shown_.left[0], top, shown_.width_of(weightblock::inputhidden),
+                      shown_.height_of(weightblock::inputhidden));
+    const QRectF right(shown_.left[1], top, shown_.width_of(weightblock::hiddenoutput),
+                       shown_.height_of(weightblock::hiddenoutput));
+    draw_block(p, shown_.blocks[0], left, cell);
+    draw_block(p, shown_.blocks[1], right, cell);
     p.setPen(palette().text().color());
     p.drawText(QPointF(left.left(), fm.ascent() + 2),
                QStringLiteral("input \u2192 hidden, bias last"));
@@ -75,4 +64,30 @@ void weightview::paintEvent(QPaintEvent*)
                                                          "input \u2192 hidden, bias last  "))),
                 fm.ascent() + 2),
         QStringLiteral("hidden \u2192 output"));
+}
+
+QString weightview::tip_at(QPoint at) const
+{
+    const auto hit = shown_.at(at.x() + 0.5, at.y() + 0.5);
+    if (!hit) return {};
+    return qt_text(
+        hinton_tip(shown_.blocks[static_cast<int>(hit->block)], hit->block, hit->row, hit->col));
+}
+
+bool weightview::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto hit = shown_.at(help->pos().x() + 0.5, help->pos().y() + 0.5);
+    if (!hit) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // Shown while the mouse stays in the cell; another cell brings its own.
+    const double x = shown_.left[static_cast<int>(hit->block)] + hit->row * shown_.cell;
+    const double y = shown_.top + hit->col * shown_.cell;
+    const QRect cell = QRectF(x, y, shown_.cell, shown_.cell).toAlignedRect();
+    QToolTip::showText(help->globalPos(), tip_at(help->pos()), this, cell);
+    return true;
 }

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "session/hintonweights.hpp"
+
 class backpropnet;
 
 // The weights as a Hinton diagram: one square per weight, its area in
 // proportion to the magnitude, white for positive and black for negative;
 // input -> hidden on the left, hidden -> output on the right, each with the
-// bias as its last column. Each receiving neuron is a row.
+// bias as its last column. Each receiving neuron is a row. The weight under
+// the mouse, with its neurons, is the pane's tooltip.
 class weightview : public QWidget {
     Q_OBJECT
 public:
@@ -26,12 +29,20 @@ public:
         update();
     }
 
+    // The tooltip at a point of the pane: the weight last painted there, or
+    // empty.
+    QString tip_at(QPoint at) const;
+    // Where the blocks and cells were last painted.
+    const hintonlayout& layout() const { return shown_; }
+
     QSize sizeHint() const override { return {360, 200}; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::function<const backpropnet*()> source_;
     std::uint64_t stamp_ = ~std::uint64_t{0};
+    hintonlayout shown_; // as last painted, for the tooltips
 };

@@ -63,6 +63,15 @@ std::vector<resultstable::row> read_patterns(const std::string& path, int ninput
     return rows;
 }
 
+std::vector<std::string> legend_labels(int noutput, const std::vector<std::string>& names)
+{
+    if (static_cast<int>(names.size()) == noutput) return names;
+    std::vector<std::string> labels;
+    for (int k = 1; k <= noutput; ++k)
+        labels.push_back("class " + std::to_string(k));
+    return labels;
+}
+
 decisiongrid::decisiongrid(const netactivations& net, const inputrange& range, int side)
     : range_(range)
 {

@@ -27,6 +27,10 @@ inputrange range_of(const std::vector<resultstable::row>& patterns, double margi
 // time, no further than a line too long or the patterns a matrix holds.
 std::vector<resultstable::row> read_patterns(const std::string& path, int ninput, int noutput);
 
+// The names the map's legend gives classes 1 .. noutput: the pattern file's
+// names where it gives one per output, else "class 1", "class 2", ...
+std::vector<std::string> legend_labels(int noutput, const std::vector<std::string>& names);
+
 // The network's answer over a side x side grid of the plane: for one-of-N
 // outputs (two or more) the class chosen (1-based: the largest output, the
 // first of equals), for a single output its value. Row 0 is the top of the

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class backpropnet;
@@ -17,7 +19,17 @@ struct hintonblock {
     std::vector<double> values; // rows x cols, row after row
     double largest = 0.0;       // the largest magnitude among values
 
+    int senders = 0;   // sending neurons of the block, the bias not counted
+    int receivers = 0; // receiving neurons of the block
+    // Per cell, the weight it shows: its sender (0-based; senders is the
+    // bias) and receiver (0-based).
+    std::vector<int> from, to;
+    // Per row, the senders it stands for, first .. last (0-based, the bias
+    // as senders); per column, the receivers.
+    std::vector<int> rowfirst, rowlast, colfirst, collast;
+
     double at(int row, int col) const { return values[static_cast<std::size_t>(row * cols + col)]; }
+    std::size_t cell(int row, int col) const { return static_cast<std::size_t>(row * cols + col); }
 };
 
 // A block's weights, at most maxrows x maxcols cells: a larger block is cut
@@ -28,3 +40,40 @@ hintonblock hinton_weights(const backpropnet& net, weightblock block, int maxrow
 // The side of a weight's square as a share of the cell: its area is in
 // proportion to the magnitude; 0 when largest is 0.
 double hinton_side(double weight, double largest);
+
+// The diagram in a pane of width x height pixels whose first top pixels
+// hold its titles: both blocks side by side, input -> hidden on the left,
+// each sender a column (the bias last) and each receiver a row, in square
+// cells of one size; a block too large for cells of smallest_cell pixels
+// is cut into regions (hinton_weights).
+struct hintonlayout {
+    static constexpr double smallest_cell = 3.0; // pixels
+    static constexpr double largest_cell = 36.0;
+    static constexpr double margin = 4.0; // around the blocks
+    static constexpr double gap = 12.0;   // between them
+
+    double cell = 0.0;     // a cell's side, pixels
+    double top = 0.0;      // both blocks' top edge
+    hintonblock blocks[2]; // by weightblock
+    double left[2] = {0.0, 0.0};
+
+    // A cell of a block: row (a sender, drawn as a column) and col (a
+    // receiver, drawn as a row).
+    struct hit {
+        weightblock block;
+        int row;
+        int col;
+    };
+    // The cell under the point (x, y), if any.
+    std::optional<hit> at(double x, double y) const;
+    // A block's width and height in pixels.
+    double width_of(weightblock b) const;
+    double height_of(weightblock b) const;
+};
+
+hintonlayout hinton_layout(const backpropnet& net, double width, double height, double top);
+
+// What a cell holds, for the user: "input 3 -> hidden 7: -0.8123", the
+// bias as "bias"; a cell of a region says which weight it shows, "(largest
+// of inputs 1-4 -> hidden 7)". Arrows and dashes in UTF-8.
+std::string hinton_tip(const hintonblock& b, weightblock block, int row, int col);

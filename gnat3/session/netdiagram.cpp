@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "session/netactivations.hpp"
+#include "session/neuronnames.hpp"
+#include "textfiles/numformat.hpp"
 
 namespace {
 
@@ -92,4 +95,130 @@ std::string netdiagram::grouping_note() const
                 std::to_string(l.nodes) + " groups";
     }
     return note;
+}
+
+diagrampoint diagramplacement::centre(int layer, int index, int count) const
+{
+    const double flow = (layer + 0.5) / 3.0;
+    const double spread = (index + 0.5) / count;
+    return across ? diagrampoint{left + spread * width, top + flow * height}
+                  : diagrampoint{left + flow * width, top + spread * height};
+}
+
+diagramplacement place_diagram(const netdiagram& d, double left, double top, double width,
+                               double height)
+{
+    int room = 1;
+    for (int k = 0; k < 3; ++k)
+        room = std::max(room, d.slot_count(k));
+    const double rows = std::min(width / room, height / 3.0);
+    const double columns = std::min(height / room, width / 3.0);
+    diagramplacement pl{left,
+                        top,
+                        width,
+                        height,
+                        rows >= columns,
+                        diagramplacement::node_share * std::max(rows, columns)};
+    pl.node = std::max(pl.node, 3.0);
+    return pl;
+}
+
+std::vector<diagramedge> drawn_edges(const netdiagram& d)
+{
+    std::vector<diagramedge> edges;
+    const double largest = d.largest();
+    for (int k = 0; k < 2; ++k)
+        for (int s = 0; s < d.slot_count(k); ++s)
+            for (int r = 0; r < d.at(k + 1).nodes; ++r) {
+                const double w = d.edge(k, s, r);
+                const double share = largest > 0 ? std::fabs(w) / largest : 0.0;
+                if (share >= least_share) edges.push_back({k, s, r, w, share});
+            }
+    if (edges.size() > most_lines) {
+        std::nth_element(
+            edges.begin(), edges.begin() + most_lines, edges.end(),
+            [](const diagramedge& a, const diagramedge& b) { return a.share > b.share; });
+        edges.resize(most_lines);
+    }
+    return edges;
+}
+
+namespace {
+
+// The distance of p from the segment a-b.
+double distance_to(diagrampoint p, diagrampoint a, diagrampoint b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t =
+        length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Neurons first .. last of node k of layer l (the offset node: the bias).
+std::pair<int, int> neurons_of(const netdiagram::layer& l, int k)
+{
+    if (k == l.nodes) return {l.neurons, l.neurons};
+    return {l.first_of(k), l.end_of(k) - 1};
+}
+
+std::string node_name(const netdiagram& d, int layer, int slot)
+{
+    const auto [first, last] = neurons_of(d.at(layer), slot);
+    return neurons_name(layer, first, last, d.at(layer).neurons);
+}
+
+} // namespace
+
+std::optional<diagramhit> diagram_hit(const netdiagram& d, const diagramplacement& pl,
+                                      const std::vector<diagramedge>& edges, diagrampoint at,
+                                      double reach)
+{
+    if (d.empty()) return std::nullopt;
+    // The nodes lie over the edges' ends.
+    for (int k = 0; k < 3; ++k)
+        for (int s = 0; s < d.slot_count(k); ++s) {
+            const diagrampoint c = pl.centre(k, s, d.slot_count(k));
+            const bool bias = s == d.at(k).nodes;
+            const double half = pl.node * (bias ? diagramplacement::bias_share : 1.0) / 2;
+            const bool inside = bias
+                                    ? std::fabs(at.x - c.x) <= half && std::fabs(at.y - c.y) <= half
+                                    : std::hypot(at.x - c.x, at.y - c.y) <= half;
+            if (inside) return diagramhit{k, s, std::nullopt};
+        }
+    std::optional<diagramhit> nearest;
+    double best = reach;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const diagramedge& e = edges[i];
+        const double far = distance_to(at, pl.centre(e.layer, e.from, d.slot_count(e.layer)),
+                                       pl.centre(e.layer + 1, e.to, d.slot_count(e.layer + 1)));
+        // Of equally near edges, the stronger: it is drawn on top.
+        if (far < best || (far == best && nearest && e.share > edges[*nearest->edge].share)) {
+            best = far;
+            nearest = diagramhit{e.layer, e.from, i};
+        }
+    }
+    return nearest;
+}
+
+std::string edge_tip(const netdiagram& d, const diagramedge& e)
+{
+    const std::string value = format_real(e.weight, 0, 4);
+    std::string tip =
+        node_name(d, e.layer, e.from) + " \u2192 " + node_name(d, e.layer + 1, e.to) + ": ";
+    const auto [f0, f1] = neurons_of(d.at(e.layer), e.from);
+    const auto [t0, t1] = neurons_of(d.at(e.layer + 1), e.to);
+    const int weights = (f1 - f0 + 1) * (t1 - t0 + 1);
+    if (weights == 1) return tip + value;
+    return tip + "mean " + value + " of " + std::to_string(weights) + " weights";
+}
+
+std::string node_tip(const netdiagram& d, int layer, int slot)
+{
+    const netdiagram::layer& l = d.at(layer);
+    const std::string name = node_name(d, layer, slot);
+    if (slot == l.nodes) return name + ": 1";
+    if (!d.has_values()) return name;
+    const std::string value = format_real(l.values[static_cast<std::size_t>(slot)], 0, 4);
+    return name + (l.end_of(slot) - l.first_of(slot) > 1 ? ": mean output " : ": output ") + value;
 }

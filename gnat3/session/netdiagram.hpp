@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ public:
     netdiagram(const netactivations& net, const std::vector<double>* pattern);
 
     bool empty() const { return layers_[0].neurons == 0; }
+    // Layer k's nodes with its offset node.
+    int slot_count(int k) const { return at(k).nodes + (at(k).has_bias ? 1 : 0); }
     bool has_values() const { return !layers_[0].values.empty(); }
     // 0: inputs, 1: hidden, 2: outputs.
     const layer& at(int k) const { return layers_[static_cast<std::size_t>(k)]; }
@@ -57,3 +61,64 @@ private:
     std::vector<double> edges_[2]; // (nodes + 1) x next layer's nodes, row by row
     double largest_ = 0.0;
 };
+
+// A point of the pane, in pixels.
+struct diagrampoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Where the nodes go: the layers one after the other along the flow (down
+// a tall area, across a wide one), each layer's nodes spread across.
+struct diagramplacement {
+    double left = 0.0, top = 0.0, width = 0.0, height = 0.0; // the area
+    bool across = true;                                      // layers as rows, inputs at the top
+    double node = 0.0; // a node's diameter; the offset node's square is bias_share of it
+
+    static constexpr double node_share = 0.62; // of a node's slot, the rest is room between
+    static constexpr double bias_share = 0.7;
+
+    // The centre of node index of count in layer (0 inputs .. 2 outputs).
+    diagrampoint centre(int layer, int index, int count) const;
+};
+
+// The placement of d's nodes in an area, for whichever of rows or columns
+// gives the larger nodes.
+diagramplacement place_diagram(const netdiagram& d, double left, double top, double width,
+                               double height);
+
+// An edge the diagram draws: from node `from` of layer k (from == nodes is
+// the offset node) to node `to` of layer k + 1, its mean weight and its
+// share of the largest.
+struct diagramedge {
+    int layer;
+    int from;
+    int to;
+    double weight;
+    double share;
+};
+
+// The edges drawn: those of at least least_share of the largest weight, at
+// most most_lines of them, the strongest; a few hundred crossing lines
+// would hide the strong ones.
+std::vector<diagramedge> drawn_edges(const netdiagram& d);
+inline constexpr double least_share = 0.05;
+inline constexpr std::size_t most_lines = 120;
+
+// What lies under a point: a node (of layer, its slot; the offset node is
+// slot nodes) or else the nearest drawn edge within reach pixels of it
+// (edge: its index in the edges given).
+struct diagramhit {
+    int layer = 0;
+    int slot = 0;
+    std::optional<std::size_t> edge; // set for an edge
+};
+std::optional<diagramhit> diagram_hit(const netdiagram& d, const diagramplacement& pl,
+                                      const std::vector<diagramedge>& edges, diagrampoint at,
+                                      double reach);
+
+// What an edge or a node is, for the user: "input 2 -> hidden 5: 0.1234"
+// (between groups, "inputs 1-4 -> hidden 1-2: mean 0.0123 of 8 weights"),
+// "hidden 3: output 0.7312", "bias: 1"; an arrow and en dashes in UTF-8.
+std::string edge_tip(const netdiagram& d, const diagramedge& e);
+std::string node_tip(const netdiagram& d, int layer, int slot);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <array>
 #include <utility>
 
@@ -65,7 +66,7 @@ neuralnetwindow::neuralnetwindow(std::unique_ptr<prompts> p)
     connect_buttons();
     update_controls();
     fit_to_screen();
-    settings_ = new windowsettings(*this, *panes_, chooser_, *prompts_);
+    settings_ = new windowsettings(*this, *area_, chooser_, *prompts_);
 }
 
 neuralnetwindow::~neuralnetwindow() = default;
@@ -95,15 +96,15 @@ void neuralnetwindow::create_views()
             return write_export(caption, path, bytes);
         },
         [this](const QString& s) { showstatus(s.toStdString()); });
-    area_->set_panes(panes_);
+    area_->set_panes(panes_->groups());
     check_ = new checkpanel([this](int id) { command(id); }, area_);
     area_->set_side(check_);
 }
 
 void neuralnetwindow::fit_to_screen()
 {
-    const QSize least = minimumSizeHint();
-    resize(start_size(least + QSize(pane_room_width, pane_room_height), least, screen()));
+    if (const QScreen* shown_on = screen())
+        area_->fit_window(*this, shown_on->availableGeometry().size());
 }
 
 void neuralnetwindow::refresh_views()

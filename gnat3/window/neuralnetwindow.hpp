@@ -55,7 +55,7 @@ public:
     prompts& user_prompts() { return *prompts_; }
     // The template's area, of its design size whatever the window's.
     QWidget* template_area() const;
-    // The panes below the template's area.
+    // The panes beside and below the template's area.
     errorcurveview* curve_pane() const { return panes_->curve_pane(); }
     QTabWidget* network_pane() const { return panes_->network_pane(); }
     weightview* weight_pane() const { return panes_->weight_pane(); }
@@ -64,8 +64,11 @@ public:
     decisionmapview* decision_pane() const { return panes_->decision_pane(); }
     resultsview* results_pane() const { return panes_->results_pane(); }
     confusionview* confusion_pane() const { return panes_->confusion_pane(); }
+    QTabWidget* results_tabs() const { return panes_->results_tabs(); }
     // What is remembered between runs.
     windowsettings* remembered() const { return settings_; }
+    // The client area: the template's area and the panes around it.
+    windowarea* client_area() const { return area_; }
     // Brings the panes up to date (during a run they refresh themselves).
     void refresh_views();
 
@@ -109,8 +112,6 @@ private:
     void create_views();
     // The size at start: room for the panes, within the screen.
     void fit_to_screen();
-    static constexpr int pane_room_width = 480;  // beyond the template's width
-    static constexpr int pane_room_height = 280; // beyond the panes' least height
     void connect_buttons();
     // The one place where the session's state becomes control state.
     void update_controls();
@@ -197,7 +198,7 @@ private:
     windowsettings* settings_ = nullptr; // a child: reads at start, writes on close
     helpwindow* help_ = nullptr;         // a child window, made when first asked for
     windowarea* area_ = nullptr;         // the template's area over the panes
-    viewpanes* panes_ = nullptr;         // below the template's area
+    viewpanes* panes_ = nullptr;         // beside and below the template's area
     checkpanel* check_ = nullptr;        // beside the template's area
     std::uint64_t commandcount_ = 0;     // commands begun: any may change the weights
 };

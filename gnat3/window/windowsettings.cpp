@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
-#include <QSplitter>
 #include <algorithm>
 
 #include "forms/ids.hpp"
@@ -40,9 +39,9 @@ QMenu* menu_of(const QAction* item)
 
 } // namespace
 
-windowsettings::windowsettings(neuralnetwindow& window, QSplitter& panes, filechooser& chooser,
+windowsettings::windowsettings(neuralnetwindow& window, windowarea& area, filechooser& chooser,
                                prompts& asker)
-    : QObject(&window), window_(window), panes_(panes), chooser_(chooser), asker_(asker),
+    : QObject(&window), window_(window), area_(area), chooser_(chooser), asker_(asker),
       networks_(new recentmenu(
           QStringLiteral("Recen&t networks"),
           [this](const QString& name) { pick(networks_, filechooser::network, name); }, &window)),
@@ -70,7 +69,8 @@ windowsettings::windowsettings(neuralnetwindow& window, QSplitter& panes, filech
 void windowsettings::restore_geometry(const QSettings& settings)
 {
     if (!window_.restoreGeometry(settings.value(geometry_key).toByteArray())) return;
-    panes_.restoreState(settings.value(panes_key).toByteArray());
+    // A state of the older layout is not ours: the room is then shared anew.
+    area_.restore_state(settings.value(panes_key).toByteArray());
     // A screen smaller than the one the window was closed on (or a lower
     // resolution) must still show the whole window.
     if (const QScreen* screen = window_.screen()) {
@@ -90,7 +90,7 @@ void windowsettings::save() const
 {
     QSettings settings = user_settings();
     settings.setValue(geometry_key, window_.saveGeometry());
-    settings.setValue(panes_key, panes_.saveState());
+    settings.setValue(panes_key, area_.splitter_state());
     chooser_.save(settings);
     settings.setValue(recent_networks_key, networks_->names());
     settings.setValue(recent_data_key, data_->names());

@@ -6,23 +6,23 @@
 #include "forms/filechooser.hpp"
 
 class QSettings;
-class QSplitter;
 class neuralnetwindow;
 class prompts;
 class recentmenu;
+class windowarea;
 
 // What the window remembers between runs, in the platform's place for the
-// user's settings: its geometry and the panes' splitter, the folders last
+// user's settings: its geometry and the panes' splitters, the folders last
 // used for networks, data and logs, and the networks and data files used
 // last, which the File menu offers again. The training parameters are not
 // kept: every run starts from the same values.
 class windowsettings : public QObject {
     Q_OBJECT
 public:
-    // Reads what was kept and puts it into the window, the splitter and the
-    // chooser, clamping the geometry to the screen; adds the recent lists to
-    // the File menu after its items.
-    windowsettings(neuralnetwindow& window, QSplitter& panes, filechooser& chooser, prompts& asker);
+    // Reads what was kept and puts it into the window, the client area's
+    // splitters and the chooser, clamping the geometry to the screen; adds
+    // the recent lists to the File menu after its items.
+    windowsettings(neuralnetwindow& window, windowarea& area, filechooser& chooser, prompts& asker);
 
     // Writes it all; the window calls this as it closes.
     void save() const;
@@ -43,7 +43,7 @@ private:
     void pick(recentmenu* list, filechooser::kind kind, const QString& name);
 
     neuralnetwindow& window_;
-    QSplitter& panes_;
+    windowarea& area_;
     filechooser& chooser_;
     prompts& asker_;
     recentmenu* networks_;

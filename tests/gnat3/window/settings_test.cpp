@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QDir>
 #include <QScreen>
+#include <QSettings>
+#include <QSplitter>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -14,6 +16,7 @@
 #include "panes/errorcurveview.hpp"
 #include "panes/viewpanes.hpp"
 #include "window/recentmenu.hpp"
+#include "window/windowarea.hpp"
 #include "window/windowsettings.hpp"
 
 class settingstest : public windowtest {
@@ -36,9 +39,11 @@ class settingstest : public windowtest {
         QDir(dir->path()).mkpath(name);
         return path(name);
     }
-    static QSplitter* panes_of(neuralnetwindow& w)
+    // The sizes of the client area's splitters: the columns', then the
+    // curve's and the results'.
+    static QList<int> splitter_sizes(neuralnetwindow& w)
     {
-        return qobject_cast<QSplitter*>(w.curve_pane()->parentWidget());
+        return w.client_area()->columns()->sizes() + w.client_area()->beside()->sizes();
     }
     // The name each kind's file dialog starts from, the dialog cancelled.
     static std::string start_of(neuralnetwindow& w, scriptedprompts& s, int command)
@@ -67,9 +72,9 @@ private slots:
         // Larger than the least, within the (800-pixel) test screen.
         const QSize room = window->screen()->availableGeometry().size() - window->minimumSizeHint();
         window->resize(window->minimumSizeHint() + QSize(std::min(123, room.width()), 45));
-        QSplitter* panes = panes_of(*window);
-        panes->setSizes({300, 100, 200});
-        const QList<int> sizes = panes->sizes();
+        window->client_area()->columns()->setSizes({window->template_area()->width() + 200, 100});
+        window->client_area()->beside()->setSizes({100, 200});
+        const QList<int> sizes = splitter_sizes(*window);
         const QSize size = window->size();
         const double rate = work().trainparams().learnrate;
         work().trainparams().learnrate = rate / 2;
@@ -78,7 +83,7 @@ private slots:
 
         auto next = next_window();
         QCOMPARE(next->size(), size);
-        QCOMPARE(panes_of(*next)->sizes(), sizes);
+        QCOMPARE(splitter_sizes(*next), sizes);
         QCOMPARE(next->remembered()->recent_networks()->names(),
                  QStringList{QString::fromStdString(nets + "/xor.ann")});
         QCOMPARE(next->remembered()->recent_data()->names(),
@@ -88,6 +93,60 @@ private slots:
         QCOMPARE(start_of(*next, *nextscript, menu_id::log_file), logs + "/*.log");
         QCOMPARE(next->session().trainparams().learnrate, rate);
         QCOMPARE(nextscript->pending(), std::size_t{0});
+    }
+
+    // A window closed with a pane enlarged comes back with every pane, at
+    // the sizes they had before the pane was enlarged.
+    void enlargedpaneisnotremembered()
+    {
+        window->client_area()->columns()->setSizes({window->template_area()->width() + 100, 100});
+        window->client_area()->beside()->setSizes({150, 150});
+        const QList<int> sizes = splitter_sizes(*window);
+        window->client_area()->enlarge(window->results_tabs());
+        QVERIFY(!window->template_area()->isVisible());
+        QVERIFY(window->close());
+
+        auto next = next_window();
+        QCOMPARE(next->client_area()->enlarged(), static_cast<QWidget*>(nullptr));
+        QVERIFY(next->template_area()->isVisible());
+        QVERIFY(next->curve_pane()->isVisible());
+        QCOMPARE(splitter_sizes(*next), sizes);
+    }
+
+    // What the settings hold for the panes but this layout did not write
+    // (the one splitter of the older side-by-side panes, or anything else)
+    // is left alone: the room is shared as for a first start.
+    void splitterstatesnotoursareleftalone_data()
+    {
+        QTest::addColumn<QByteArray>("state");
+        QSplitter older;
+        for (int k = 0; k < 3; ++k)
+            older.addWidget(new QWidget);
+        older.setSizes({300, 100, 200});
+        QTest::newRow("older layout") << older.saveState();
+        QTest::newRow("other bytes") << QByteArray("\x72\x6f\x6f\x6d\x00\x01", 6);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void splitterstatesnotoursareleftalone()
+    {
+        QFETCH(QByteArray, state);
+        QVERIFY(window->close());
+        const QByteArray geometry = QSettings(QStringLiteral("gnat"), QStringLiteral("gnat3"))
+                                        .value(QStringLiteral("window/geometry"))
+                                        .toByteArray();
+        QVERIFY(!geometry.isEmpty());
+        auto fresh = next_window();
+        QVERIFY(QTest::qWaitForWindowExposed(fresh.get()));
+        const QList<int> shared = splitter_sizes(*fresh);
+        fresh->close();
+        QSettings(QStringLiteral("gnat"), QStringLiteral("gnat3"))
+            .setValue(QStringLiteral("window/panes"), state);
+
+        auto next = next_window();
+        QVERIFY(QTest::qWaitForWindowExposed(next.get()));
+        QCOMPARE(next->size(), fresh->size());
+        QCOMPARE(splitter_sizes(*next), shared);
+        QVERIFY(!next->client_area()->restore_state(state));
     }
 
     // A window kept larger than this screen comes back within it.
