@@ -27,7 +27,8 @@ void add_png_export(QWidget& pane, filechooser& chooser, prompts& asker, exportw
     QObject::connect(item, &QAction::triggered, &pane,
                      [&pane, &chooser, &asker, write = std::move(write), status = std::move(status)] {
                          std::string name = "*.png";
-                         if (!chooser.choose(&pane, filedialogkind::save, filechooser::log, name))
+                         if (!chooser.choose(&pane, filedialogkind::save, filechooser::log,
+                                             QStringLiteral("Export as PNG"), name))
                              return;
                          const QByteArray png = pane_png(pane);
                          const QString caption = QStringLiteral("Export as PNG");

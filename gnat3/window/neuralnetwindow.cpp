@@ -305,7 +305,9 @@ void neuralnetwindow::makenet()
 void neuralnetwindow::open_net()
 {
     std::string chosen = session_.begin_open();
-    if (!chooser_.choose(this, filedialogkind::open, filechooser::network, chosen)) return;
+    if (!chooser_.choose(this, filedialogkind::open, filechooser::network,
+                         QStringLiteral("Open network"), chosen))
+        return;
     open_network_named(chosen);
 }
 
@@ -347,7 +349,9 @@ void neuralnetwindow::save_net()
 void neuralnetwindow::save_as()
 {
     std::string chosen = session_.save_as_start();
-    if (!chooser_.choose(this, filedialogkind::save, filechooser::network, chosen)) return;
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::network,
+                         QStringLiteral("Save network as"), chosen))
+        return;
     if (!session_.may_save_to(chosen)) return;
     chooser_.remember(filechooser::network, chosen);
     control<QLineEdit>(allin_id::net_name)->setText(qt_text(chosen));
@@ -374,7 +378,9 @@ void neuralnetwindow::choose_log_file()
         showstatus("Logfile closed");
     }
     std::string chosen = files_.begin_log_choice();
-    if (!chooser_.choose(this, filedialogkind::openornew, filechooser::log, chosen)) return;
+    if (!chooser_.choose(this, filedialogkind::openornew, filechooser::log,
+                         QStringLiteral("Choose the log file"), chosen))
+        return;
     chooser_.remember(filechooser::log, chosen);
     control<QLineEdit>(allin_id::log_file)->setText(qt_text(chosen));
     files_.use_log_file(chosen, control<QCheckBox>(allin_id::append)->isChecked());

@@ -220,7 +220,7 @@ private slots:
         }
         if (k == (Qt::CTRL | Qt::Key_O)) {
             QCOMPARE(script->filedialogs.size(), std::size_t{1});
-            QCOMPARE(script->filedialogs.back().first, filedialogkind::open);
+            QCOMPARE(script->filedialogs.back().kind, filedialogkind::open);
         }
         if (k == (Qt::CTRL | Qt::Key_S))
             QVERIFY(QFile::exists(QString::fromStdString(path("keyed.ann"))));
