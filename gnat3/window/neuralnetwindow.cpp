@@ -367,25 +367,6 @@ void neuralnetwindow::reset_net()
 
 void neuralnetwindow::shake_net() { session_.shake(); }
 
-void neuralnetwindow::choose_log_file()
-{
-    if (files_.logopen()) {
-        const boxanswer a = prompts_->message(this, QStringLiteral("Logfile is open !"),
-                                              QStringLiteral("Do you want to close it ?"),
-                                              boxicon::stop, boxbuttons::yesno);
-        if (a != boxanswer::yes) return;
-        closelogfile();
-        showstatus("Logfile closed");
-    }
-    std::string chosen = files_.begin_log_choice();
-    if (!chooser_.choose(this, filedialogkind::openornew, filechooser::log,
-                         QStringLiteral("Choose the log file"), chosen))
-        return;
-    chooser_.remember(filechooser::log, chosen);
-    control<QLineEdit>(allin_id::log_file)->setText(qt_text(chosen));
-    files_.use_log_file(chosen, control<QCheckBox>(allin_id::append)->isChecked());
-}
-
 void neuralnetwindow::train() { session_.train(); }
 
 void neuralnetwindow::run() { session_.run(); }

@@ -121,6 +121,9 @@ private:
     // The data file is name from now on (chosen or dropped); false (told)
     // when name is not a regular file, which a data file must be.
     bool take_data_file(const std::string& name);
+    // The log is name from now on (chosen or proposed), appended to when
+    // Append is ticked.
+    void take_log_file(const std::string& name);
     // Whether name is a regular file, as a file the program reads must be;
     // if not, the user is told what it is, as the role named ("data file").
     bool readable_choice(const std::string& name, const char* role);
@@ -179,6 +182,7 @@ private:
     void reporterror(std::string_view text) override;
     void beep() override;
     bool confirm(std::string_view caption, std::string_view question) override;
+    bool setup_missing(const missingsetup& missing) override;
     void run_state_changed() override;
     void show_progress(std::int32_t epoch, double error) override;
     void event_pass() override;

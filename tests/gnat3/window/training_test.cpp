@@ -177,9 +177,17 @@ private slots:
         if (!hasdata) work().files().closedatafile();
         work().files().use_log_file(path("x.log"), false);
         if (!haslog) work().files().closelogfile();
+        // Then a box says what is missing; one that offers a log is cancelled.
+        const bool offer = hasnet && hasdata && !haslog;
+        if (offer)
+            script->press(2);
+        else
+            script->answer(boxanswer::ok);
         window->command(command);
         QCOMPARE(script->beeps, 1);
         QCOMPARE(status(), QStringLiteral("Setup not complete !"));
+        QCOMPARE(script->messages.size(), std::size_t{1});
+        QCOMPARE(script->messages[0].named.size(), offer ? 3 : 0);
         QVERIFY(!work().files().dataopen() && !work().files().logopen() && work().idle());
         QVERIFY(!QFile::exists(QString::fromStdString(path("x.log"))));
     }
@@ -206,6 +214,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const QKeyCombination k = key[0];
         if (k == (Qt::CTRL | Qt::Key_N)) script_new_net(*script, 3, 4, 2);
+        // The box that says what Train and Run lack.
+        if (k == (Qt::CTRL | Qt::Key_T) || k == (Qt::CTRL | Qt::Key_R))
+            script->answer(boxanswer::ok);
         if (k == (Qt::CTRL | Qt::Key_O)) script->choose_file_with({"", false});
         if (k == (Qt::CTRL | Qt::Key_S)) {
             seedednewnet(2, 2, 1);
@@ -295,6 +306,8 @@ private slots:
         QCOMPARE(text(allin_id::progress_rate), QStringLiteral(" 0.500"));
         QVERIFY(text(allin_id::epoch_count).isEmpty() && text(allin_id::current_error).isEmpty());
 
+        // Open closed the data file: Run says so.
+        script->answer(boxanswer::ok);
         window->command(menu_id::run);
         // Every New shows its network, whatever the counts behind the
         // pane's repaint have reached.
