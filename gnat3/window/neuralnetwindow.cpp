@@ -260,7 +260,7 @@ bool neuralnetwindow::can_close()
     if (session_.network() && session_.changed()) {
         const boxanswer a = prompts_->message(this, QStringLiteral("Net has changed..."),
                                               QStringLiteral("Lose your changes ?"),
-                                              boxicon::question, boxbuttons::yesno);
+                                              boxicon::question, boxbuttons::yesnokeep);
         if (a != boxanswer::yes) return false;
         session_.drop_network();
         update_controls();
