@@ -1,6 +1,7 @@
 #include "window/neuralnetwindow.hpp"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -80,6 +81,8 @@ void neuralnetwindow::create_menu()
     add_edit_menu(*menu_, *menuBar());
     add_own_items(*menu_);
     apply_menu_keys(*menu_);
+    stopkey_ = add_stop_key(*this);
+    connect(stopkey_, &QAction::triggered, this, [this] { command(allin_id::stop); });
     apply_tooltips(*form_, [this](int id) { return menu_item(id); });
 }
 
@@ -148,6 +151,7 @@ void neuralnetwindow::update_controls()
                 button->setVisible(!running);
         }
     }
+    stopkey_->setEnabled(running);
     control(allin_id::net_icon)->setVisible(session_.network() != nullptr);
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);

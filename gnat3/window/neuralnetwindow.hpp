@@ -197,6 +197,7 @@ private:
     std::unique_ptr<dialogform> form_;
     std::unique_ptr<windowfigures> figures_; // over form_
     templatemenu* menu_ = nullptr;
+    QAction* stopkey_ = nullptr; // Escape: Stop, while a run goes
     filechooser chooser_{*prompts_};
     windowsettings* settings_ = nullptr; // a child: reads at start, writes on close
     helpwindow* help_ = nullptr;         // a child window, made when first asked for

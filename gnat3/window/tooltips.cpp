@@ -24,7 +24,7 @@ constexpr auto control_entries = std::to_array<tooltipentry>({
     {allin_id::shake, "Add small random changes to every weight"},
     {allin_id::save_net, "Save the network to its file", menu_id::save_net},
     {allin_id::read_net, "Open a network file", menu_id::open_net},
-    {allin_id::stop, "Stop training after the current epoch"},
+    {allin_id::stop, "Stop training after the current epoch (Esc)"},
     {allin_id::train, "Train the network on the data file", menu_id::train},
     {allin_id::log_open, "Choose the log file that Train and Run write", menu_id::log_file},
     {allin_id::log_close, "Close the log file"},

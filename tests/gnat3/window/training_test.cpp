@@ -269,6 +269,44 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Unexpected stop"));
     }
 
+    // Escape is Stop's key while a run goes: the run ends after its epoch
+    // as after the button, with "Unexpected stop". Idle, Escape does nothing
+    // at all: no prompt, no status, the window and the network stay.
+    void escapestopsarunonly_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("during a run") << true;
+        QTest::newRow("idle") << false;
+    }
+
+    void escapestopsarunonly()
+    {
+        QFETCH(bool, running);
+        seedednewnet(2, 2, 1);
+        work().set_changed(true);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QStringList shown;
+        connect(window.get(), &neuralnetwindow::status_shown, this,
+                [&shown](const QString& text) { shown << text; });
+        if (running) {
+            runstate afterkey = runstate::idle;
+            train_while([&] {
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+                afterkey = work().state();
+            });
+            QCOMPARE(afterkey, runstate::stopping);
+            // After the statuses of the files that train_while chose.
+            QCOMPARE(shown.sliced(shown.indexOf("Training")),
+                     (QStringList{"Training", "Stopped", "Unexpected stop"}));
+        } else {
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+            QVERIFY(shown.isEmpty());
+        }
+        QVERIFY(work().idle() && work().network() && window->isVisible());
+        QVERIFY(script->messages.empty());
+    }
+
     // Nothing of another network or another command stays on show: Epoch
     // Count and Current Error go with Reset, New and Open; Run shows its own
     // pattern count and summed error; Open shows the file's parameters; and
