@@ -16,7 +16,8 @@ const std::array<QString, 4> folder_keys = {
 
 } // namespace
 
-bool filechooser::choose(QWidget* owner, filedialogkind dialog, kind k, std::string& name)
+bool filechooser::choose(QWidget* owner, filedialogkind dialog, kind k, const QString& title,
+                         std::string& name)
 {
     if (answer_ && answer_->first == k) {
         name = std::move(answer_->second);
@@ -26,7 +27,7 @@ bool filechooser::choose(QWidget* owner, filedialogkind dialog, kind k, std::str
     const std::string& folder = folders_[k];
     const bool bare = QFileInfo(qt_text(name)).fileName() == qt_text(name);
     std::string start = folder.empty() || !bare ? name : folder + "/" + name;
-    if (!prompts_.choose_file(owner, dialog, start)) return false;
+    if (!prompts_.choose_file(owner, dialog, title, start)) return false;
     name = start;
     return true;
 }

@@ -25,10 +25,11 @@ public:
 
     explicit filechooser(prompts& p) : prompts_(p) {}
 
-    // A file dialog starting from name (a pattern such as "*.ann", put into
-    // the kind's folder once there is one, or a path); on OK name holds the
-    // chosen file.
-    bool choose(QWidget* owner, filedialogkind dialog, kind k, std::string& name);
+    // A file dialog titled by what it does, starting from name (a pattern
+    // such as "*.ann", put into the kind's folder once there is one, or a
+    // path); on OK name holds the chosen file.
+    bool choose(QWidget* owner, filedialogkind dialog, kind k, const QString& title,
+                std::string& name);
     // The folder of path is where k's dialogs start from now on.
     void remember(kind k, const std::string& path);
     // Told of every file remembered: chosen, opened or saved.

@@ -9,12 +9,15 @@
 
 namespace {
 
-// One range-checked field of a dialog.
+// One range-checked field of a dialog, with its name and its tooltip's
+// range and unit (after "name: ").
 struct rangefield {
     int id;
     bool real;
     int n; // characters that can be typed
     double lower, upper;
+    const char* name;
+    const char* tip;
 };
 
 // Edits of the listed ids become range-checked fields; others stay plain.
@@ -35,23 +38,37 @@ dialogform::editfactory range_fields(const std::array<rangefield, N>& fields)
 template <std::size_t N>
 void add_range_fields(recorddialog& d, const std::array<rangefield, N>& fields)
 {
-    for (const rangefield& f : fields)
-        d.addfield(*d.control<rangeedit>(f.id));
+    for (const rangefield& f : fields) {
+        auto* edit = d.control<rangeedit>(f.id);
+        edit->set_field_name(QString::fromLatin1(f.name));
+        edit->setToolTip(
+            QStringLiteral("%1: %2").arg(QString::fromLatin1(f.name), QString::fromLatin1(f.tip)));
+        d.addfield(*edit);
+    }
     d.setup_fields();
 }
 
+// The ranges in the tooltips are those of the fields beside them; the tests
+// hold the two together.
 constexpr std::array<rangefield, 3> netspecfields = {{
-    {netspec_id::in_count, false, 3, 1, most_layer_neurons},
-    {netspec_id::out_count, false, 3, 1, most_layer_neurons},
-    {netspec_id::hidden_count, false, 3, 1, most_layer_neurons},
+    {netspec_id::in_count, false, 3, 1, most_layer_neurons, "Input layer",
+     "1 to 999 neurons, one per input of a pattern"},
+    {netspec_id::out_count, false, 3, 1, most_layer_neurons, "Output layer",
+     "1 to 999 neurons, one per desired output of a pattern"},
+    {netspec_id::hidden_count, false, 3, 1, most_layer_neurons, "Hidden layer", "1 to 999 neurons"},
 }};
 
 constexpr std::array<rangefield, 5> trainparamfields = {{
-    {trainparam_id::learn_rate, true, 10, 0, most_learnrate},
-    {trainparam_id::momentum, true, 10, 0, most_momentum},
-    {trainparam_id::epoch_size, true, 10, 0, 100},
-    {trainparam_id::max_error, true, 10, 0, most_maxerror},
-    {trainparam_id::max_iterations, false, 6, 0, most_maxiterations},
+    {trainparam_id::learn_rate, true, 10, 0, most_learnrate, "Learning rate",
+     "0 to 100, the factor of each weight step"},
+    {trainparam_id::momentum, true, 10, 0, most_momentum, "Momentum",
+     "0 to 100, the share of the last weight change added to the next"},
+    {trainparam_id::epoch_size, true, 10, 0, 100, "Epoch size",
+     "0 to 100; kept, but not used (an epoch presents every pattern once)"},
+    {trainparam_id::max_error, true, 10, 0, most_maxerror, "Maximum error",
+     "0 to 10, an epoch's summed absolute error: training stops below it"},
+    {trainparam_id::max_iterations, false, 6, 0, most_maxiterations, "Maximum iterations",
+     "0 to 100000 epochs: training stops after one epoch more"},
 }};
 
 } // namespace

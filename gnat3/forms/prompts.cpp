@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTreeView>
 
 namespace {
@@ -26,7 +27,8 @@ QMessageBox::Icon qt_icon(boxicon icon)
 QMessageBox::StandardButtons qt_buttons(boxbuttons buttons)
 {
     switch (buttons) {
-    case boxbuttons::yesno: return QMessageBox::Yes | QMessageBox::No;
+    case boxbuttons::yesno:
+    case boxbuttons::yesnokeep: return QMessageBox::Yes | QMessageBox::No;
     case boxbuttons::yesnocancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case boxbuttons::ok: break;
     }
@@ -54,6 +56,10 @@ boxanswer widgetprompts::message(QWidget* owner, const QString& caption, const Q
                                  boxicon icon, boxbuttons buttons)
 {
     QMessageBox box(qt_icon(icon), caption, text, qt_buttons(buttons), owner);
+    if (buttons == boxbuttons::yesnokeep) {
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return boxanswer::yes;
     case QMessageBox::No: return boxanswer::no;
@@ -64,14 +70,36 @@ boxanswer widgetprompts::message(QWidget* owner, const QString& caption, const Q
     return buttons == boxbuttons::ok ? boxanswer::ok : boxanswer::cancel;
 }
 
-bool widgetprompts::choose_file(QWidget* owner, filedialogkind kind, std::string& name)
+int widgetprompts::choose_button(QWidget* owner, const QString& caption, const QString& text,
+                                 boxicon icon, const QStringList& buttons)
+{
+    QMessageBox box(qt_icon(icon), caption, text, QMessageBox::NoButton, owner);
+    QList<QAbstractButton*> added;
+    for (qsizetype k = 0; k < buttons.size(); ++k) {
+        const bool last = k + 1 == buttons.size();
+        added << box.addButton(buttons[k], last && k > 0 ? QMessageBox::RejectRole
+                                                         : QMessageBox::AcceptRole);
+    }
+    if (added.isEmpty()) return -1;
+    box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const qsizetype pressed = added.indexOf(box.clickedButton());
+    // Closed without a button: as Escape.
+    return static_cast<int>(pressed < 0 ? added.size() - 1 : pressed);
+}
+
+bool widgetprompts::choose_file(QWidget* owner, filedialogkind kind, const QString& title,
+                                std::string& name)
 {
     const QString start = QString::fromStdString(name);
     const QFileInfo startinfo(start);
     const QString pattern = is_wildcard(startinfo.fileName())
                                 ? startinfo.fileName()
                                 : QStringLiteral("*") + pattern_extension(start);
-    QFileDialog dialog(owner);
+    // Titled by the caller: Qt's own title for a save dialog is "Save As",
+    // whatever the file is for.
+    QFileDialog dialog(owner, title);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(kind == filedialogkind::open ? QFileDialog::AcceptOpen
                                                       : QFileDialog::AcceptSave);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class QDialog;
 class QWidget;
 
 enum class boxicon { none, stop, question, exclamation };
-enum class boxbuttons { ok, yesno, yesnocancel };
+// yesnokeep: Yes and No with No the default, for a question whose Yes loses
+// work: Enter and Escape both keep it.
+enum class boxbuttons { ok, yesno, yesnocancel, yesnokeep };
 enum class boxanswer { ok, yes, no, cancel };
 
 // open: an existing file; save: any name, asking before one is replaced;
@@ -30,10 +33,17 @@ public:
     virtual boxanswer message(QWidget* owner, const QString& caption, const QString& text,
                               boxicon icon, boxbuttons buttons) = 0;
 
-    // A file dialog starting from name (a pattern such as "*.ann", or a path).
-    // On OK, name holds the chosen file's absolute path, its case kept, with
-    // the pattern's extension added to a name typed without one.
-    virtual bool choose_file(QWidget* owner, filedialogkind kind, std::string& name) = 0;
+    // A box whose buttons the caller names, the first the default and the
+    // last the answer to Escape; the 0-based number of the button pressed.
+    virtual int choose_button(QWidget* owner, const QString& caption, const QString& text,
+                              boxicon icon, const QStringList& buttons) = 0;
+
+    // A file dialog titled by what it does ("Choose the log file"), starting
+    // from name (a pattern such as "*.ann", or a path). On OK, name holds the
+    // chosen file's absolute path, its case kept, with the pattern's
+    // extension added to a name typed without one.
+    virtual bool choose_file(QWidget* owner, filedialogkind kind, const QString& title,
+                             std::string& name) = 0;
 
     // Runs a dialog modally; idok, idcancel, or 0 or less when it could not run.
     virtual int run_dialog(QDialog& dialog) = 0;
@@ -47,7 +57,10 @@ class widgetprompts : public prompts {
 public:
     boxanswer message(QWidget* owner, const QString& caption, const QString& text, boxicon icon,
                       boxbuttons buttons) override;
-    bool choose_file(QWidget* owner, filedialogkind kind, std::string& name) override;
+    int choose_button(QWidget* owner, const QString& caption, const QString& text, boxicon icon,
+                      const QStringList& buttons) override;
+    bool choose_file(QWidget* owner, filedialogkind kind, const QString& title,
+                     std::string& name) override;
     int run_dialog(QDialog& dialog) override;
     void beep() override;
 };

@@ -97,7 +97,9 @@ bool rangeedit::refuse(prompts& p, long lowerbound, long upperbound)
     const QString text = QStringLiteral("Number must be between %1 and %2")
                              .arg(QString::fromStdString(format_int(lowerbound, 0)),
                                   QString::fromStdString(format_int(upperbound, 0)));
-    p.message(this, QStringLiteral("Data error"), text, boxicon::exclamation, boxbuttons::ok);
+    p.message(this, QStringLiteral("Data error"),
+              name_.isEmpty() ? text : name_ + QStringLiteral(": ") + text, boxicon::exclamation,
+              boxbuttons::ok);
     setSelection(0, 32767);
     setFocus();
     return false;

@@ -18,6 +18,10 @@ class rangeedit : public QLineEdit, public transferring {
 public:
     rangeedit(QWidget* parent, int id, int n);
 
+    // The field's name as the user reads it ("Learning rate"), which a
+    // refusal begins with, so that it is clear which field to retype.
+    void set_field_name(const QString& name) { name_ = name; }
+
 protected:
     // Shows a text the program writes, however long.
     void show_text(const QString& text);
@@ -28,6 +32,7 @@ protected:
 
 private:
     int n_; // characters that can be typed
+    QString name_;
 };
 
 // A signed 32-bit whole number, decimal or (after a $) hexadecimal.

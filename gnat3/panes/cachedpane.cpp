@@ -1,5 +1,6 @@
 #include "panes/cachedpane.hpp"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
 
@@ -41,7 +42,13 @@ void cachedpane::invalidate()
 
 void cachedpane::paintEvent(QPaintEvent*)
 {
-    const qreal ratio = devicePixelRatioF();
+    // What is painted on may be a picture at another ratio than the screen's
+    // (an export at twice the size): the image is drawn for it. The painter's
+    // device is the pane even then; its engine's is the picture.
+    QPainter target(this);
+    const QPaintDevice* painted =
+        target.paintEngine() ? target.paintEngine()->paintDevice() : nullptr;
+    const qreal ratio = painted ? painted->devicePixelRatioF() : devicePixelRatioF();
     const QSize pixels = size() * ratio;
     if (stale_ || image_.size() != pixels || image_.devicePixelRatio() != ratio) {
         const std::int64_t start = clock_.nsecsElapsed();
@@ -63,6 +70,5 @@ void cachedpane::paintEvent(QPaintEvent*)
         const std::int64_t end = clock_.nsecsElapsed();
         next_ = end + cost_share * (end - start);
     }
-    QPainter p(this);
-    p.drawImage(QPoint(0, 0), image_);
+    target.drawImage(QPoint(0, 0), image_);
 }

@@ -14,15 +14,15 @@
 
 #include "forms/qtstrings.hpp"
 #include "textfiles/numformat.hpp"
+#include "training/resultscsv.hpp"
 
 namespace {
 
-// What an item keeps besides its text: the number it sorts by, the whole
-// text (copied, and shown as its tooltip where the cell is cut short) and,
-// in the first column, its pattern.
+// What an item keeps besides its text: the number it sorts by and, in the
+// first column, its pattern. A cell cut short shows its whole text as its
+// tooltip.
 constexpr int sort_role = Qt::UserRole;
-constexpr int whole_role = Qt::UserRole + 1;
-constexpr int pattern_role = Qt::UserRole + 2;
+constexpr int pattern_role = Qt::UserRole + 1;
 
 // A cell that sorts by its number where it has one, so that 10 follows 9.
 class sortitem : public QTableWidgetItem {
@@ -92,9 +92,7 @@ QTableWidgetItem* make_item(column c, const resultstable& results, std::size_t i
     const int chosen = resultstable::chosen_class(r);
     const auto vector_item = [](const std::vector<double>& values, std::size_t shown) {
         auto* item = new sortitem(numbers(values, shown), values.empty() ? 0.0 : values.front());
-        const QString whole = numbers(values, values.size());
-        item->setData(whole_role, whole);
-        item->setToolTip(whole);
+        item->setToolTip(numbers(values, values.size()));
         return item;
     };
     switch (c) {
@@ -288,19 +286,19 @@ QString resultsview::selected_text() const
         if (!table_->isRowHidden(index.row())) rows.push_back(index.row());
     if (rows.empty()) return {};
     std::sort(rows.begin(), rows.end());
-    QStringList lines;
-    QStringList header;
-    for (int c = 0; c < table_->columnCount(); ++c)
-        header << table_->horizontalHeaderItem(c)->text();
-    lines << header.join(QLatin1Char('\t'));
+    // The columns of Export results, one number a cell, after the pattern's
+    // own number: a spreadsheet then gets every output in a column of its own.
+    const auto line = [](const std::string& first, const std::vector<std::string>& rest) {
+        QStringList fields{qt_text(first)};
+        for (const std::string& field : rest)
+            fields << qt_text(field);
+        return fields.join(QLatin1Char('\t'));
+    };
+    QStringList lines{line("pattern", results_header(results_))};
     for (int row : rows) {
-        QStringList fields;
-        for (int c = 0; c < table_->columnCount(); ++c) {
-            const QTableWidgetItem* item = table_->item(row, c);
-            const QVariant whole = item->data(whole_role);
-            fields << (whole.isValid() ? whole.toString() : item->text());
-        }
-        lines << fields.join(QLatin1Char('\t'));
+        const int pattern = pattern_at(row);
+        lines << line(std::to_string(pattern + 1),
+                      results_fields(results_, results_.rows()[static_cast<std::size_t>(pattern)]));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -17,7 +17,8 @@ class QTableWidget;
 // that the columns a user reads first need no scrolling sideways. Sorted by
 // a click on any column's header (numbers as numbers), "Only wrong" hides
 // the patterns classified right, and Ctrl+C copies the selected rows as
-// tab-separated text under a header line. Read-only; the log is the record.
+// tab-separated columns (those of Export results) under a header line.
+// Read-only; the log is the record.
 class resultsview : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +38,8 @@ public:
     // shows the first; "Only wrong" is unticked when it hides one of them.
     void select_patterns(const std::vector<int>& rows);
     // The selected rows as tab-separated text, in the order shown, under a
-    // header line; empty when none is selected.
+    // header line: the pattern's number, then the columns of Export results;
+    // empty when none is selected.
     QString selected_text() const;
 
     const QLabel* summary() const { return summary_; }

@@ -12,6 +12,7 @@
 
 #include "core/neterror.hpp"
 #include "networkfiles/networkfile.hpp"
+#include "session/logproposal.hpp"
 #include "stream/replacefile.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
@@ -213,11 +214,7 @@ void session::run()
     // Running the net between the run and the learning step of an epoch
     // would write into the middle of the training log.
     if (!idle()) return;
-    if (!net_ || !files_.specified()) {
-        host_.beep();
-        host_.showstatus("Setup not complete !");
-        return;
-    }
+    if (!setup_complete("Run", "-run.log")) return;
     std::int16_t patterncount = 0;
     if (!open_patterns(net_->ninput, patterncount)) return;
     if (!files_.report(files_.open_log())) return;
@@ -268,6 +265,19 @@ void session::run_patterns(dynamat& patterns)
     // Written out with the rest, so that the editor shows the whole run.
     write_run_end(log);
     files_.log_written();
+}
+
+bool session::setup_complete(std::string_view command, std::string_view logsuffix)
+{
+    if (net_ && files_.specified()) return true;
+    host_.beep();
+    host_.showstatus("Setup not complete !");
+    missingsetup missing{command, !net_, !files_.dataspecified(), !files_.logspecified(), {}};
+    if (missing.logfile && !missing.network && !missing.datafile)
+        missing.proposal = propose_log(
+            files_.datafilename(), logsuffix,
+            [this](const std::string& path) { return file_in_use(path); });
+    return host_.setup_missing(missing) && net_ && files_.specified();
 }
 
 bool session::open_patterns(int needed, std::int16_t& count)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "backprop/backpropnet.hpp"
@@ -174,6 +175,12 @@ private:
     friend class traindriver;
     void set_state(runstate state);
 
+    // Whether Train or Run (command) has a network, a data file and a log;
+    // if not, it beeps, says "Setup not complete !" and tells the host what
+    // is missing, proposing a log named for the command (logsuffix, such as
+    // "-train.log") when the log alone is missing. True when the host then
+    // completed it.
+    bool setup_complete(std::string_view command, std::string_view logsuffix);
     // Opens the data file and checks its patterns before the log is touched:
     // some, none past the matrix's limit, and at least `needed` numbers a
     // line (a longer line is used in part only when the user agrees). On a

@@ -4,7 +4,19 @@
 #include <optional>
 #include <string_view>
 
+#include "session/logproposal.hpp"
+
 class resultstable;
+
+// What keeps a Train or Run from starting, told after the beep and "Setup
+// not complete !". A log is proposed only when the log alone is missing.
+struct missingsetup {
+    std::string_view command; // "Train" or "Run"
+    bool network = false;     // each true when missing
+    bool datafile = false;
+    bool logfile = false;
+    logproposal proposal;
+};
 
 // What the session needs of whoever shows it to the user (the main window):
 // status texts, error boxes, the event pass of a training run and the
@@ -21,6 +33,10 @@ public:
     virtual void beep() = 0;
     // A yes-or-no question; true for yes.
     virtual bool confirm(std::string_view caption, std::string_view question) = 0;
+    // Train or Run cannot start: the user is told what is missing. When the
+    // log alone is, the host may give the session a log (the one proposed,
+    // or another the user chooses) and answer true: the command goes on.
+    virtual bool setup_missing(const missingsetup& missing) = 0;
 
     // A training run began or ended (session::state()).
     virtual void run_state_changed() = 0;

@@ -14,11 +14,12 @@ void traindriver::train(std::int32_t epochs)
     session& s = work_;
     // A run that was stopped but has not yet returned still owns the
     // matrices and the files: a second one must wait for it.
-    if (!s.files_.specified() || !s.net_ || !s.idle()) {
+    if (!s.idle()) {
         s.host_.beep();
         s.host_.showstatus("Setup not complete !");
         return;
     }
+    if (!s.setup_complete("Train", "-train.log")) return;
     std::int16_t patterncount = 0;
     if (!s.open_patterns(s.net_->ninput + s.net_->noutput, patterncount)) return;
     if (!load_check()) return;

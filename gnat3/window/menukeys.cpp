@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QWidget>
 #include <array>
 #include <utility>
 
@@ -21,4 +22,13 @@ void apply_menu_keys(templatemenu& menu)
     }};
     for (const auto& [id, key] : shortcut_keys)
         if (QAction* action = menu.item(id)) action->setShortcut(key);
+}
+
+QAction* add_stop_key(QWidget& window)
+{
+    auto* stop = new QAction(QStringLiteral("Stop"), &window);
+    stop->setShortcuts(QKeySequence::Cancel);
+    stop->setEnabled(false);
+    window.addAction(stop);
+    return stop;
 }

@@ -1,6 +1,7 @@
 #include "window/neuralnetwindow.hpp"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -81,6 +82,8 @@ void neuralnetwindow::create_menu()
     add_edit_menu(*menu_, *menuBar());
     add_own_items(*menu_);
     apply_menu_keys(*menu_);
+    stopkey_ = add_stop_key(*this);
+    connect(stopkey_, &QAction::triggered, this, [this] { command(allin_id::stop); });
     apply_tooltips(*form_, [this](int id) { return menu_item(id); });
 }
 
@@ -149,6 +152,7 @@ void neuralnetwindow::update_controls()
                 button->setVisible(!running);
         }
     }
+    stopkey_->setEnabled(running);
     control(allin_id::net_icon)->setVisible(session_.network() != nullptr);
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);
@@ -262,7 +266,7 @@ bool neuralnetwindow::can_close()
     if (session_.network() && session_.changed()) {
         const boxanswer a = prompts_->message(this, QStringLiteral("Net has changed..."),
                                               QStringLiteral("Lose your changes ?"),
-                                              boxicon::question, boxbuttons::yesno);
+                                              boxicon::question, boxbuttons::yesnokeep);
         if (a != boxanswer::yes) return false;
         session_.drop_network();
         update_controls();
@@ -307,7 +311,9 @@ void neuralnetwindow::makenet()
 void neuralnetwindow::open_net()
 {
     std::string chosen = session_.begin_open();
-    if (!chooser_.choose(this, filedialogkind::open, filechooser::network, chosen)) return;
+    if (!chooser_.choose(this, filedialogkind::open, filechooser::network,
+                         QStringLiteral("Open network"), chosen))
+        return;
     open_network_named(chosen);
 }
 
@@ -349,7 +355,9 @@ void neuralnetwindow::save_net()
 void neuralnetwindow::save_as()
 {
     std::string chosen = session_.save_as_start();
-    if (!chooser_.choose(this, filedialogkind::save, filechooser::network, chosen)) return;
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::network,
+                         QStringLiteral("Save network as"), chosen))
+        return;
     if (!session_.may_save_to(chosen)) return;
     chooser_.remember(filechooser::network, chosen);
     control<QLineEdit>(allin_id::net_name)->setText(qt_text(chosen));
@@ -370,23 +378,6 @@ void neuralnetwindow::shake_net()
     session_.shake();
     // The answers shown were the old weights'.
     if (session_.idle() && session_.network()) panes_->clear_results();
-}
-
-void neuralnetwindow::choose_log_file()
-{
-    if (files_.logopen()) {
-        const boxanswer a = prompts_->message(this, QStringLiteral("Logfile is open !"),
-                                              QStringLiteral("Do you want to close it ?"),
-                                              boxicon::stop, boxbuttons::yesno);
-        if (a != boxanswer::yes) return;
-        closelogfile();
-        showstatus("Logfile closed");
-    }
-    std::string chosen = files_.begin_log_choice();
-    if (!chooser_.choose(this, filedialogkind::openornew, filechooser::log, chosen)) return;
-    chooser_.remember(filechooser::log, chosen);
-    control<QLineEdit>(allin_id::log_file)->setText(qt_text(chosen));
-    files_.use_log_file(chosen, control<QCheckBox>(allin_id::append)->isChecked());
 }
 
 void neuralnetwindow::train() { session_.train(); }

@@ -122,6 +122,9 @@ private:
     // The data file is name from now on (chosen or dropped); false (told)
     // when name is not a regular file, which a data file must be.
     bool take_data_file(const std::string& name);
+    // The log is name from now on (chosen or proposed), appended to when
+    // Append is ticked.
+    void take_log_file(const std::string& name);
     // Whether name is a regular file, as a file the program reads must be;
     // if not, the user is told what it is, as the role named ("data file").
     bool readable_choice(const std::string& name, const char* role);
@@ -180,6 +183,7 @@ private:
     void reporterror(std::string_view text) override;
     void beep() override;
     bool confirm(std::string_view caption, std::string_view question) override;
+    bool setup_missing(const missingsetup& missing) override;
     void run_state_changed() override;
     void show_progress(std::int32_t epoch, double error) override;
     void event_pass() override;
@@ -194,6 +198,7 @@ private:
     std::unique_ptr<dialogform> form_;
     std::unique_ptr<windowfigures> figures_; // over form_
     templatemenu* menu_ = nullptr;
+    QAction* stopkey_ = nullptr; // Escape: Stop, while a run goes
     filechooser chooser_{*prompts_};
     windowsettings* settings_ = nullptr; // a child: reads at start, writes on close
     helpwindow* help_ = nullptr;         // a child window, made when first asked for

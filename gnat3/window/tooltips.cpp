@@ -24,7 +24,7 @@ constexpr auto control_entries = std::to_array<tooltipentry>({
     {allin_id::shake, "Add small random changes to every weight"},
     {allin_id::save_net, "Save the network to its file", menu_id::save_net},
     {allin_id::read_net, "Open a network file", menu_id::open_net},
-    {allin_id::stop, "Stop training after the current epoch"},
+    {allin_id::stop, "Stop training after the current epoch (Esc)"},
     {allin_id::train, "Train the network on the data file", menu_id::train},
     {allin_id::log_open, "Choose the log file that Train and Run write", menu_id::log_file},
     {allin_id::log_close, "Close the log file"},
@@ -36,9 +36,12 @@ constexpr auto control_entries = std::to_array<tooltipentry>({
      menu_id::train_parameters},
     {allin_id::set_transfer, "Choose the transfer functions of the hidden and output layers",
      menu_id::set_transfer},
-    {allin_id::append, "Add to the end of the log file instead of replacing it (read when the "
-                       "log file is chosen)"},
-    {allin_id::random, "Random pattern order: remembered, the run keeps the file's order"},
+    {allin_id::append, "Read when the log file is chosen: ticked, the first Train or Run adds "
+                       "to the file's end; clear, it empties the file. Either way the log then "
+                       "stays open and every later Train and Run adds to it, until it is closed "
+                       "or another is chosen"},
+    {allin_id::random, "Present the patterns in a fresh shuffled order every epoch; clear (as "
+                       "at start), in the file's order"},
     {allin_id::status, "What the program did last"},
     {allin_id::net_name, "The file of the network"},
     {allin_id::data_file, "The data file of patterns"},
@@ -48,7 +51,8 @@ constexpr auto control_entries = std::to_array<tooltipentry>({
     {allin_id::out_count, "Neurons in the output layer"},
     {allin_id::learn_rate, "The learning rate in use"},
     {allin_id::momentum, "The momentum in use"},
-    {allin_id::epoch_size, "The epoch size in use"},
+    {allin_id::epoch_size, "The epoch size: kept, but not used (an epoch presents every "
+                           "pattern once)"},
     {allin_id::max_error, "Training stops when an epoch's summed error is below this"},
     {allin_id::max_iterations, "Training stops after this many epochs"},
     {allin_id::progress_rate, "The learning rate of the run"},

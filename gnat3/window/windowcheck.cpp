@@ -13,7 +13,9 @@ void neuralnetwindow::choose_check_file()
 {
     const ::checkfile& check = session_.checkfile();
     std::string chosen = check.chosen() ? check.name() : std::string("*.dat");
-    if (!chooser_.choose(this, filedialogkind::open, filechooser::data, chosen)) return;
+    if (!chooser_.choose(this, filedialogkind::open, filechooser::data,
+                         QStringLiteral("Choose the check file"), chosen))
+        return;
     if (!readable_choice(chosen, "check file")) return;
     chooser_.remember(filechooser::data, chosen);
     session_.checkfile().use(chosen);
@@ -47,7 +49,9 @@ void neuralnetwindow::export_curve()
         return;
     }
     std::string chosen = "*.csv";
-    if (!chooser_.choose(this, filedialogkind::save, filechooser::exports, chosen)) return;
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::exports,
+                         QStringLiteral("Export curve"), chosen))
+        return;
     if (!write_export(QStringLiteral("Export curve"), chosen, curve_csv(session_.curve()))) return;
     chooser_.remember(filechooser::exports, chosen);
     showstatus("Error curve written to " + chosen);

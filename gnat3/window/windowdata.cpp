@@ -17,7 +17,8 @@ void neuralnetwindow::choose_data_file()
 {
     if (files_.dataopen()) closedatafile();
     std::string chosen = files_.begin_data_choice();
-    if (!chooser_.choose(this, filedialogkind::open, filechooser::data, chosen)) {
+    if (!chooser_.choose(this, filedialogkind::open, filechooser::data,
+                         QStringLiteral("Choose the data file"), chosen)) {
         files_.forget_data_file();
         return;
     }

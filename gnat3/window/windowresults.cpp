@@ -29,7 +29,9 @@ void neuralnetwindow::export_results()
         return;
     }
     std::string name = "*.csv";
-    if (!chooser_.choose(this, filedialogkind::save, filechooser::exports, name)) return;
+    if (!chooser_.choose(this, filedialogkind::save, filechooser::exports,
+                         QStringLiteral("Export results"), name))
+        return;
     if (!write_export(QStringLiteral("Export results"), name, results_csv(results))) return;
     chooser_.remember(filechooser::exports, name);
     showstatus("Results written to " + name);

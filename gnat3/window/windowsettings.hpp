@@ -15,7 +15,10 @@ class windowarea;
 // user's settings: its geometry and the panes' splitters, the folders last
 // used for networks, data and logs, and the networks and data files used
 // last, which the File menu offers again. The training parameters are not
-// kept: every run starts from the same values.
+// kept: every run starts from the same values. Nor is the log file: the
+// first Train or Run empties it unless Append is ticked, so a log kept from
+// an earlier day would be emptied without being chosen; Train and Run offer
+// one beside the data file instead.
 class windowsettings : public QObject {
     Q_OBJECT
 public:

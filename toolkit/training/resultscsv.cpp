@@ -32,7 +32,7 @@ void add_numbered(std::vector<std::string>& header, const char* what, std::size_
 
 } // namespace
 
-std::string results_csv(const resultstable& results)
+std::vector<std::string> results_header(const resultstable& results)
 {
     const auto& rows = results.rows();
     const bool desired = results.has_desired();
@@ -46,22 +46,33 @@ std::string results_csv(const resultstable& results)
     if (desired) header.push_back("error");
     if (classes && desired) header.push_back("desired_class");
     if (classes) header.push_back("chosen_class");
+    return header;
+}
+
+std::vector<std::string> results_fields(const resultstable& results, const resultstable::row& r)
+{
+    const bool desired = results.has_desired();
+    const bool classes = results.is_classes();
+    std::vector<std::string> fields;
+    for (double x : r.inputs)
+        fields.push_back(number(x));
+    if (desired)
+        for (double x : r.desired)
+            fields.push_back(number(x));
+    for (double x : r.outputs)
+        fields.push_back(number(x));
+    if (desired) fields.push_back(number(resultstable::error(r)));
+    if (classes && desired)
+        fields.push_back(csv_cell(results.class_label(resultstable::desired_class(r))));
+    if (classes) fields.push_back(csv_cell(results.class_label(resultstable::chosen_class(r))));
+    return fields;
+}
+
+std::string results_csv(const resultstable& results)
+{
     std::string out;
-    put_line(out, header);
-    for (const resultstable::row& r : rows) {
-        std::vector<std::string> fields;
-        for (double x : r.inputs)
-            fields.push_back(number(x));
-        if (desired)
-            for (double x : r.desired)
-                fields.push_back(number(x));
-        for (double x : r.outputs)
-            fields.push_back(number(x));
-        if (desired) fields.push_back(number(resultstable::error(r)));
-        if (classes && desired)
-            fields.push_back(csv_cell(results.class_label(resultstable::desired_class(r))));
-        if (classes) fields.push_back(csv_cell(results.class_label(resultstable::chosen_class(r))));
-        put_line(out, fields);
-    }
+    put_line(out, results_header(results));
+    for (const resultstable::row& r : results.rows())
+        put_line(out, results_fields(results, r));
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "training/resultstable.hpp"
 
@@ -11,3 +12,8 @@
 // written with a point and as many digits as read back the same value;
 // lines end in CR LF like every file the programs write.
 std::string results_csv(const resultstable& results);
+
+// The same header and the same fields of one pattern, each a cell as
+// results_csv writes it, for a copy with another separator.
+std::vector<std::string> results_header(const resultstable& results);
+std::vector<std::string> results_fields(const resultstable& results, const resultstable::row& r);

@@ -28,6 +28,20 @@ double slotof(const trainparams& r, int id)
     return -1.0; // no field of the dialog
 }
 
+// The name a field's refusal begins with.
+QString nameof(int id)
+{
+    switch (id) {
+    case trainparam_id::learn_rate: return QStringLiteral("Learning rate");
+    case trainparam_id::momentum: return QStringLiteral("Momentum");
+    case trainparam_id::epoch_size: return QStringLiteral("Epoch size");
+    case trainparam_id::max_error: return QStringLiteral("Maximum error");
+    case trainparam_id::max_iterations: return QStringLiteral("Maximum iterations");
+    case netspec_id::in_count: return QStringLiteral("Input layer");
+    }
+    return QStringLiteral("<field %1>").arg(id);
+}
+
 } // namespace
 
 class dialogstest : public QObject {
@@ -35,15 +49,15 @@ class dialogstest : public QObject {
 
     scriptedprompts script;
 
-    // Checks that exactly one range message was shown, naming these bounds,
-    // from the field id, and that the field took the focus with its text
-    // selected.
+    // Checks that exactly one range message was shown, naming the field and
+    // these bounds, from the field id, and that the field took the focus with
+    // its text selected.
     void expectrefusal(recorddialog& d, int id, const QString& bounds)
     {
         QCOMPARE(script.messages.size(), std::size_t{1});
         const auto& m = script.messages[0];
         QCOMPARE(m.caption, QStringLiteral("Data error"));
-        QCOMPARE(m.text, QStringLiteral("Number must be between ") + bounds);
+        QCOMPARE(m.text, nameof(id) + QStringLiteral(": Number must be between ") + bounds);
         QCOMPARE(m.icon, boxicon::exclamation);
         QCOMPARE(m.buttons, boxbuttons::ok);
         QCOMPARE(m.owner.data(), d.control(id));
@@ -151,6 +165,57 @@ private slots:
         d->control<QAbstractButton>(dialog_id::ok)->click();
         expectrefusal(*d, trainparam_id::momentum, "0 and 100");
         QCOMPARE(record.momentum, 0.8);
+    }
+
+    void fieldssaynameunitandrange_data()
+    {
+        QTest::addColumn<bool>("netspec"); // else the training parameters
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("learning rate")
+            << false << trainparam_id::learn_rate
+            << "Learning rate: 0 to 100, the factor of each weight step";
+        QTest::newRow("momentum")
+            << false << trainparam_id::momentum
+            << "Momentum: 0 to 100, the share of the last weight change added to the next";
+        QTest::newRow("epoch size")
+            << false << trainparam_id::epoch_size
+            << "Epoch size: 0 to 100; kept, but not used (an epoch presents every pattern once)";
+        QTest::newRow("maximum error")
+            << false << trainparam_id::max_error
+            << "Maximum error: 0 to 10, an epoch's summed absolute error: training stops below "
+               "it";
+        QTest::newRow("maximum iterations")
+            << false << trainparam_id::max_iterations
+            << "Maximum iterations: 0 to 100000 epochs: training stops after one epoch more";
+        QTest::newRow("input layer") << true << netspec_id::in_count
+                                     << "Input layer: 1 to 999 neurons, one per input of a pattern";
+        QTest::newRow("output layer")
+            << true << netspec_id::out_count
+            << "Output layer: 1 to 999 neurons, one per desired output of a pattern";
+        QTest::newRow("hidden layer") << true << netspec_id::hidden_count
+                                      << "Hidden layer: 1 to 999 neurons";
+    }
+
+    // Every field of the two dialogs says what it is, its unit and the range
+    // it takes, and that range is the one it checks.
+    void fieldssaynameunitandrange()
+    {
+        QFETCH(bool, netspec);
+        QFETCH(int, id);
+        QFETCH(QString, tip);
+        trainparams params;
+        ::netspec sizes;
+        std::unique_ptr<paramdialog> d = netspec ? make_netspec_dialog(nullptr, script, sizes)
+                                                 : make_trainparam_dialog(nullptr, script, params);
+        QWidget* field = d->control(id);
+        QCOMPARE(field->toolTip(), tip);
+        QString range;
+        if (auto* real = qobject_cast<realrangeedit*>(field))
+            range = QStringLiteral("%1 to %2").arg(real->lowerbound).arg(real->upperbound);
+        if (auto* whole = qobject_cast<intrangeedit*>(field))
+            range = QStringLiteral("%1 to %2").arg(whole->lowerbound).arg(whole->upperbound);
+        QVERIFY2(tip.contains(": " + range), qPrintable(range));
     }
 
     void cancelleavestherecord()

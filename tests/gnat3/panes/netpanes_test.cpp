@@ -353,42 +353,57 @@ private slots:
         QVERIFY(decision.drawings() >= 1);
     }
 
-    // Each pane's context menu writes it as a PNG where the user chose, and
-    // the status says where; a place that cannot be written is told.
+    // Each pane's context menu writes it as a PNG where the user chose, as
+    // shown or at twice the size, and the status says where; a place that
+    // cannot be written is told.
     void exportaspng_data()
     {
         QTest::addColumn<int>("pane");
-        QTest::newRow("curve") << 0;
-        QTest::newRow("weights") << 1;
-        QTest::newRow("diagram") << 2;
-        QTest::newRow("decision map") << 3;
+        QTest::addColumn<int>("scale");
+        const char* names[] = {"curve", "weights", "diagram", "decision map"};
+        for (int pane = 0; pane < 4; ++pane)
+            for (int scale : {1, 2})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2x").arg(names[pane]).arg(scale)))
+                    << pane << scale;
     }
     void exportaspng()
     {
         QFETCH(int, pane);
+        QFETCH(int, scale);
         new_net(2, 2, 1);
         QWidget* panes[] = {window->curve_pane(), window->weight_pane(), window->diagram_pane(),
                             window->decision_pane()};
         QWidget& w = *panes[pane];
         w.resize(300, 160);
+        const QString text = scale == 1 ? QStringLiteral("Export as PNG...")
+                                        : QStringLiteral("Export as PNG (twice the size)...");
         QAction* item = nullptr;
         for (QAction* a : w.actions())
-            if (a->text() == QStringLiteral("Export as PNG...")) item = a;
+            if (a->text() == text) item = a;
         QVERIFY(item);
         QCOMPARE(w.contextMenuPolicy(), Qt::ActionsContextMenu);
 
         const std::string png = path("pane.png");
         script->choose_file_with({png, true});
         item->trigger();
+        QCOMPARE(script->filedialogs.back().title, text.chopped(3));
         const QImage image(QString::fromStdString(png));
         QVERIFY(!image.isNull());
-        QCOMPARE(image.size(), w.grab().size());
+        const QImage shown = w.grab().toImage();
+        QCOMPARE(image.size(), shown.size() * scale);
         QCOMPARE(status(), QStringLiteral("Picture written to ") + QString::fromStdString(png));
+        // Twice the size is drawn at that size: its lines and letters are not
+        // the screen's pixels doubled.
+        if (scale == 2)
+            QVERIFY(image.convertToFormat(QImage::Format_RGB32) !=
+                    shown.scaled(shown.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                        .convertToFormat(QImage::Format_RGB32));
 
         script->choose_file_with({path("missing/pane.png"), true});
         script->answer(boxanswer::ok);
         item->trigger();
         QVERIFY(script->messages.back().text.contains(QStringLiteral("Could not write")));
+        QCOMPARE(script->messages.back().caption, text.chopped(3));
     }
 };
 

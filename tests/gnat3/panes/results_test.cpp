@@ -217,8 +217,10 @@ private slots:
         QCOMPARE(headers(t), (QStringList{"Pattern", "Chosen", "Outputs", "Inputs"}));
     }
 
-    // Ctrl+C copies the selected rows, whole and in the order shown, under a
-    // header line, tab-separated; without a selection the clipboard stays.
+    // Ctrl+C copies the selected rows in the order shown, under a header
+    // line: the pattern's number, then every number of Export results in a
+    // column of its own, tab-separated; without a selection the clipboard
+    // stays.
     void copyselectedrows()
     {
         resultsview view;
@@ -233,9 +235,17 @@ private slots:
         view.table()->setFocus();
         QTest::keyClick(view.table(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("Pattern\tDesired\tChosen\tRight\tError\tOutputs\tInputs\n"
-                                "2\tversicolor\tvirginica\tno\t1.6000\t0.100 0.200 0.700\t0.200\n"
-                                "4\tversicolor\tsetosa\tno\t1.4000\t0.600 0.300 0.100\t0.400\n"));
+                 QStringLiteral("pattern\tinput_1\tdesired_1\tdesired_2\tdesired_3\toutput_1\t"
+                                "output_2\toutput_3\terror\tdesired_class\tchosen_class\n"
+                                "2\t0.2\t0\t1\t0\t0.1\t0.2\t0.7\t1.6\tversicolor\tvirginica\n"
+                                "4\t0.4\t0\t1\t0\t0.6\t0.3\t0.1\t1.4\tversicolor\tsetosa\n"));
+        // In the order shown: sorted by pattern, last first, 4 before 2.
+        view.table()->sortByColumn(0, Qt::DescendingOrder);
+        view.select_patterns({1, 3});
+        QTest::keyClick(view.table(), Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines.size(), 4); // the header, two rows and the end of the last
+        QVERIFY(lines[1].startsWith("4\t0.4\t") && lines[2].startsWith("2\t0.2\t"));
     }
 
     // The CSV: a header line, then every pattern in file order, numbers

@@ -29,6 +29,10 @@ public:
     int progresses = 0;
     std::size_t resultrows = 0; // of the last results shown
     std::function<void()> during_event_pass;
+    // Each report of a missing setup as it came, and what the user does then
+    // (nothing unless a test says: the command does not go on).
+    std::vector<missingsetup> missings;
+    std::function<bool(const missingsetup&)> complete_setup;
 
     void showstatus(std::string_view text) override
     {
@@ -54,6 +58,16 @@ public:
             return false;
         }
         return answers[confirms.size() - 1];
+    }
+    bool setup_missing(const missingsetup& missing) override
+    {
+        missings.push_back(missing);
+        std::string what;
+        if (missing.network) what += " network";
+        if (missing.datafile) what += " data";
+        if (missing.logfile) what += " log";
+        record("setup missing", std::string(missing.command) + ":" + what);
+        return complete_setup && complete_setup(missing);
     }
     void run_state_changed() override { record("run state changed", ""); }
     void showparameters() override { record("parameters", ""); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -111,33 +112,140 @@ private:
     std::filesystem::path dir_;
 };
 
-// Train asks for a network, a data file and a log; without any of them it
-// beeps, says so and touches nothing.
-TEST_F(sessiontest, TrainWithoutSetupBeepsAndSaysSetupNotComplete)
+// Train and Run ask for a network, a data file and a log; without any of
+// them they beep, say so, tell the host what is missing (proposing a log only
+// when the log alone is) and, when the host completes nothing, touch nothing.
+TEST_F(sessiontest, WithoutSetupBeepsSaysSetupNotCompleteAndTellsWhatIsMissing)
 {
     struct setup {
         const char* what;
         bool net, data, log;
+        const char* missing;
     };
     const setup cases[] = {
-        {"nothing", false, false, false},
-        {"no network", false, true, true},
-        {"no data file", true, false, true},
-        {"no log file", true, true, false},
+        {"nothing", false, false, false, " network data log"},
+        {"no network", false, true, true, " network"},
+        {"no data file", true, false, true, " data"},
+        {"no log file", true, true, false, " log"},
+        {"no network, no log file", false, true, false, " network log"},
     };
-    for (const setup& c : cases) {
+    write_file(path("xor.dat"), read_file(GNAT_EXAMPLES_DIR "/xor.dat"));
+    for (const std::string command : {"Train", "Run"}) {
+        for (const setup& c : cases) {
+            SCOPED_TRACE(command + ", " + c.what);
+            work = std::make_unique<session>(host);
+            if (c.net) new_net(2, 2, 1);
+            if (c.data) work->files().use_data_file(path("xor.dat"));
+            if (c.log) work->files().use_log_file(path("never.log"), false);
+            host = scriptedhost{};
+            if (command == "Train")
+                work->train();
+            else
+                work->run();
+            EXPECT_EQ(host.calls, (std::vector<std::string>{
+                                      "beep: ", "status: Setup not complete !",
+                                      "setup missing: " + command + ":" + c.missing}));
+            ASSERT_EQ(host.missings.size(), 1u);
+            const bool logalone = c.net && c.data && !c.log;
+            const std::string suffix = command == "Train" ? "-train.log" : "-run.log";
+            EXPECT_EQ(host.missings[0].proposal.path, logalone ? path("xor" + suffix) : "");
+            EXPECT_EQ(host.eventpasses, 0);
+            EXPECT_TRUE(work->idle());
+            EXPECT_FALSE(work->files().dataopen());
+            EXPECT_FALSE(std::filesystem::exists(path("never.log")));
+            EXPECT_FALSE(std::filesystem::exists(path("xor" + suffix)));
+        }
+    }
+}
+
+// The log proposed, once the host takes it, is the log of the command that
+// goes on at once: Train and Run each write theirs beside the data file, a
+// file already there first replaced.
+TEST_F(sessiontest, ProposedLogTakenByTheHostIsWrittenByTheCommand)
+{
+    struct command {
+        const char* name;
+        const char* log;
+        bool there; // a file of that name is there before
+        const char* status;
+        const char* firstline;
+    };
+    const command cases[] = {
+        {"Train", "xor-train.log", false, "Trained !", "IO MATRIX"},
+        {"Run", "xor-run.log", true, "Run Complete", "------ Run Start ------"},
+    };
+    for (const command& c : cases) {
+        SCOPED_TRACE(c.name);
+        xor_setup(0.1, 20000);
+        work->files().closelogfile();
+        if (c.there) write_file(path(c.log), "old\r\n");
+        host.complete_setup = [&](const missingsetup& m) {
+            EXPECT_EQ(m.proposal.path, path(c.log));
+            EXPECT_EQ(m.proposal.exists, c.there);
+            EXPECT_TRUE(m.proposal.whynot.empty());
+            work->files().use_log_file(m.proposal.path, false);
+            return true;
+        };
+        if (std::string(c.name) == "Train")
+            work->train();
+        else
+            work->run();
+        EXPECT_EQ(host.missings.size(), 1u);
+        EXPECT_TRUE(host.errors.empty());
+        ASSERT_FALSE(host.statuses.empty());
+        EXPECT_EQ(host.statuses.back(), c.status);
+        work->files().closelogfile();
+        const std::string log = read_file(path(c.log));
+        EXPECT_NE(log.find(c.firstline), std::string::npos) << log.substr(0, 80);
+        EXPECT_EQ(log.find("old"), std::string::npos);
+        host = scriptedhost{};
+    }
+}
+
+// No log is proposed that breaks a log's rules: the data or check file in
+// use (by name or through a link), anything but a regular file or a new one,
+// a folder that cannot be written. The host is told why.
+TEST_F(sessiontest, ProposedLogNeverBreaksTheRulesOfALog)
+{
+    struct refusal {
+        const char* what;
+        std::function<void()> make; // puts the obstacle in place
+        std::string data;           // the data file's name
+        std::string whynot;
+    };
+    const std::string proposed = path("xor-train.log");
+    const refusal cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(proposed.c_str(), 0600), 0); }, path("xor.dat"),
+         proposed + " is a FIFO"},
+        {"a folder", [&] { std::filesystem::create_directory(proposed); }, path("xor.dat"),
+         proposed + " is a folder"},
+        {"a link to the data file",
+         [&] { std::filesystem::create_symlink(path("xor.dat"), proposed); }, path("xor.dat"),
+         proposed + " is the data file in use"},
+        {"the check file",
+         [&] {
+             write_file(proposed, read_file(GNAT_EXAMPLES_DIR "/xor.dat"));
+             work->checkfile().use(proposed);
+         },
+         path("xor.dat"), proposed + " is the check file in use"},
+        // Not even root may create a file there.
+        {"a folder that cannot be written", [] {}, "/proc/self/xor.dat",
+         "the folder /proc/self cannot be written"},
+    };
+    for (const refusal& c : cases) {
         SCOPED_TRACE(c.what);
-        work = std::make_unique<session>(host);
-        if (c.net) new_net(2, 2, 1);
-        if (c.data) work->files().use_data_file(GNAT_EXAMPLES_DIR "/xor.dat");
-        if (c.log) work->files().use_log_file(path("never.log"), false);
+        std::filesystem::remove_all(proposed);
+        xor_setup(0.1, 20000);
+        work->files().closelogfile();
+        work->checkfile().close();
+        work->files().use_data_file(c.data);
+        c.make();
         host = scriptedhost{};
         work->train();
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"beep: ", "status: Setup not complete !"}));
-        EXPECT_EQ(host.eventpasses, 0);
+        ASSERT_EQ(host.missings.size(), 1u);
+        EXPECT_EQ(host.missings[0].proposal.path, "");
+        EXPECT_EQ(host.missings[0].proposal.whynot, c.whynot);
         EXPECT_TRUE(work->idle());
-        EXPECT_FALSE(work->files().dataopen());
-        EXPECT_FALSE(std::filesystem::exists(path("never.log")));
     }
 }
 

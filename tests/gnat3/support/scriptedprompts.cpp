@@ -18,7 +18,7 @@ void unexpected(const QString& what)
 boxanswer scriptedprompts::message(QWidget* owner, const QString& caption, const QString& text,
                                    boxicon icon, boxbuttons buttons)
 {
-    messages.push_back({owner, owner != nullptr, caption, text, icon, buttons});
+    messages.push_back({owner, owner != nullptr, caption, text, icon, buttons, {}});
     if (script_.empty() || !std::holds_alternative<boxanswer>(script_.front())) {
         unexpected(QStringLiteral("message box \"%1\" / \"%2\"").arg(caption, text));
         return buttons == boxbuttons::ok ? boxanswer::ok : boxanswer::cancel;
@@ -28,9 +28,23 @@ boxanswer scriptedprompts::message(QWidget* owner, const QString& caption, const
     return a;
 }
 
-bool scriptedprompts::choose_file(QWidget*, filedialogkind kind, std::string& name)
+int scriptedprompts::choose_button(QWidget* owner, const QString& caption, const QString& text,
+                                   boxicon icon, const QStringList& buttons)
 {
-    filedialogs.emplace_back(kind, name);
+    messages.push_back({owner, owner != nullptr, caption, text, icon, boxbuttons::ok, buttons});
+    if (script_.empty() || !std::holds_alternative<buttonpress>(script_.front())) {
+        unexpected(QStringLiteral("box of buttons \"%1\" / \"%2\"").arg(caption, text));
+        return static_cast<int>(buttons.size()) - 1;
+    }
+    const int pressed = std::get<buttonpress>(script_.front()).index;
+    script_.pop_front();
+    return pressed;
+}
+
+bool scriptedprompts::choose_file(QWidget*, filedialogkind kind, const QString& title,
+                                  std::string& name)
+{
+    filedialogs.push_back({kind, name, title});
     if (script_.empty() || !std::holds_alternative<filechoice>(script_.front())) {
         unexpected(QStringLiteral("file dialog on \"%1\"").arg(QString::fromStdString(name)));
         return false;

@@ -1,5 +1,6 @@
 #include "gnat3/support/windowfixture.hpp"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -40,6 +41,26 @@ void script_new_net(scriptedprompts& s, int in, int hidden, int out)
         return press_ok_or_cancel(d);
     });
     s.run_dialog_with([](QDialog& d) { return press_ok_or_cancel(d); });
+}
+
+void when_modal_up(const std::function<void(QWidget&)>& act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        QWidget* up = QApplication::activeModalWidget();
+        if (!up || !up->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*up);
+    });
+    poll->start();
+}
+
+void type_key_in(QWidget& box, Qt::Key key)
+{
+    QWidget* focused = box.focusWidget();
+    QTest::keyClick(focused ? focused : &box, key);
 }
 
 void clear_toolkit_errors()

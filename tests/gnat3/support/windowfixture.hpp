@@ -25,6 +25,12 @@ std::string help_file_source();
 // OK, then OK in the transfer dialog.
 void script_new_net(scriptedprompts& s, int in, int hidden, int out);
 
+// For the real prompts: acts on the modal box or dialog once it is up (a
+// step queued before the prompt, which waits for it), and types a key as the
+// user does, to the widget that has the focus in it.
+void when_modal_up(const std::function<void(QWidget&)>& act);
+void type_key_in(QWidget& box, Qt::Key key);
+
 // Clears what one test may leave for the next: neterror, a pending
 // input/output error and a recorded run-time error.
 void clear_toolkit_errors();

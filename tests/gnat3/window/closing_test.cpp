@@ -1,6 +1,8 @@
 // What the main window asks before a network or the window itself goes, the
 // lock-out during a run, and the Close buttons and closing of the files.
 
+#include <QMessageBox>
+
 #include "gnat3/window/mainwindowsteps.hpp"
 
 class closingtest : public mainwindowtest {
@@ -123,11 +125,42 @@ private slots:
             QCOMPARE(m.caption, QStringLiteral("Net has changed..."));
             QCOMPARE(m.text, QStringLiteral("Lose your changes ?"));
             QCOMPARE(m.icon, boxicon::question);
-            QCOMPARE(m.buttons, boxbuttons::yesno);
+            // Yes and No, with No the default: Enter and Escape keep the work.
+            QCOMPARE(m.buttons, boxbuttons::yesnokeep);
             QCOMPARE(m.owner.data(), static_cast<QWidget*>(window.get()));
         } else {
             QVERIFY(script->messages.empty());
         }
+    }
+
+    void realboxkeepsachangednetwork_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    // With the real boxes, as a user closes: Enter and Escape at "Lose your
+    // changes ?" both keep the window and the changed network.
+    void realboxkeepsachangednetwork()
+    {
+        QFETCH(int, key);
+        neuralnetwindow real; // its own prompts: QMessageBox
+        real.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&real));
+        real.session().netspec() = {2, 1, 2};
+        QVERIFY(real.session().make_network());
+        real.session().set_changed(true);
+        QString asked;
+        when_modal_up([&](QWidget& box) {
+            asked = static_cast<QMessageBox&>(box).text();
+            type_key_in(box, Qt::Key(key));
+        });
+        real.close();
+        QCOMPARE(asked, QStringLiteral("Lose your changes ?"));
+        QVERIFY(real.isVisible());
+        QVERIFY(real.session().network() && real.session().changed());
+        real.session().set_changed(false); // so that it may go
     }
 
     // After Stop the run still holds the network until its epoch ends: a

@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(labeltext(*window, allin_id::hidden_count), QStringLiteral("3"));
         QCOMPARE(status(), QStringLiteral("New network created")); // left as it was
         // The dialogs start in the folder of the last network file.
-        QCOMPARE(script->filedialogs.back().second, dir->path().toStdString() + "/*.ann");
+        QCOMPARE(script->filedialogs.back().start, dir->path().toStdString() + "/*.ann");
     }
 
     // A save that fails is told, never called a success, and leaves the file

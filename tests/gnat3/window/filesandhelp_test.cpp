@@ -15,8 +15,8 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Datafile specified"));
         QCOMPARE(edittext(*window, allin_id::data_file), QString::fromStdString(path("d.dat")));
         QVERIFY(work().files().dataspecified());
-        QCOMPARE(script->filedialogs.back(),
-                 std::make_pair(filedialogkind::open, std::string("*.dat")));
+        QCOMPARE(script->filedialogs.back().kind, filedialogkind::open);
+        QCOMPARE(script->filedialogs.back().start, std::string("*.dat"));
 
         script->choose_file_with({"", false});
         window->command(menu_id::data_file);
@@ -25,7 +25,7 @@ private slots:
         // Left shown.
         QCOMPARE(edittext(*window, allin_id::data_file), QString::fromStdString(path("d.dat")));
         // The next dialog starts where the last data file was.
-        QCOMPARE(script->filedialogs.back().second, dir->path().toStdString() + "/*.dat");
+        QCOMPARE(script->filedialogs.back().start, dir->path().toStdString() + "/*.dat");
     }
 
     void choose_log_file_data()
@@ -46,7 +46,7 @@ private slots:
         script->choose_file_with({path("new.log"), true});
         window->command(allin_id::log_open);
         QCOMPARE(status(), QStringLiteral("Logfile specified"));
-        QCOMPARE(script->filedialogs.back().first, filedialogkind::openornew);
+        QCOMPARE(script->filedialogs.back().kind, filedialogkind::openornew);
         QVERIFY(work().files().logspecified() && !work().files().appendlog());
         QCOMPARE(edittext(*window, allin_id::log_file), QString::fromStdString(path("new.log")));
         QCOMPARE(work().files().logfilename(), path("new.log"));

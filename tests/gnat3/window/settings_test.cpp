@@ -50,7 +50,7 @@ class settingstest : public windowtest {
     {
         s.choose_file_with({"", false});
         w.command(command);
-        return s.filedialogs.back().second;
+        return s.filedialogs.back().start;
     }
     void save_as(const std::string& name)
     {

@@ -177,9 +177,17 @@ private slots:
         if (!hasdata) work().files().closedatafile();
         work().files().use_log_file(path("x.log"), false);
         if (!haslog) work().files().closelogfile();
+        // Then a box says what is missing; one that offers a log is cancelled.
+        const bool offer = hasnet && hasdata && !haslog;
+        if (offer)
+            script->press(2);
+        else
+            script->answer(boxanswer::ok);
         window->command(command);
         QCOMPARE(script->beeps, 1);
         QCOMPARE(status(), QStringLiteral("Setup not complete !"));
+        QCOMPARE(script->messages.size(), std::size_t{1});
+        QCOMPARE(script->messages[0].named.size(), offer ? 3 : 0);
         QVERIFY(!work().files().dataopen() && !work().files().logopen() && work().idle());
         QVERIFY(!QFile::exists(QString::fromStdString(path("x.log"))));
     }
@@ -206,6 +214,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const QKeyCombination k = key[0];
         if (k == (Qt::CTRL | Qt::Key_N)) script_new_net(*script, 3, 4, 2);
+        // The box that says what Train and Run lack.
+        if (k == (Qt::CTRL | Qt::Key_T) || k == (Qt::CTRL | Qt::Key_R))
+            script->answer(boxanswer::ok);
         if (k == (Qt::CTRL | Qt::Key_O)) script->choose_file_with({"", false});
         if (k == (Qt::CTRL | Qt::Key_S)) {
             seedednewnet(2, 2, 1);
@@ -220,7 +231,7 @@ private slots:
         }
         if (k == (Qt::CTRL | Qt::Key_O)) {
             QCOMPARE(script->filedialogs.size(), std::size_t{1});
-            QCOMPARE(script->filedialogs.back().first, filedialogkind::open);
+            QCOMPARE(script->filedialogs.back().kind, filedialogkind::open);
         }
         if (k == (Qt::CTRL | Qt::Key_S))
             QVERIFY(QFile::exists(QString::fromStdString(path("keyed.ann"))));
@@ -256,6 +267,44 @@ private slots:
         QCOMPARE(work().network(), before);
         QCOMPARE(script->filedialogs.size(), std::size_t{2}); // the two of xorsetup
         QCOMPARE(status(), QStringLiteral("Unexpected stop"));
+    }
+
+    // Escape is Stop's key while a run goes: the run ends after its epoch
+    // as after the button, with "Unexpected stop". Idle, Escape does nothing
+    // at all: no prompt, no status, the window and the network stay.
+    void escapestopsarunonly_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("during a run") << true;
+        QTest::newRow("idle") << false;
+    }
+
+    void escapestopsarunonly()
+    {
+        QFETCH(bool, running);
+        seedednewnet(2, 2, 1);
+        work().set_changed(true);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QStringList shown;
+        connect(window.get(), &neuralnetwindow::status_shown, this,
+                [&shown](const QString& text) { shown << text; });
+        if (running) {
+            runstate afterkey = runstate::idle;
+            train_while([&] {
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+                afterkey = work().state();
+            });
+            QCOMPARE(afterkey, runstate::stopping);
+            // After the statuses of the files that train_while chose.
+            QCOMPARE(shown.sliced(shown.indexOf("Training")),
+                     (QStringList{"Training", "Stopped", "Unexpected stop"}));
+        } else {
+            QTest::keyClick(window.get(), Qt::Key_Escape);
+            QVERIFY(shown.isEmpty());
+        }
+        QVERIFY(work().idle() && work().network() && window->isVisible());
+        QVERIFY(script->messages.empty());
     }
 
     // Nothing of another network or another command stays on show: Epoch
@@ -295,6 +344,8 @@ private slots:
         QCOMPARE(text(allin_id::progress_rate), QStringLiteral(" 0.500"));
         QVERIFY(text(allin_id::epoch_count).isEmpty() && text(allin_id::current_error).isEmpty());
 
+        // Open closed the data file: Run says so.
+        script->answer(boxanswer::ok);
         window->command(menu_id::run);
         // Every New shows its network, whatever the counts behind the
         // pane's repaint have reached.

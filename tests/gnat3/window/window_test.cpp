@@ -90,6 +90,38 @@ private slots:
                  QStringLiteral("Train the network on the data file (Ctrl+T)"));
     }
 
+    void tooltipssaywhathappens_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("Append") << allin_id::append
+                                << "Read when the log file is chosen: ticked, the first Train or "
+                                   "Run adds to the file's end; clear, it empties the file. "
+                                   "Either way the log then stays open and every later Train and "
+                                   "Run adds to it, until it is closed or another is chosen";
+        QTest::newRow("Random") << allin_id::random
+                                << "Present the patterns in a fresh shuffled order every epoch; "
+                                   "clear (as at start), in the file's order";
+        QTest::newRow("Epoch size") << allin_id::epoch_size
+                                    << "The epoch size: kept, but not used (an epoch presents "
+                                       "every pattern once)";
+        QTest::newRow("Stop") << allin_id::stop << "Stop training after the current epoch (Esc)";
+    }
+
+    // The tooltips say what happens: the log, once opened, takes every later
+    // Train and Run (as the tests of the run files show), Random starts
+    // clear, the epoch size is kept but not used, and Escape stops a run.
+    void tooltipssaywhathappens()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, tip);
+        QCOMPARE(window->control(id)->toolTip(), tip);
+        if (id == allin_id::random) {
+            QVERIFY(!window->control<QCheckBox>(allin_id::random)->isChecked());
+            QVERIFY(!work().randomorder);
+        }
+    }
+
     // The displays are read-only to the eye too: no focus, so no caret.
     void displaystakenofocus()
     {
