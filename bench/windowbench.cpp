@@ -66,7 +66,17 @@ public:
                      qPrintable(text));
         return boxanswer::ok;
     }
-    bool choose_file(QWidget*, filedialogkind, std::string&) override { return false; }
+    int choose_button(QWidget*, const QString& caption, const QString& text, boxicon,
+                      const QStringList& buttons) override
+    {
+        std::fprintf(stderr, "windowbench: unexpected box %s / %s\n", qPrintable(caption),
+                     qPrintable(text));
+        return static_cast<int>(buttons.size()) - 1;
+    }
+    bool choose_file(QWidget*, filedialogkind, const QString&, std::string&) override
+    {
+        return false;
+    }
     int run_dialog(QDialog&) override { return idcancel; }
     void beep() override {}
 };
