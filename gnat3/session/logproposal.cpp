@@ -14,7 +14,12 @@ logproposal propose_log(const std::string& datafile, std::string_view suffix,
     if (ec || datafile.empty() || data.stem().empty())
         return {{}, "the data file has no name", false};
     const fs::path folder = data.parent_path();
-    const std::string path = (folder / (data.stem().string() + std::string(suffix))).string();
+    // "digits-train.dat" gives "digits-train.log", not "digits-train-train.log":
+    // a stem that already ends in the command's word keeps it once.
+    std::string stem = data.stem().string();
+    const std::string_view word = suffix.substr(0, suffix.rfind('.')); // "-train"
+    if (stem.size() > word.size() && stem.ends_with(word)) stem.resize(stem.size() - word.size());
+    const std::string path = (folder / (stem + std::string(suffix))).string();
     // Rewriting it must never empty a file that the run reads.
     if (const std::string use = in_use(path); !use.empty())
         return {{}, path + " is the " + use + " in use", false};

@@ -6,7 +6,8 @@
 
 // The log offered to a Train or Run that has none: beside the data file, its
 // stem followed by the command's suffix ("digits.dat" and "-train.log" give
-// "digits-train.log"), so that a new user is one click from a run. It obeys
+// "digits-train.log", as "digits-train.dat" does: the word is not doubled),
+// so that a new user is one click from a run. It obeys
 // the rules of any log: never a file the session uses (the data or check
 // file), only a regular file or a new one, in a folder that can be written.
 struct logproposal {

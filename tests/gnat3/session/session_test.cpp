@@ -19,6 +19,7 @@
 #include "core/random.hpp"
 #include "gnat3/session/scriptedhost.hpp"
 #include "session/decisionmap.hpp"
+#include "session/logproposal.hpp"
 #include "session/session.hpp"
 #include "support/xorlog.hpp"
 #include "textfiles/ioresult.hpp"
@@ -397,4 +398,20 @@ TEST_F(sessiontest, DecisionMapPatternsNeverWaitForAFifoNorReadAHugeLine)
     write_file(path("huge.dat"), "t\np\n0 1 1\n0 1 ");
     std::filesystem::resize_file(path("huge.dat"), std::uintmax_t{5} << 30);
     EXPECT_EQ(read_patterns(path("huge.dat"), 2, 1).size(), 1u);
+}
+
+// The log offered beside the data file names the command once, however the
+// data file is named.
+TEST_F(sessiontest, TheOfferedLogNamesTheCommandOnce)
+{
+    const std::pair<const char*, const char*> cases[][2] = {
+        {{"digits.dat", "digits-train.log"}, {"digits.dat", "digits-run.log"}},
+        {{"digits-train.dat", "digits-train.log"}, {"digits-train.dat", "digits-train-run.log"}},
+        {{"digits-test.dat", "digits-test-train.log"}, {"digits-test.dat", "digits-test-run.log"}},
+    };
+    const auto nobody = [](const std::string&) { return std::string(); };
+    for (const auto& c : cases) {
+        EXPECT_EQ(propose_log(path(c[0].first), "-train.log", nobody).path, path(c[0].second));
+        EXPECT_EQ(propose_log(path(c[1].first), "-run.log", nobody).path, path(c[1].second));
+    }
 }
