@@ -13,21 +13,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/filebytes.hpp"
+
 namespace nettest {
 
-inline std::string readfile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writefile(const std::filesystem::path& p, const std::string& text)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using testfiles::readfile;
+using testfiles::writefile;
 
 inline std::string example(const char* name)
 {

@@ -36,6 +36,20 @@ protected:
             return longer;
         });
     }
+
+    // Counts and reads the patterns of text, ninput inputs and 1 output each.
+    readoutcome read_text(const std::string& text, int ninput, patternset& set)
+    {
+        const std::string file = put("r.dat", text);
+        textfile f;
+        EXPECT_EQ(openread(f, file), 0);
+        std::int16_t count = 0;
+        EXPECT_TRUE(count_pattern_lines(f, count).ok());
+        const readoutcome r = read_patternset(f, count, ninput, 1, nullptr, set);
+        f.close();
+        ioresult();
+        return r;
+    }
 };
 
 struct lookcase {
@@ -85,15 +99,8 @@ TEST_F(PatternCheck, AFileThatCannotBeReadIsUnreadableNotRefused)
 
 TEST_F(PatternCheck, ReadingSplitsInputsFromDesiredOutputs)
 {
-    const std::string file = put("p.dat", "t\n2 0.5 0.8 1 0.1 10\n1 2 3 4\n5 6 7 8\n");
-    textfile f;
-    ASSERT_EQ(openread(f, file), 0);
-    std::int16_t count = 0;
-    ASSERT_TRUE(count_pattern_lines(f, count).ok());
     patternset set;
-    ASSERT_EQ(read_patternset(f, count, 3, 1, nullptr, set), readoutcome::read);
-    f.close();
-    ioresult();
+    ASSERT_EQ(read_text("t\n2 0.5 0.8 1 0.1 10\n1 2 3 4\n5 6 7 8\n", 3, set), readoutcome::read);
     ASSERT_EQ(set.count(), 2);
     EXPECT_EQ(set.inputs->ncols(), 3);
     EXPECT_EQ(set.inputs->get(2, 3), 7.0);
@@ -104,15 +111,8 @@ TEST_F(PatternCheck, ReadingSplitsInputsFromDesiredOutputs)
 
 TEST_F(PatternCheck, ATokenThatIsNoNumberFailsTheReadAndLeavesNoPatterns)
 {
-    const std::string file = put("p.dat", "t\n2 0.5 0.8 1 0.1 10\n1 2 3\n4 five 6\n");
-    textfile f;
-    ASSERT_EQ(openread(f, file), 0);
-    std::int16_t count = 0;
-    ASSERT_TRUE(count_pattern_lines(f, count).ok());
     patternset set;
-    EXPECT_EQ(read_patternset(f, count, 2, 1, nullptr, set), readoutcome::unreadable);
-    f.close();
-    ioresult();
+    EXPECT_EQ(read_text("t\n2 0.5 0.8 1 0.1 10\n1 2 3\n4 five 6\n", 2, set), readoutcome::unreadable);
     EXPECT_EQ(set.count(), 0);
 }
 

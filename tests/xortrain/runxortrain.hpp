@@ -11,21 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/filebytes.hpp"
+
 namespace xortest {
 
-inline std::string readfile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writefile(const std::filesystem::path& p, const std::string& text)
-{
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using testfiles::readfile;
+using testfiles::writefile;
 
 struct result {
     int exitcode = -1;

@@ -16,9 +16,22 @@ namespace {
 constexpr std::int32_t epochs_per_event = 5; // an "Event # " line every fifth epoch
 constexpr double start_error = 9999.0;       // shown before the first epoch
 
-} // namespace
+// Calls the watch's pump on every pump_stride-th output only: a counter
+// costs nothing beside an output's error, a call would.
+class pumpgate {
+public:
+    explicit pumpgate(trainingwatch& watch) : watch_(watch) {}
+    void pass()
+    {
+        if (--skip_ > 0) return;
+        skip_ = trainingwatch::pump_stride;
+        watch_.pump();
+    }
 
-namespace {
+private:
+    trainingwatch& watch_;
+    int skip_ = trainingwatch::pump_stride;
+};
 
 // The epoch for a network that does not fit the patterns (a network of
 // another shape read in the middle of a run): every step checked, so that a
@@ -29,15 +42,12 @@ epocherrors train_unfit_epoch(backpropnet& net, dynamat& inputs, const dynamat& 
 {
     const neuronfield& outputs = *net.outfield;
     epocherrors sums;
-    int pumpskip = trainingwatch::pump_stride;
+    pumpgate gate(watch);
     for (std::int16_t i = 1; i <= inputs.nrows(); ++i) {
         const std::int16_t row = order.at(i);
         net.run(inputs.row(row));
         for (std::int16_t j = 1; j <= outputs.count(); ++j) {
-            if (--pumpskip == 0) {
-                pumpskip = trainingwatch::pump_stride;
-                watch.pump();
-            }
+            gate.pass();
             const double d = desired.row(row).get(j) - outputs.at(j - 1)->output;
             sums.summed += std::fabs(d);
             sums.squares += d * d;
@@ -61,15 +71,12 @@ epocherrors train_epoch(backpropnet& net, dynamat& inputs, const dynamat& desire
     double* e = errors.data();
     epocherrors sums;
     if (patterncount < 1) return sums;
-    int pumpskip = trainingwatch::pump_stride;
+    pumpgate gate(watch);
     net.run(inputs.row(order.at(1)));
     for (std::int16_t i = 1; i <= patterncount; ++i) {
         const double* wanted = desired.row(order.at(i)).data();
         for (std::int16_t j = 0; j < noutput; ++j) {
-            if (--pumpskip == 0) {
-                pumpskip = trainingwatch::pump_stride;
-                watch.pump();
-            }
+            gate.pass();
             const double d = wanted[j] - outputs.at(j)->output;
             sums.summed += std::fabs(d);
             sums.squares += d * d;
