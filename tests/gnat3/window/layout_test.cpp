@@ -2,7 +2,10 @@
 // panes below take the rest, and the whole window fits a small screen.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -63,6 +66,19 @@ class layouttest : public windowtest {
     }
 
 private slots:
+    // The figures below are pixels, and a row's height is its font's: Debian
+    // prefers Noto Sans where it is installed, whose rows are a sixth taller.
+    // The layout is measured with the font the project's setup installs.
+    void initTestCase()
+    {
+        windowtest::initTestCase();
+        QFont font = QApplication::font();
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+        QApplication::setFont(font);
+        QVERIFY2(QFontInfo(font).family() == QStringLiteral("DejaVu Sans"),
+                 "DejaVu Sans (fonts-dejavu-core) is missing: run scripts/setup");
+    }
+
     // 1280 x 720 less a title bar, at scale 1 and (as a second run of this
     // test) at scale 2 on a 2560 x 1440 screen, which has the same room in
     // logical pixels; and a screen 1024 pixels wide.
@@ -108,11 +124,14 @@ private slots:
         QCOMPARE(table.rowAt(0), 0);
         const int rows = rows_in_sight(table);
         const int curve = window->curve_pane()->height();
-        const QString seen = QStringLiteral("window %1 x %2: %3 rows, curve %4 pixels high")
-                                 .arg(window->width())
-                                 .arg(window->height())
-                                 .arg(rows)
-                                 .arg(curve);
+        const QString seen =
+            QStringLiteral("window %1 x %2: %3 rows of %4 pixels in %5, curve %6 pixels high")
+                .arg(window->width())
+                .arg(window->height())
+                .arg(rows)
+                .arg(table.rowHeight(0))
+                .arg(table.viewport()->height())
+                .arg(curve);
         qInfo("%s", qPrintable(seen));
         QVERIFY2(rows >= 15, qPrintable(seen));
         QVERIFY2(curve >= 250, qPrintable(seen));
