@@ -1,14 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backprop/backpropnet.hpp"
+#include "networkfiles/tableencoding.hpp"
 #include "stream/replacefile.hpp"
 
 class objstream;
 
-// A network file holds one backpropnet record and nothing else. These
+// A network file holds one backpropnet record and nothing else; a network
+// trained on an imported table holds one record of its own type
+// (encodednet_number) instead: the table's encoding, then the backpropnet
+// record. A build that does not know that number refuses the file. These
 // functions are the only way the programs save and read one: reading refuses
 // whatever is not exactly such a network, and writing never leaves a half
 // written file in place of a good one.
@@ -23,11 +28,15 @@ using networkfile_result = replace_result;
 struct networkfile_read {
     std::unique_ptr<backpropnet> network; // null: reason says why
     std::string reason;                   // empty when there is a network
+    std::optional<tableencoding> encoding; // the import's, when the file has one
 };
 
 // Writes the network as the file's one record through replace_file
 // (stream/replacefile.hpp): a failed save leaves the previous file whole.
-networkfile_result write_network_file(const std::string& path, const backpropnet& net);
+// With an encoding, the file is the encoded network's record; without one it
+// is the backpropnet's alone, byte for byte as ever.
+networkfile_result write_network_file(const std::string& path, const backpropnet& net,
+                                      const tableencoding* encoding = nullptr);
 
 // Reads the file as one network record. The network comes back only when the
 // record was read without a stream failure or damage, has the standard shape
