@@ -13,7 +13,7 @@
 
 namespace {
 
-networkfile_read refused(std::string reason) { return {nullptr, std::move(reason)}; }
+networkfile_read refused(std::string reason) { return {nullptr, std::move(reason), std::nullopt}; }
 
 // Why a read stopped, from the stream's status.
 std::string read_failure(const objstream& s)
@@ -34,11 +34,19 @@ std::string read_failure(const objstream& s)
     }
 }
 
-// Reads the record when it is a network's; otherwise `why` says what the
-// stream holds instead.
-std::unique_ptr<object> read_record(objstream& s, std::string& why)
+// Reads the record when it is a network's (with the encoding before it, in an
+// encoded network's record); otherwise `why` says what the stream holds
+// instead.
+std::unique_ptr<object> read_record(objstream& s, std::string& why,
+                                    std::optional<tableencoding>& encoding)
 {
-    const std::int16_t number = s.get_i16();
+    std::int16_t number = s.get_i16();
+    if (s.status() == stream_ok && number == encodednet_number) {
+        // The encoding, then the network's own record.
+        encoding = load_encoding(s);
+        if (!s.sound()) return nullptr;
+        number = s.get_i16();
+    }
     if (s.status() != stream_ok)
         why = read_failure(s);
     else if (number == no_object_number)
@@ -60,10 +68,11 @@ networkfile_read read_network(objstream& s)
         return refused("network files cannot be read before the toolkit is started");
 
     std::string why;
+    std::optional<tableencoding> encoding;
     std::unique_ptr<object> record;
     bool outofmemory = false;
     try {
-        record = read_record(s, why);
+        record = read_record(s, why, encoding);
     } catch (const std::bad_alloc&) {
         // What was read so far has been freed on the way out.
         outofmemory = true;
@@ -91,7 +100,7 @@ networkfile_read read_network(objstream& s)
         if (s.status() != stream_end_of_file) return refused(read_failure(s));
     }
     record.release();
-    return {std::unique_ptr<backpropnet>(net), {}};
+    return {std::unique_ptr<backpropnet>(net), {}, std::move(encoding)};
 }
 
 networkfile_read read_network_file(const std::string& path)
@@ -122,7 +131,14 @@ networkfile_read read_network_file(const std::string& path)
     }
 }
 
-networkfile_result write_network_file(const std::string& path, const backpropnet& net)
+networkfile_result write_network_file(const std::string& path, const backpropnet& net,
+                                      const tableencoding* encoding)
 {
-    return replace_file(path, [&net](filestream& out) { out.writeobject(&net); });
+    return replace_file(path, [&net, encoding](filestream& out) {
+        if (encoding != nullptr) {
+            out.put_i16(encodednet_number);
+            store_encoding(out, *encoding);
+        }
+        out.writeobject(&net);
+    });
 }
