@@ -74,6 +74,14 @@ std::string help_text()
            "  --log FILE      write Run's log\n"
            "  --csv FILE      write the answers as CSV (gnat3's Export results)\n"
            "  without either, each pattern's outputs are printed on a line of their own\n"
+           "  A network trained on an imported table (its data file's line 2 carries the\n"
+           "  table's encoding, which --save keeps in NET.ann) also runs on raw rows:\n"
+           "  DATA ending in .csv or .tsv (or .txt for such a network) is read as a table,\n"
+           "  each row encoded as the import did (the feature columns alone, or whole\n"
+           "  rows), and the answers given in the table's terms: a word target's class\n"
+           "  by name, number targets in the table's units (--csv adds them as columns\n"
+           "  \"NAME (table units)\"). A row that cannot be encoded stops the run with\n"
+           "  its line; a network without an encoding refuses a table.\n"
            "\n" +
            start_options_help() +
            "Exit status: 0 done, 1 a file refused or not written, 2 a usage error,\n"
