@@ -21,9 +21,11 @@ filekind kind_of_file(const std::string& path)
         regular && ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
     ::close(fd);
     if (!regular) return filekind::unreadable;
-    // The stored record begins with its type number, little-endian.
+    // The stored record begins with its type number, little-endian: a
+    // network's, or an encoded network's (the table's encoding first).
     const auto number = static_cast<std::int16_t>(head[0] | head[1] << 8);
-    return whole && number == backpropnet_number ? filekind::network : filekind::patterns;
+    const bool network = number == backpropnet_number || number == encodednet_number;
+    return whole && network ? filekind::network : filekind::patterns;
 }
 
 void open_start_files(neuralnetwindow& window, const std::vector<std::string>& paths)

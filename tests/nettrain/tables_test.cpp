@@ -181,7 +181,9 @@ TEST_F(NettrainTables, NumberTargetsAreAnsweredInTheTablesUnits)
         ASSERT_EQ(f.size(), 7u) << csv[k + 1];
         EXPECT_EQ(f[3], outputs[k]);
         EXPECT_EQ(number_of(f[5]), scaled_back);
-        EXPECT_NEAR(number_of(f[6]), number_of(table_prices[k]), 1e-6 * 260000) << f[6];
+        // The desired value went through the pattern file's 4 decimals.
+        EXPECT_NEAR(number_of(f[6]), number_of(table_prices[k]), 0.00005 * (scaling.b - scaling.a))
+            << f[6];
         // The log shows the network's outputs (0..1), never a price.
         EXPECT_GE(number_of(f[3]), -1.0);
         EXPECT_LE(number_of(f[3]), 2.0);
