@@ -191,9 +191,8 @@ void resultsview::show_results(const QString& title, const resultstable& results
     const auto& rows = results.rows();
     // The number targets in the table's units, after the network's own columns.
     const std::size_t plain = results_header(results).size();
-    std::vector<std::string> scaled;
-    if (units_) scaled = scaled_header(results, *units_);
-    scaled.erase(scaled.begin(), scaled.begin() + static_cast<std::ptrdiff_t>(std::min(plain, scaled.size())));
+    const std::vector<std::string> scaled =
+        units_ ? scaled_names(results, *units_) : std::vector<std::string>{};
     for (const std::string& name : scaled)
         headers << qt_text(name);
     {

@@ -60,15 +60,23 @@ bool has_number_targets(const tableencoding& e)
     return false;
 }
 
-std::vector<std::string> scaled_header(const resultstable& results, const tableencoding& e)
+std::vector<std::string> scaled_names(const resultstable& results, const tableencoding& e)
 {
-    std::vector<std::string> header = results_header(results);
+    std::vector<std::string> names;
     const std::size_t outputs = results.rows().empty() ? 0 : results.rows().front().outputs.size();
     each_target(e, outputs, [&](const encodedcolumn& c, std::size_t) {
         if (!c.words.empty()) return;
-        header.push_back(csv_cell(c.name + " (table units)"));
-        if (results.has_desired()) header.push_back(csv_cell(c.name + " desired (table units)"));
+        names.push_back(c.name + " (table units)");
+        if (results.has_desired()) names.push_back(c.name + " desired (table units)");
     });
+    return names;
+}
+
+std::vector<std::string> scaled_header(const resultstable& results, const tableencoding& e)
+{
+    std::vector<std::string> header = results_header(results);
+    for (const std::string& name : scaled_names(results, e))
+        header.push_back(csv_cell(name));
     return header;
 }
 

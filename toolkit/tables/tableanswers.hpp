@@ -29,6 +29,8 @@ bool has_number_targets(const tableencoding& e);
 // "NAME desired (table units)". Nothing is added for an encoding without
 // number targets.
 std::vector<std::string> scaled_header(const resultstable& results, const tableencoding& e);
+// The names of the added columns alone, as a user reads them (not CSV cells).
+std::vector<std::string> scaled_names(const resultstable& results, const tableencoding& e);
 std::vector<std::string> scaled_fields(const resultstable& results, const tableencoding& e,
                                        const resultstable::row& r);
 // The whole CSV text as results_csv writes it, with those columns.
