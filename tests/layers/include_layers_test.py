@@ -15,11 +15,12 @@ TOOLKIT = Path(os.environ.get("TOOLKIT_DIR", SOURCE / "toolkit"))
 GNAT3 = Path(os.environ.get("GNAT3_DIR", SOURCE / "gnat3"))
 
 # Folder -> floor. core and textfiles stand beside each other on floor 3; the
-# training run stands on the whole toolkit below it.
+# training run stands on the whole toolkit below it, and the table importer on
+# the training run.
 # Anything else (the programs, a path that climbs out with "..") is above
 # the toolkit.
 LAYERS = {"stream": 1, "vectors": 2, "core": 3, "textfiles": 3, "backprop": 4, "networkfiles": 5,
-          "training": 6}
+          "training": 6, "tables": 7}
 
 # gnat3's folders, each on the whole toolkit: the work without Qt, the dialogs
 # and prompts, the views, and the main window on top. A gnat3 include names
