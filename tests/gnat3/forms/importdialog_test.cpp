@@ -80,7 +80,8 @@ private slots:
         QTest::newRow("a column ignored") << "ignore 1" << "; 3 inputs, 3 classes" << true;
         QTest::newRow("no target") << "feature 4" << "No column is the target" << false;
         QTest::newRow("nothing held out") << "heldout 0" << "30 rows, all for training" << true;
-        QTest::newRow("symmetric scaling") << "scaling 1" << " 0.5 " << true;
+        // A value below the middle of its column, which min-max never gives.
+        QTest::newRow("symmetric scaling") << "scaling 1" << " -0." << true;
         QTest::newRow("no header") << "header 2" << "line 1" << false;
         QTest::newRow("tab separator") << "separator 3" << "Cannot import" << false;
     }

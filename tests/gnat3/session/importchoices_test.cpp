@@ -34,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Names, tablename,
                                            namecase{"/d/xor.dat", false},
                                            namecase{"/d/notes.txt", false},
                                            namecase{"/d/csv", false},
-                                           namecase{"/d/a.csv.bak", false}));
+                                           namecase{"/d/a.csv.bak", false}),
+                         [](const ::testing::TestParamInfo<namecase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 TEST(importfiles, AreWrittenBesideTheTableUnderItsName)
 {

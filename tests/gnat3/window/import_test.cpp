@@ -22,8 +22,21 @@
 #include "panes/checkpanel.hpp"
 #include "window/startfiles.hpp"
 
+// The window with its drop handler within a test's reach: Qt hands a drop
+// only to the target of a drag it runs itself.
+class dropwindow : public neuralnetwindow {
+public:
+    using neuralnetwindow::neuralnetwindow;
+    void drop(QDropEvent& event) { dropEvent(&event); }
+};
+
 class importtest : public windowtest {
     Q_OBJECT
+
+    std::unique_ptr<neuralnetwindow> make_window(std::unique_ptr<prompts> p) override
+    {
+        return std::make_unique<dropwindow>(std::move(p));
+    }
 
     std::string iris_file()
     {
@@ -208,7 +221,7 @@ private slots:
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(QString::fromStdString(table))});
             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(window.get(), &drop);
+            static_cast<dropwindow&>(*window).drop(drop);
         } else {
             open_start_files(*window, {table});
         }
