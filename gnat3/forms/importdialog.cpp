@@ -177,7 +177,7 @@ QWidget* importdialog::create_choices()
     heldout_->setKeyboardTracking(false);
     seed_->setKeyboardTracking(false);
     form->addRow(QStringLiteral("S&caling:"), scaling_);
-    form->addRow(QStringLiteral("H&eld out:"), heldout_);
+    form->addRow(QStringLiteral("He&ld out:"), heldout_);
     form->addRow(QStringLiteral("S&eed:"), seed_);
     form->addRow(drop_);
     connect(scaling_, &QComboBox::currentIndexChanged, this, [this](int k) {
@@ -211,7 +211,10 @@ QWidget* importdialog::create_files()
         auto* row = new QHBoxLayout;
         row->addWidget(edit, 1);
         row->addWidget(browse_button);
-        form->addRow(label, row);
+        // A label of its own: only a label with a buddy shows its key.
+        auto* shown = new QLabel(label, group);
+        shown->setBuddy(edit);
+        form->addRow(shown, row);
         QLineEdit* target = edit;
         connect(browse_button, &QPushButton::clicked, this,
                 [this, target, title] { browse(target, title); });
