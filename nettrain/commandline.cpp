@@ -1,5 +1,6 @@
 #include "commandline.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <map>
@@ -16,28 +17,46 @@ namespace {
 
 constexpr std::string_view program = "nettrain";
 
-// The options of the two commands; the shared ones (--seed, --help,
-// --version) are read by the toolkit's start options.
+// The options of the commands; the shared ones (--seed, --help, --version)
+// are read by the toolkit's start options.
 struct optionentry {
     std::string_view name;
-    bool value; // takes a value
-    bool train; // an option of train
-    bool run;   // an option of run
+    bool value;  // takes a value
+    bool train;  // an option of train
+    bool run;    // an option of run
+    bool import; // an option of import
 };
 
-constexpr std::array<optionentry, 12> option_table = {{
-    {"--log", true, true, true},
-    {"--save", true, true, false},
-    {"--curve", true, true, false},
-    {"--check", true, true, false},
-    {"--best", true, true, false},
-    {"--random", false, true, false},
-    {"--rate", true, true, false},
-    {"--momentum", true, true, false},
-    {"--max-error", true, true, false},
-    {"--max-epochs", true, true, false},
-    {"--transfer", true, true, false},
-    {"--csv", true, false, true},
+constexpr std::array<optionentry, 29> option_table = {{
+    {"--log", true, true, true, false},
+    {"--save", true, true, false, false},
+    {"--curve", true, true, false, false},
+    {"--check", true, true, false, false},
+    {"--best", true, true, false, false},
+    {"--random", false, true, false, false},
+    {"--rate", true, true, false, false},
+    {"--momentum", true, true, false, false},
+    {"--max-error", true, true, false, false},
+    {"--max-epochs", true, true, false, false},
+    {"--transfer", true, true, false, false},
+    {"--csv", true, false, true, false},
+    {"--target", true, false, false, true},
+    {"--ignore", true, false, false, true},
+    {"--hold-out", true, false, false, true},
+    {"--check-file", true, false, false, true},
+    {"--scale", true, false, false, true},
+    {"--separator", true, false, false, true},
+    {"--header", false, false, false, true},
+    {"--no-header", false, false, false, true},
+    {"--drop-bad-rows", false, false, false, true},
+    {"--title", true, false, false, true},
+    {"--parameters", true, false, false, true},
+    {"--class-numbers", false, false, false, true},
+    {"--class-names", true, false, false, true},
+    {"--every", true, false, false, true},
+    {"--interleave", false, false, false, true},
+    {"--divide", true, false, false, true},
+    {"--no-encoding", false, false, false, true},
 }};
 
 const optionentry* find_option(std::string_view name)
@@ -51,6 +70,7 @@ std::string help_text()
 {
     return "Usage: nettrain train SHAPE|NET.ann DATA.dat [options]\n"
            "       nettrain run NET.ann DATA.dat [--log FILE] [--csv FILE]\n"
+           "       nettrain import TABLE.csv OUT.dat [options]\n"
            "Trains a backpropagation network on a pattern file as gnat3's Train does, or\n"
            "answers each pattern as its Run does, writing the same bytes as gnat3.\n"
            "SHAPE builds a new network, inputs-hidden-outputs such as 2-2-1 (1 to 999\n"
@@ -74,6 +94,27 @@ std::string help_text()
            "  --log FILE      write Run's log\n"
            "  --csv FILE      write the answers as CSV (gnat3's Export results)\n"
            "  without either, each pattern's outputs are printed on a line of their own\n"
+           "import (a CSV table to a pattern file; line 2 keeps the table's encoding):\n"
+           "  --target COLUMN[,COLUMN...]  the desired outputs, by name or 1-based number\n"
+           "                  (the last column)\n"
+           "  --ignore COLUMN[,...]  columns left out\n"
+           "  --hold-out SHARE  rows drawn for the check file, 0 to below 1, by class\n"
+           "  --every K       every K-th row (2 or more) to the check file instead\n"
+           "  --check-file FILE  the check file of --hold-out or --every\n"
+           "  --seed N        with --hold-out: the draw (1)\n"
+           "  --scale RULE    number inputs minmax (0..1), symmetric (-1..1) or standard\n"
+           "                  (mean 0, deviation 1), learnt on the training rows (minmax)\n"
+           "  --divide D      every number input divided by D instead\n"
+           "  --separator C   , ; or tab (found from the first lines)\n"
+           "  --header, --no-header  whether the first row names the columns (found)\n"
+           "  --drop-bad-rows leave out rows with a missing or bad value (refused)\n"
+           "  --class-numbers a target of whole numbers 0..N-1 as N classes\n"
+           "  --class-names \"A B ...\"  with --class-numbers: the classes' names\n"
+           "  --interleave    order the rows class by class in turn\n"
+           "  --title TEXT    line 1 of the files (Imported from TABLE.csv)\n"
+           "  --parameters \"Lcoeff Momentum Kmod Maxerr Maxcount\"  line 2's parameters\n"
+           "                  (0.5 0.8 1.0 0.1 20000)\n"
+           "  --no-encoding   line 2 names the classes but keeps no encoding\n"
            "\n" +
            start_options_help() +
            "Exit status: 0 done, 1 a file refused or not written, 2 a usage error,\n"
@@ -212,6 +253,121 @@ void read_train(reader& options, trainrequest& t)
     read_transfer(options, t);
 }
 
+// A list of columns, comma-separated: "petal,3".
+std::vector<std::string> column_list(const std::string& text)
+{
+    std::vector<std::string> columns;
+    std::size_t from = 0;
+    for (;;) {
+        const auto comma = text.find(',', from);
+        columns.push_back(text.substr(from, comma - from));
+        if (comma == std::string::npos) return columns;
+        from = comma + 1;
+    }
+}
+
+// One line of printable text (a tab allowed): line 1 of a pattern file.
+bool one_line(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c == '\t' || (c >= ' ' && c != 0x7F);
+    });
+}
+
+// Four reals and an integer, as the programs read line 2.
+bool parameter_words(const std::string& text)
+{
+    std::vector<std::string_view> tokens;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const auto a = rest.find_first_not_of(' ');
+        if (a == std::string_view::npos) break;
+        rest.remove_prefix(a);
+        const auto b = rest.find(' ');
+        tokens.push_back(rest.substr(0, b));
+        rest.remove_prefix(b == std::string_view::npos ? rest.size() : b);
+    }
+    double real = 0.0;
+    std::int16_t whole = 0;
+    if (!one_line(text) || tokens.size() != 5) return false;
+    for (std::size_t k = 0; k < 4; ++k)
+        if (!parse_real_token(tokens[k], real)) return false;
+    return parse_int_token(tokens[4], whole);
+}
+
+void read_import(reader& options, importrequest& m, const std::optional<std::uint64_t>& seed)
+{
+    importoptions& o = m.options;
+    if (options.has("--target")) o.targets = column_list(options.text("--target"));
+    if (options.has("--ignore")) o.ignored = column_list(options.text("--ignore"));
+    m.check = options.text("--check-file");
+    if (const auto share = options.real("--hold-out", 1.0)) {
+        if (*share >= 1.0) options.fail("--hold-out needs a share from 0 to below 1, not '" +
+                                        options.text("--hold-out") + "'");
+        o.holdout = *share;
+    }
+    if (const auto k = options.whole("--every", 2, 1000000)) o.every = *k;
+    if (options.has("--hold-out") && options.has("--every"))
+        options.fail("--hold-out and --every are two ways to choose the check rows: give one");
+    if ((options.has("--hold-out") || options.has("--every")) != !m.check.empty())
+        options.fail(m.check.empty() ? "--hold-out and --every need --check-file"
+                                     : "--check-file needs --hold-out or --every");
+    if (seed) {
+        if (*seed > 0xFFFFFFFFULL) options.fail("--seed for import needs a number from 0 to 4294967295");
+        o.seed = static_cast<std::uint32_t>(*seed);
+    }
+    if (options.has("--scale")) {
+        const std::string rule = options.text("--scale");
+        if (rule == "minmax") o.scaling = tablescaling::minmax;
+        else if (rule == "symmetric") o.scaling = tablescaling::symmetric;
+        else if (rule == "standard") o.scaling = tablescaling::standard;
+        else options.fail("--scale needs minmax, symmetric or standard, not '" + rule + "'");
+    }
+    if (options.has("--divide")) {
+        double d = 0.0;
+        if (!parse_real_token(options.text("--divide"), d) || !(d > 0.0))
+            options.fail("--divide needs a positive number, not '" + options.text("--divide") + "'");
+        o.divide = d;
+    }
+    if (options.has("--separator")) {
+        const std::string sep = options.text("--separator");
+        if (sep == "," || sep == ";") m.csv.separator = sep[0];
+        else if (sep == "tab" || sep == "\t") m.csv.separator = '\t';
+        else options.fail("--separator needs , ; or tab, not '" + sep + "'");
+    }
+    if (options.has("--header") && options.has("--no-header"))
+        options.fail("--header and --no-header say opposite things: give one");
+    if (options.has("--header")) m.csv.header = csvoptions::header::yes;
+    if (options.has("--no-header")) m.csv.header = csvoptions::header::no;
+    o.drop_bad_rows = options.has("--drop-bad-rows");
+    o.class_numbers = options.has("--class-numbers");
+    o.interleave = options.has("--interleave");
+    if (options.has("--class-names")) {
+        if (!o.class_numbers) options.fail("--class-names needs --class-numbers");
+        const std::string names = options.text("--class-names");
+        std::string_view rest = names;
+        while (!rest.empty()) {
+            const auto a = rest.find_first_not_of(' ');
+            if (a == std::string_view::npos) break;
+            rest.remove_prefix(a);
+            const auto b = rest.find(' ');
+            o.class_names.emplace_back(rest.substr(0, b));
+            rest.remove_prefix(b == std::string_view::npos ? rest.size() : b);
+        }
+        if (o.class_names.empty()) options.fail("--class-names needs at least one name");
+    }
+    m.title = options.text("--title");
+    if (!one_line(m.title)) options.fail("--title needs one line of printable characters");
+    if (options.has("--parameters")) {
+        m.parameters = options.text("--parameters");
+        if (!parameter_words(m.parameters))
+            options.fail("--parameters needs four numbers and an integer (Lcoeff Momentum Kmod "
+                         "Maxerr Maxcount), not '" + m.parameters + "'");
+    }
+    m.carry_encoding = !options.has("--no-encoding");
+}
+
 } // namespace
 
 commandline parse_command_line(int argc, const char* const* argv)
@@ -274,17 +430,21 @@ commandline parse_command_line(int argc, const char* const* argv)
 
     if (positional.empty()) {
         fail("a command is needed: train or run");
-    } else if (positional[0] == "train" || positional[0] == "run") {
+    } else if (positional[0] == "train" || positional[0] == "run" || positional[0] == "import") {
         const bool train = positional[0] == "train";
-        c.what = train ? commandline::command::train : commandline::command::run;
+        const bool importing = positional[0] == "import";
+        c.what = train ? commandline::command::train
+                       : importing ? commandline::command::importing : commandline::command::run;
         for (const auto& [name, value] : values) {
             const optionentry* o = find_option(name);
-            if (!(train ? o->train : o->run)) fail(name + " is not an option of " + positional[0]);
+            if (!(train ? o->train : importing ? o->import : o->run))
+                fail(name + " is not an option of " + positional[0]);
         }
-        if (!train && startup.seed) fail("--seed is not an option of run");
+        if (positional[0] == "run" && startup.seed) fail("--seed is not an option of run");
         if (positional.size() < 3)
-            fail(train ? "train needs a network (SHAPE or NET.ann) and a data file"
-                       : "run needs a network file and a data file");
+            fail(train    ? "train needs a network (SHAPE or NET.ann) and a data file"
+                 : importing ? "import needs a table (CSV) and a pattern file to write"
+                          : "run needs a network file and a data file");
         else if (positional.size() > 3)
             fail("unknown argument '" + positional[3] + "'");
     } else {
@@ -296,6 +456,12 @@ commandline parse_command_line(int argc, const char* const* argv)
         c.train.seed = startup.seed;
         reader options(values);
         read_train(options, c.train);
+        error = options.error();
+    } else if (error.empty() && c.what == commandline::command::importing) {
+        c.importing.table = positional[1];
+        c.importing.out = positional[2];
+        reader options(values);
+        read_import(options, c.importing, startup.seed);
         error = options.error();
     } else if (error.empty()) {
         c.run.network = positional[1];

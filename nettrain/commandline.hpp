@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "tables/csvtable.hpp"
+#include "tables/tableimport.hpp"
 #include "training/newnetwork.hpp"
 #include "training/trainingsettings.hpp"
 
@@ -35,12 +37,25 @@ struct runrequest {
     std::string log, csv; // empty: not written
 };
 
+// nettrain import TABLE.csv OUT.dat [options]
+struct importrequest {
+    std::string table;
+    std::string out;
+    std::string check; // empty: no check file
+    csvoptions csv;
+    importoptions options;
+    std::string title;                              // empty: "Imported from TABLE"
+    std::string parameters = "0.5 0.8 1.0 0.1 20000"; // line 2 after the count
+    bool carry_encoding = true;                     // line 2 carries the table's encoding
+};
+
 // What the command line asks for. When exitcode is set, the program prints
 // out and err and ends with it (--help, --version, a usage error).
 struct commandline {
-    enum class command { train, run } what = command::train;
+    enum class command { train, run, importing } what = command::train;
     trainrequest train;
     runrequest run;
+    importrequest importing;
     std::optional<int> exitcode;
     std::string out; // for standard output
     std::string err; // for standard error

@@ -5,6 +5,7 @@
 
 #include "backprop/startup.hpp"
 #include "commandline.hpp"
+#include "importcommand.hpp"
 #include "runcommand.hpp"
 #include "stream/writesignals.hpp"
 #include "traincommand.hpp"
@@ -23,5 +24,10 @@ int main(int argc, char* argv[])
         std::fputs(c.err.c_str(), stderr);
         return *c.exitcode;
     }
-    return c.what == commandline::command::train ? train_command(c.train) : run_command(c.run);
+    switch (c.what) {
+    case commandline::command::train: return train_command(c.train);
+    case commandline::command::importing: return import_command(c.importing);
+    case commandline::command::run: break;
+    }
+    return run_command(c.run);
 }

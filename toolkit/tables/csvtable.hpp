@@ -40,3 +40,10 @@ inline constexpr std::uint64_t csv_max_file = std::uint64_t{512} << 20;   // byt
 csvread read_csv(const std::string& path, const csvoptions& options);
 // The same for text already in memory; name is what messages call it.
 csvread parse_csv(std::string_view text, const std::string& name, const csvoptions& options);
+
+// A field as a number, locale-free: blanks around it and a leading '+'
+// allowed; with a separator other than ',' a decimal comma ("5,1") too.
+// NaN and infinities are numbers here (the importer refuses them as values);
+// a number beyond a double's range reads as an infinity. False, with value
+// untouched, when the field is no number.
+bool table_number(std::string_view field, char separator, double& value);

@@ -20,10 +20,22 @@ std::string pattern_file_text(const std::string& title, const std::vector<std::v
 // the one-line reason.
 std::string write_import(const std::string& table_path, const importresult& result,
                          const std::string& out, const std::string& check_out, const std::string& title);
-// The same with the parameters line 2 gives after the count.
+
+// How write_import writes the files, beyond the title.
+struct importwrite {
+    std::string title;
+    std::string parameters = "0.5 0.8 1.0 0.1 20000"; // line 2 after the count
+    std::string check_suffix = " (test)";              // the check file's title: title + this
+    // Line 2 carries the encoding after "scaling:"; without it only the
+    // class names (a file as the examples were first written).
+    bool carry_encoding = true;
+};
 std::string write_import(const std::string& table_path, const importresult& result,
-                         const std::string& out, const std::string& check_out, const std::string& title,
-                         const std::string& parameters);
+                         const std::string& out, const std::string& check_out, const importwrite& how);
+// pattern_file_text with or without the encoding on line 2.
+std::string pattern_file_text(const std::string& title, const std::vector<std::vector<double>>& rows,
+                              const tableencoding& encoding, const std::string& parameters,
+                              bool carry_encoding);
 // The encoding a pattern file's line 2 carries (after "scaling:"), none when it has none or the
 // file cannot be read.
 std::optional<tableencoding> read_file_encoding(const std::string& path);

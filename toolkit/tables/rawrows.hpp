@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "networkfiles/tableencoding.hpp"
@@ -12,7 +13,8 @@
 // One raw row (the fields of a CSV row, in the table's column order) as the network's inputs (and
 // desired outputs when the row holds the target columns), with the encoding's words and scalings,
 // rounded as a pattern file holds them; none with why set when a field cannot be encoded (an unknown
-// word, not a number, too few fields).
+// word, not a number, too few fields). A word column also takes a class by its number (0-based), as
+// a table that gives classes by number holds them.
 struct encodedrow {
     std::vector<double> inputs;
     std::vector<double> desired;
@@ -29,3 +31,10 @@ struct answer {
     std::string chosen;
 };
 answer answer_of(const tableencoding& e, const std::vector<double>& outputs);
+
+// One field of a column appended to out as the column's inputs or outputs
+// (one number, or one-of-N for a word column), rounded as a pattern file holds
+// them. False with why set ("column \"petal\": \"abc\" is not a number") when
+// it cannot be encoded. separator: the table's, for decimal commas.
+bool encode_field(const encodedcolumn& column, std::string_view field, char separator,
+                  std::vector<double>& out, std::string& why);

@@ -111,6 +111,32 @@ read_desired_outputs(const std::string& path, int ninput, int noutput, int patte
     return desired;
 }
 
+namespace {
+
+// %XX as the byte it names; anything else as it stands.
+std::string percent_decoded(std::string_view token)
+{
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string out;
+    for (std::size_t k = 0; k < token.size(); ++k) {
+        if (token[k] == '%' && k + 2 < token.size() && digit(token[k + 1]) >= 0 &&
+            digit(token[k + 2]) >= 0) {
+            out += static_cast<char>(digit(token[k + 1]) * 16 + digit(token[k + 2]));
+            k += 2;
+        } else {
+            out += token[k];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput)
 {
     constexpr std::size_t numbers = 6; // patterncount and the five parameters
@@ -125,8 +151,13 @@ std::optional<std::vector<std::string>> read_class_names(const std::string& path
     if (scan.result != linescan::outcome::done || !found) return std::nullopt;
     const std::vector<std::string_view> tokens = tokens_of(second);
     if (tokens.size() <= numbers || tokens[numbers] != "classes:") return std::nullopt;
-    if (tokens.size() - numbers - 1 != static_cast<std::size_t>(noutput)) return std::nullopt;
-    return std::vector<std::string>(tokens.begin() + numbers + 1, tokens.end());
+    // The names end where a table's encoding begins; a name holding a blank
+    // or '%' is written with %XX.
+    std::vector<std::string> names;
+    for (std::size_t k = numbers + 1; k < tokens.size() && tokens[k] != "scaling:"; ++k)
+        names.push_back(percent_decoded(tokens[k]));
+    if (names.size() != static_cast<std::size_t>(noutput)) return std::nullopt;
+    return names;
 }
 
 std::optional<std::string> shape_refusal(const patternshape& shape, int ninput, int noutput,

@@ -53,6 +53,8 @@ read_desired_outputs(const std::string& path, int ninput, int noutput, int patte
 // numbers: the word "classes:" followed by one name per output, separated by
 // blanks ("150 0.3 0.8 1.0 10 2000 classes: setosa versicolor virginica").
 // Both programs ignore the rest of line 2, so the names change nothing they
-// read. None when there are no names, when the file cannot be read, or when
+// read. The names end at a "scaling:" token (an imported table's encoding
+// follows it); a name holding a blank or '%' is written with %XX and read
+// back decoded. None when there are no names, when the file cannot be read, or when
 // the names are not exactly noutput: numbers are then shown instead.
 std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput);
