@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "backprop/backpropnet.hpp"
+#include "networkfiles/tableencoding.hpp"
 #include "session/checkfile.hpp"
 #include "session/netundo.hpp"
 #include "session/records.hpp"
@@ -122,6 +123,16 @@ public:
     runfiles& files() { return files_; }
     const runfiles& files() const { return files_; }
 
+    // How the rows of the table last imported became the data file's
+    // patterns: set when Import CSV makes its training file the data file,
+    // none once the data file is changed or closed by other means. A network
+    // trained on that data carries it, so that it answers raw rows.
+    const std::optional<tableencoding>& import_encoding() const { return importencoding_; }
+    void set_import_encoding(std::optional<tableencoding> encoding)
+    {
+        importencoding_ = std::move(encoding);
+    }
+
     // The check file of Train, beside the data and log files.
     ::checkfile& checkfile() { return check_; }
     const ::checkfile& checkfile() const { return check_; }
@@ -215,6 +226,7 @@ private:
     std::string netfilename_;           // where Save writes
     runfiles files_;
     ::checkfile check_;
+    std::optional<tableencoding> importencoding_;
     bestoption stopatbest_;
     trainingend end_;
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "forms/qtstrings.hpp"
+#include "session/importchoices.hpp"
 #include "stream/typenumbers.hpp"
 #include "window/neuralnetwindow.hpp"
 
@@ -23,7 +24,8 @@ filekind kind_of_file(const std::string& path)
     if (!regular) return filekind::unreadable;
     // The stored record begins with its type number, little-endian.
     const auto number = static_cast<std::int16_t>(head[0] | head[1] << 8);
-    return whole && number == backpropnet_number ? filekind::network : filekind::patterns;
+    if (whole && number == backpropnet_number) return filekind::network;
+    return is_table_name(path) ? filekind::table : filekind::patterns;
 }
 
 void open_start_files(neuralnetwindow& window, const std::vector<std::string>& paths)
@@ -32,6 +34,7 @@ void open_start_files(neuralnetwindow& window, const std::vector<std::string>& p
         const std::string path = QFileInfo(qt_text(given)).absoluteFilePath().toStdString();
         switch (kind_of_file(path)) {
         case filekind::network: window.open_as_chosen(filechooser::network, path); break;
+        case filekind::table: window.import_as_chosen(path); break;
         case filekind::patterns: window.open_as_chosen(filechooser::data, path); break;
         case filekind::unreadable:
             window.user_prompts().message(nullptr, QString(),
