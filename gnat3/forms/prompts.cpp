@@ -35,10 +35,13 @@ QMessageBox::StandardButtons qt_buttons(boxbuttons buttons)
     return QMessageBox::Ok;
 }
 
-// The extension of a pattern such as "*.ann" (".ann"), or empty.
+// The extension of a pattern such as "*.ann" (".ann"), or of the first
+// pattern of a filter such as "CSV tables (*.csv *.txt)" (".csv"), or empty.
 QString pattern_extension(const QString& pattern)
 {
-    const QString last = QFileInfo(pattern).fileName();
+    QString last = QFileInfo(pattern).fileName();
+    if (const qsizetype open = last.indexOf(QLatin1Char('(')); open >= 0 && last.endsWith(QLatin1Char(')')))
+        last = last.mid(open + 1).chopped(1).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) return {};
     const QString ext = last.mid(dot);

@@ -135,7 +135,10 @@ bool session::set_encoding(std::optional<tableencoding> encoding)
 
 void session::take_data_encoding()
 {
+    // The file's line 2 says it; a file imported without it (or one whose
+    // line 2 cannot be read) still has the import's while it is the data file.
     std::optional<tableencoding> given = read_file_encoding(files_.datafilename());
+    if (!given) given = importencoding_;
     // A network of other sizes keeps what it has: the file is not its table.
     if (given && *given != encoding_ && set_encoding(std::move(given))) netchanged_ = true;
 }

@@ -136,6 +136,16 @@ public:
     runfiles& files() { return files_; }
     const runfiles& files() const { return files_; }
 
+    // How the rows of the table last imported became the data file's
+    // patterns: set when Import CSV makes its training file the data file,
+    // none once the data file is changed or closed by other means. A network
+    // trained on that data carries it, so that it answers raw rows.
+    const std::optional<tableencoding>& import_encoding() const { return importencoding_; }
+    void set_import_encoding(std::optional<tableencoding> encoding)
+    {
+        importencoding_ = std::move(encoding);
+    }
+
     // The check file of Train, beside the data and log files.
     ::checkfile& checkfile() { return check_; }
     const ::checkfile& checkfile() const { return check_; }
@@ -160,8 +170,9 @@ public:
     const trainingend& training_end() const { return end_; }
     // Run: logs the network's answer to every pattern of the data file.
     void run();
-    // After Train opened a data file whose line 2 carries a table's encoding
-    // (the import's): it becomes the network's when the sizes match.
+    // After Train opened a data file whose line 2 carries a table's encoding,
+    // or that Import CSV made (import_encoding): it becomes the network's
+    // when the sizes match.
     void take_data_encoding();
     // Stop: the training run ends after the current epoch.
     void stop();
@@ -233,6 +244,7 @@ private:
     std::string netfilename_;           // where Save writes
     runfiles files_;
     ::checkfile check_;
+    std::optional<tableencoding> importencoding_;
     bestoption stopatbest_;
     trainingend end_;
 

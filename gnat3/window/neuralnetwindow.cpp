@@ -240,6 +240,7 @@ bool neuralnetwindow::dropnet()
 void neuralnetwindow::closedatafile()
 {
     files_.closedatafile();
+    session_.set_import_encoding(std::nullopt);
     control<QLineEdit>(allin_id::data_file)->clear();
     panes_->data_file_changed();
 }

@@ -85,6 +85,9 @@ public:
     // dialog had been answered with path: a file given at start or picked
     // from a recent list goes the way a chosen one does.
     void open_as_chosen(filechooser::kind kind, const std::string& path);
+    // Data > Import CSV... as if its file dialog had been answered with path
+    // (a table given at start or dropped on the window).
+    void import_as_chosen(const std::string& path);
 
     // Starts the text editor; tests replace it so that nothing is started.
     programstarter start_editor = start_program;
@@ -158,6 +161,16 @@ private:
     void train_one_epoch();
     void export_curve();
     void show_check_figures();
+
+    // Data > Import CSV... (windowimport.cpp): a table of the user's becomes
+    // the data and check files, and New is offered with the sizes they need.
+    void import_table();
+    void import_table_named(const std::string& path);
+    // Why an import may not write path (a file the window uses that is not
+    // its data or check file), or empty.
+    std::string import_refusal(const std::string& path) const;
+    // New, with the network sizes of the patterns imported.
+    void propose_network(int inputs, int outputs);
 
     // Undo and Redo (windowundo.cpp): the session keeps the network before
     // Reset, Shake, New and Open change it.

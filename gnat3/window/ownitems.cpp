@@ -21,6 +21,8 @@ constexpr auto file_items = std::to_array<menuentry>({
 });
 constexpr auto data_items = std::to_array<menuentry>({
     {menukind::item, "&Check file...", ownitem_id::check_file},
+    {menukind::separator, ""},
+    {menukind::item, "I&mport CSV...", ownitem_id::import_table},
 });
 constexpr auto parameter_items = std::to_array<menuentry>({
     {menukind::separator, ""},
@@ -48,4 +50,6 @@ void add_own_items(templatemenu& menu)
         menu.add_after(p.after, p.entries);
     if (QAction* epoch = menu.item(ownitem_id::train_epoch))
         epoch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    if (QAction* import = menu.item(ownitem_id::import_table))
+        import->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "forms/qtstrings.hpp"
+#include "session/importchoices.hpp"
 #include "stream/typenumbers.hpp"
 #include "window/neuralnetwindow.hpp"
 
@@ -25,7 +26,8 @@ filekind kind_of_file(const std::string& path)
     // network's, or an encoded network's (the table's encoding first).
     const auto number = static_cast<std::int16_t>(head[0] | head[1] << 8);
     const bool network = number == backpropnet_number || number == encodednet_number;
-    return whole && network ? filekind::network : filekind::patterns;
+    if (whole && network) return filekind::network;
+    return is_table_name(path) ? filekind::table : filekind::patterns;
 }
 
 void open_start_files(neuralnetwindow& window, const std::vector<std::string>& paths)
@@ -34,6 +36,7 @@ void open_start_files(neuralnetwindow& window, const std::vector<std::string>& p
         const std::string path = QFileInfo(qt_text(given)).absoluteFilePath().toStdString();
         switch (kind_of_file(path)) {
         case filekind::network: window.open_as_chosen(filechooser::network, path); break;
+        case filekind::table: window.import_as_chosen(path); break;
         case filekind::patterns: window.open_as_chosen(filechooser::data, path); break;
         case filekind::unreadable:
             window.user_prompts().message(nullptr, QString(),

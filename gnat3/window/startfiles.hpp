@@ -10,6 +10,7 @@ class neuralnetwindow;
 
 enum class filekind {
     network,    // starts with the stored network's type number
+    table,      // a table of the user's (named .csv or .tsv): imported
     patterns,   // any other readable regular file
     unreadable, // missing, not a regular file, or not readable
 };
@@ -18,6 +19,7 @@ enum class filekind {
 // device never makes the program wait.
 filekind kind_of_file(const std::string& path);
 
-// Opens a network file as File > Open would and takes any other file as the
-// data file, in the order given; a file that cannot be read is told.
+// Opens a network file as File > Open would, a table as Data > Import CSV
+// would, and takes any other file as the data file, in the order given; a
+// file that cannot be read is told.
 void open_start_files(neuralnetwindow& window, const std::vector<std::string>& paths);

@@ -72,6 +72,7 @@ constexpr auto menu_entries = std::to_array<tooltipentry>({
     {menu_id::set_transfer, "Choose the transfer functions of the hidden and output layers"},
     {menu_id::data_file, "Choose the data file of patterns"},
     {menu_id::log_file, "Choose the log file that Train and Run write"},
+    {ownitem_id::import_table, "Make a data file and a check file of a table of your own (CSV)"},
     {menu_id::train, "Train the network on the data file"},
     {menu_id::run, "Log the network's answer to every pattern of the data file"},
     {menu_id::about, "About gnat3"},

@@ -51,6 +51,8 @@ std::span<const commandentry> windowcommands::table()
         {ownitem_id::stop_at_best, &neuralnetwindow::stop_at_best_dialog, locked},
         {ownitem_id::train_epoch, &neuralnetwindow::train_one_epoch, allowed},
         {ownitem_id::export_curve, &neuralnetwindow::export_curve, allowed},
+        // It changes the data and check files under the run.
+        {ownitem_id::import_table, &neuralnetwindow::import_table, locked},
         // The running loop changes the network it would answer with.
         {ownitem_id::try_input, &neuralnetwindow::try_input, locked},
     });

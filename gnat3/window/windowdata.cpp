@@ -11,6 +11,7 @@
 #include "forms/qtstrings.hpp"
 #include "panes/viewpanes.hpp"
 #include "session/filekind.hpp"
+#include "session/importchoices.hpp"
 #include "window/neuralnetwindow.hpp"
 
 void neuralnetwindow::choose_data_file()
@@ -31,6 +32,9 @@ bool neuralnetwindow::take_data_file(const std::string& name)
     chooser_.remember(filechooser::data, name);
     control<QLineEdit>(allin_id::data_file)->setText(qt_text(name));
     files_.use_data_file(name);
+    // An import sets its encoding once its file is the data file; any other
+    // data file has none.
+    session_.set_import_encoding(std::nullopt);
     panes_->data_file_changed();
     return true;
 }
@@ -59,6 +63,15 @@ void neuralnetwindow::dropEvent(QDropEvent* event)
     const QString name = dropped_file(event->mimeData());
     if (name.isEmpty() || !session_.idle()) return;
     event->acceptProposedAction();
+    // A table of the user's is imported, not read as patterns; after the
+    // drop has ended, so that the program the file came from is not held
+    // while the dialog is open.
+    if (is_table_name(name.toStdString())) {
+        QMetaObject::invokeMethod(
+            this, [this, path = name.toStdString()] { import_as_chosen(path); },
+            Qt::QueuedConnection);
+        return;
+    }
     if (files_.dataopen()) closedatafile();
     if (!take_data_file(name.toStdString())) return;
     update_controls();

@@ -197,9 +197,10 @@ std::size_t usual_width(const std::vector<std::vector<std::string>>& rows, std::
     return best;
 }
 
+// "t.csv holds no rows", "t.csv: line 4: ..."
 csvread failed(const std::string& name, const std::string& why)
 {
-    return {std::nullopt, name + ": " + why};
+    return {std::nullopt, name + (why.starts_with("line ") ? ": " : " ") + why};
 }
 
 } // namespace

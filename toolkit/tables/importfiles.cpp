@@ -65,10 +65,15 @@ std::string line_two_tail(const tableencoding& encoding, bool carry)
     const std::vector<std::string> classes = encoding.class_names();
     if (!classes.empty()) {
         tail += " classes:";
-        for (const std::string& name : classes)
-            tail += " " + percent_encode(name);
+        for (const std::string& name : classes) {
+            tail += ' ';
+            tail += percent_encode(name);
+        }
     }
-    if (carry && !encoding.columns.empty()) tail += " " + encoding_words(encoding);
+    if (carry && !encoding.columns.empty()) {
+        tail += ' ';
+        tail += encoding_words(encoding);
+    }
     return tail;
 }
 

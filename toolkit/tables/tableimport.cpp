@@ -134,8 +134,8 @@ std::string row_fault(const work& w, std::size_t r)
     const auto& row = w.t.rows[r];
     const std::string line = "line " + std::to_string(w.t.lines[r]);
     if (row.size() != w.t.names.size())
-        return line + " holds " + std::to_string(row.size()) + " fields; the table has " +
-               std::to_string(w.t.names.size()) + " columns";
+        return line + " holds " + std::to_string(row.size()) + (row.size() == 1 ? " field" : " fields") +
+               "; the table has " + std::to_string(w.t.names.size()) + " columns";
     for (std::size_t c = 0; c < row.size(); ++c) {
         if (w.roles[c] == role::ignored) continue;
         const std::string where = line + ", column " + quoted_name(w.t.names[c]) + ": ";

@@ -154,6 +154,26 @@ TEST_F(encodingtest, NewDropsTheEncodingAndUndoAndRedoKeepItWithTheirNetwork)
     EXPECT_FALSE(work->encoding());
 }
 
+// A data file whose line 2 keeps no encoding, made by Import CSV: the
+// import's encoding is the one Train gives.
+TEST_F(encodingtest, TrainOnTheImportedFileWithoutAnEncodingTakesTheImports)
+{
+    std::ifstream in(path("flowers.dat"), std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::size_t tail = text.find(" scaling:");
+    ASSERT_NE(tail, std::string::npos);
+    text.erase(tail, text.find('\r', tail) - tail);
+    std::ofstream(path("flowers.dat"), std::ios::binary | std::ios::trunc) << text;
+    new_net(*work, 5, 3, 2);
+    train_on_table(*work, "plain.log");
+    EXPECT_FALSE(work->encoding());
+
+    work->set_import_encoding(table);
+    train_on_table(*work, "imported.log");
+    ASSERT_TRUE(work->encoding());
+    EXPECT_EQ(*work->encoding(), table);
+}
+
 // A network whose sizes are not the table's takes its patterns' first
 // numbers, but not the table's encoding.
 TEST_F(encodingtest, ANetworkOfOtherSizesDoesNotTakeTheEncoding)

@@ -22,6 +22,8 @@ private slots:
         QTest::newRow("a network file by another name") << "net.dat" << int(filekind::network);
         QTest::newRow("a network with a table's encoding") << "encoded.ann" << int(filekind::network);
         QTest::newRow("a pattern file") << "xor.dat" << int(filekind::patterns);
+        QTest::newRow("a table") << "iris.csv" << int(filekind::table);
+        QTest::newRow("a network named as a table") << "net.csv" << int(filekind::network);
         QTest::newRow("one byte") << "one.ann" << int(filekind::patterns);
         QTest::newRow("missing") << "missing.ann" << int(filekind::unreadable);
         QTest::newRow("a folder") << "sub" << int(filekind::unreadable);
@@ -67,6 +69,8 @@ private:
         QVERIFY(write_network_file(path("encoded.ann"), net, &e).ok);
         write_file(path("xor.dat"), read_file(example_file("xor.dat")));
         write_file(path("one.ann"), "\x8a");
+        write_file(path("iris.csv"), "a,b\n1,2\n");
+        write_file(path("net.csv"), read_file(path("net.ann")));
         QVERIFY(QDir(dir->path()).mkdir("sub"));
         QCOMPARE(::mkfifo(path("fifo").c_str(), 0600), 0);
     }
