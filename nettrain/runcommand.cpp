@@ -11,6 +11,8 @@
 #include "patternfile.hpp"
 #include "stream/replacefile.hpp"
 #include "summary.hpp"
+#include "tables/tableanswers.hpp"
+#include "tablerun.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/runerror.hpp"
 #include "textfiles/textopen.hpp"
@@ -42,7 +44,77 @@ std::string answer_line(const resultstable::row& r)
     return line + "\n";
 }
 
+// A table's answers: one line per row, the target columns' answers
+// (tableanswers.hpp) blank-separated.
+std::string table_answer_line(const resultstable::row& r, const tableencoding& e)
+{
+    std::string line;
+    for (const std::string& a : target_answers(e, r.outputs)) {
+        if (!line.empty()) line += ' ';
+        line += a;
+    }
+    return line + "\n";
+}
+
 } // namespace
+
+textfile* open_run_log(const runrequest& r, textfile& logfile)
+{
+    if (r.log.empty()) return nullptr;
+    if (openrewrite(logfile, r.log) != 0) {
+        ioresult();
+        tell(refusal{r.log, "cannot be opened for writing"});
+        return nullptr;
+    }
+    return &logfile;
+}
+
+int answer_patterns(const runrequest& r, backpropnet& net, dynamat& patterns,
+                    const std::optional<std::vector<std::vector<double>>>& desired,
+                    std::vector<std::string> names, textfile* log, textfile& logfile,
+                    const tableencoding* encoding)
+{
+    const std::int16_t count = patterns.nrows();
+    resultstable results;
+    bool logged = log_ok(log);
+    for (std::int16_t i = 1; i <= count && logged; ++i) {
+        results.add(run_pattern(
+            net, patterns, i,
+            desired ? (*desired)[static_cast<std::size_t>(i - 1)] : std::vector<double>{}, log));
+        logged = log_ok(log);
+    }
+    if (log && logged) {
+        write_run_end(*log);
+        logfile.close();
+        logged = log_ok(log) && ioresult() == 0;
+    }
+    if (!logged) {
+        tell(refusal{r.log, "cannot be written"});
+        return exit_refused;
+    }
+    if (!names.empty()) results.set_class_names(std::move(names));
+    if (!r.csv.empty()) {
+        const std::string text =
+            encoding ? scaled_results_csv(results, *encoding) : results_csv(results);
+        const replace_result written =
+            replace_file(r.csv, [&text](filestream& s) { s.write(text.data(), text.size()); });
+        if (!written.ok) {
+            tell(refusal{r.csv, "cannot be written: " + written.reason});
+            return exit_refused;
+        }
+    }
+    std::string out;
+    if (r.log.empty() && r.csv.empty())
+        for (const resultstable::row& row : results.rows())
+            out += encoding ? table_answer_line(row, *encoding) : answer_line(row);
+    else
+        out = answers_summary(results);
+    if (std::fputs(out.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        tell(refusal{"", "standard output cannot be written"});
+        return exit_refused;
+    }
+    return exit_done;
+}
 
 int run_command(const runrequest& r)
 {
@@ -60,6 +132,14 @@ int run_command(const runrequest& r)
         tell(*w);
         return exit_refused;
     }
+    if (reads_as_table(r.data, read.encoding.has_value())) {
+        if (!read.encoding) {
+            tell(refusal{r.data, "is a table, but the network carries no table encoding to read "
+                                 "its rows with (give it a pattern file)"});
+            return exit_refused;
+        }
+        return run_table(r, net, *read.encoding);
+    }
     textfile data;
     std::int16_t count = 0;
     if (auto d = open_patterns(data, r.data, net.ninput, net.noutput, false, count)) {
@@ -67,15 +147,8 @@ int run_command(const runrequest& r)
         return exit_refused;
     }
     textfile logfile;
-    textfile* log = nullptr;
-    if (!r.log.empty()) {
-        if (openrewrite(logfile, r.log) != 0) {
-            ioresult();
-            tell(refusal{r.log, "cannot be opened for writing"});
-            return exit_refused;
-        }
-        log = &logfile;
-    }
+    textfile* log = open_run_log(r, logfile);
+    if (!r.log.empty() && !log) return exit_refused;
     std::unique_ptr<dynamat> patterns;
     try {
         patterns = std::make_unique<dynamat>(count, net.ninput);
@@ -91,43 +164,12 @@ int run_command(const runrequest& r)
     if (log) write_run_patterns(*log, *patterns);
     // The desired outputs, where the file has them, for the results only.
     const auto desired = read_desired_outputs(r.data, net.ninput, net.noutput, count);
-    resultstable results;
-    bool logged = log_ok(log);
-    for (std::int16_t i = 1; i <= count && logged; ++i) {
-        results.add(run_pattern(
-            net, *patterns, i,
-            desired ? (*desired)[static_cast<std::size_t>(i - 1)] : std::vector<double>{}, log));
-        logged = log_ok(log);
-    }
-    if (log && logged) {
-        write_run_end(*log);
-        logfile.close();
-        logged = log_ok(log) && ioresult() == 0;
-    }
-    if (!logged) {
-        tell(refusal{r.log, "cannot be written"});
-        return exit_refused;
-    }
-    if (auto names = read_class_names(r.data, net.noutput))
-        results.set_class_names(std::move(*names));
-    if (!r.csv.empty()) {
-        const std::string text = results_csv(results);
-        const replace_result written =
-            replace_file(r.csv, [&text](filestream& s) { s.write(text.data(), text.size()); });
-        if (!written.ok) {
-            tell(refusal{r.csv, "cannot be written: " + written.reason});
-            return exit_refused;
-        }
-    }
-    std::string out;
-    if (r.log.empty() && r.csv.empty())
-        for (const resultstable::row& row : results.rows())
-            out += answer_line(row);
-    else
-        out = answers_summary(results);
-    if (std::fputs(out.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        tell(refusal{"", "standard output cannot be written"});
-        return exit_refused;
-    }
-    return exit_done;
+    // A pattern file names its classes itself; an encoded network's are
+    // the table's where the file names none.
+    std::vector<std::string> names;
+    if (auto found = read_class_names(r.data, net.noutput))
+        names = std::move(*found);
+    else if (read.encoding)
+        names = read.encoding->class_names();
+    return answer_patterns(r, net, *patterns, desired, std::move(names), log, logfile, nullptr);
 }

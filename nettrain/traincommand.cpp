@@ -13,6 +13,7 @@
 #include "runwatch.hpp"
 #include "stream/replacefile.hpp"
 #include "summary.hpp"
+#include "tables/importfiles.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/textopen.hpp"
 #include "training/checkload.hpp"
@@ -26,12 +27,15 @@ namespace {
 constexpr const char* no_log = "/dev/null";
 
 // The network to train: built as gnat3's New builds it (sizes, then the
-// transfer functions), or read from its file.
-std::unique_ptr<backpropnet> make_network(const trainrequest& r, refused& why)
+// transfer functions), or read from its file with the table's encoding it
+// may carry.
+std::unique_ptr<backpropnet> make_network(const trainrequest& r, refused& why,
+                                          std::optional<tableencoding>& encoding)
 {
     if (!r.shape) {
         networkfile_read read = read_network_file(r.network);
         if (!read.network) why = refusal{r.network, read.reason};
+        encoding = std::move(read.encoding);
         return std::move(read.network);
     }
     neterror = 0;
@@ -92,6 +96,17 @@ refusal failed_run(trainoutcome outcome, const trainrequest& r, const std::strin
     return refusal{logname, "cannot be written"};
 }
 
+// The encoding the saved network carries: the one the data file's line 2
+// gives (the network was just trained on that table), when it fits the
+// network's sizes; else the one the network came with.
+std::optional<tableencoding> saved_encoding(const std::string& data, const backpropnet& net,
+                                            std::optional<tableencoding> own)
+{
+    std::optional<tableencoding> given = read_file_encoding(data);
+    if (given && given->inputs() == net.ninput && given->outputs() == net.noutput) return given;
+    return own;
+}
+
 } // namespace
 
 int train_command(const trainrequest& r)
@@ -99,7 +114,8 @@ int train_command(const trainrequest& r)
     // The same seed gives the same network as gnat3's New after `gnat3 --seed`.
     if (r.seed) seed_random(*r.seed);
     refused why;
-    const std::unique_ptr<backpropnet> net = make_network(r, why);
+    std::optional<tableencoding> encoding;
+    const std::unique_ptr<backpropnet> net = make_network(r, why, encoding);
     if (!net) {
         tell(*why);
         return exit_refused;
@@ -166,7 +182,10 @@ int train_command(const trainrequest& r)
         code = exit_refused;
     }
     if (!r.save.empty()) {
-        const networkfile_result saved = write_network_file(r.save, *net);
+        const std::optional<tableencoding> carried =
+            saved_encoding(r.data, *net, std::move(encoding));
+        const networkfile_result saved =
+            write_network_file(r.save, *net, carried ? &*carried : nullptr);
         if (!saved.ok) {
             tell(refusal{r.save, "cannot be written: " + saved.reason});
             code = exit_refused;

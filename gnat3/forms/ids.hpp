@@ -150,4 +150,5 @@ inline constexpr int stop_at_best = 183;
 inline constexpr int train_epoch = 184;
 inline constexpr int check_close = 185; // the check file's Close button
 inline constexpr int import_table = 186;
+inline constexpr int try_input = 187;
 } // namespace ownitem_id

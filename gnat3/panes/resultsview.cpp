@@ -10,9 +10,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 #include "forms/qtstrings.hpp"
+#include "tables/tableanswers.hpp"
 #include "textfiles/numformat.hpp"
 #include "training/resultscsv.hpp"
 
@@ -187,6 +189,12 @@ void resultsview::show_results(const QString& title, const resultstable& results
     for (column c : columns)
         headers << header_of(c);
     const auto& rows = results.rows();
+    // The number targets in the table's units, after the network's own columns.
+    const std::size_t plain = results_header(results).size();
+    const std::vector<std::string> scaled =
+        units_ ? scaled_names(results, *units_) : std::vector<std::string>{};
+    for (const std::string& name : scaled)
+        headers << qt_text(name);
     {
         const QSignalBlocker quiet(table_);
         table_->setColumnCount(static_cast<int>(headers.size()));
@@ -196,6 +204,16 @@ void resultsview::show_results(const QString& title, const resultstable& results
             for (std::size_t k = 0; k < columns.size(); ++k)
                 table_->setItem(static_cast<int>(i), static_cast<int>(k),
                                 make_item(columns[k], results, i));
+        for (std::size_t i = 0; i < rows.size() && !scaled.empty(); ++i) {
+            const std::vector<std::string> fields = scaled_fields(results, *units_, rows[i]);
+            for (std::size_t k = 0; k < scaled.size() && plain + k < fields.size(); ++k) {
+                const std::string& text = fields[plain + k];
+                double value = 0;
+                std::from_chars(text.data(), text.data() + text.size(), value);
+                table_->setItem(static_cast<int>(i), static_cast<int>(columns.size() + k),
+                                new sortitem(qt_text(text), value));
+            }
+        }
         for (int row = 0; row < table_->rowCount(); ++row)
             table_->item(row, 0)->setData(pattern_role, row);
         QHeaderView* header = table_->horizontalHeader();
@@ -294,11 +312,13 @@ QString resultsview::selected_text() const
             fields << qt_text(field);
         return fields.join(QLatin1Char('\t'));
     };
-    QStringList lines{line("pattern", results_header(results_))};
+    QStringList lines{line("pattern", units_ ? scaled_header(results_, *units_)
+                                             : results_header(results_))};
     for (int row : rows) {
         const int pattern = pattern_at(row);
+        const resultstable::row& r = results_.rows()[static_cast<std::size_t>(pattern)];
         lines << line(std::to_string(pattern + 1),
-                      results_fields(results_, results_.rows()[static_cast<std::size_t>(pattern)]));
+                      units_ ? scaled_fields(results_, *units_, r) : results_fields(results_, r));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

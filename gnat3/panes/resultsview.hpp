@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
+#include "networkfiles/tableencoding.hpp"
 #include "training/resultstable.hpp"
 
 class QCheckBox;
@@ -27,6 +29,13 @@ public:
     explicit resultsview(QWidget* parent = nullptr);
 
     void show_results(const QString& title, const resultstable& results);
+    // The encoding of the table the network was trained on, for the next
+    // results shown: each number target's answer then also gets a column
+    // "NAME (table units)" (and its desired value "NAME desired (table
+    // units)"), scaled back as Export results writes it. None: the network's
+    // outputs alone.
+    void set_table_units(std::optional<tableencoding> encoding) { units_ = std::move(encoding); }
+    const std::optional<tableencoding>& table_units() const { return units_; }
     void clear_results();
     // A line under the summary: why the training run ended.
     void show_note(const QString& text);
@@ -72,5 +81,6 @@ private:
     QCheckBox* onlywrong_;
     QTableWidget* table_;
     resultstable results_;
+    std::optional<tableencoding> units_;
     int current_ = -1; // the pattern last told by pattern_selected
 };

@@ -11,6 +11,7 @@
 #include "networkfiles/networkfile.hpp"
 #include "session/session.hpp"
 #include "stream/memstream.hpp"
+#include "stream/typenumbers.hpp"
 
 namespace {
 
@@ -51,7 +52,12 @@ std::optional<netundo::step> netundo::capture(const session& s, std::string& why
         return std::nullopt;
     }
     try {
+        // As the network's file holds it, with the table's encoding it carries.
         memstream m;
+        if (const auto& e = s.encoding()) {
+            m.put_i16(encodednet_number);
+            store_encoding(m, *e);
+        }
         m.writeobject(net);
         if (m.status() != stream_ok) {
             why = "Could not keep the network for Undo";
@@ -69,12 +75,15 @@ std::optional<netundo::step> netundo::capture(const session& s, std::string& why
 bool netundo::restore(session& s, const step& from)
 {
     std::unique_ptr<backpropnet> net;
+    std::optional<tableencoding> encoding;
     if (from.hasnetwork) {
         memstream m(from.bytes);
-        net = read_network(m).network;
-        if (!net) return false;
+        networkfile_read read = read_network(m);
+        if (!read.network) return false;
+        net = std::move(read.network);
+        encoding = std::move(read.encoding);
     }
-    s.adopt_network(std::move(net));
+    s.adopt_network(std::move(net), std::move(encoding));
     s.set_network_file(from.filename, from.openname);
     // The network's file may have been saved since the step was kept: a
     // network that differs from the file now is a change, whatever the mark

@@ -14,6 +14,7 @@
 #include "networkfiles/networkfile.hpp"
 #include "session/logproposal.hpp"
 #include "stream/replacefile.hpp"
+#include "tables/importfiles.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/patternintake.hpp"
@@ -75,6 +76,8 @@ bool session::make_network()
     // own, and an earlier one comes back when it succeeds.
     const std::int16_t earlier = neterror;
     neterror = 0;
+    // A new network answers in no table's terms until Train gives it a table.
+    encoding_.reset();
     net_ = make_new_network(static_cast<std::int16_t>(netspec_.incount),
                             static_cast<std::int16_t>(netspec_.hiddencount),
                             static_cast<std::int16_t>(netspec_.outcount));
@@ -105,19 +108,39 @@ openoutcome session::open_network(const std::string& path)
         netfilename_.clear();
         return openoutcome::nonetwork;
     }
-    adopt_network(std::move(read.network));
+    adopt_network(std::move(read.network), std::move(read.encoding));
     return openoutcome::opened;
 }
 
-void session::adopt_network(std::unique_ptr<backpropnet> net)
+void session::adopt_network(std::unique_ptr<backpropnet> net, std::optional<tableencoding> encoding)
 {
     net_ = std::move(net);
+    encoding_ = net_ ? std::move(encoding) : std::nullopt;
     if (!net_) return;
     netspec_.incount = net_->ninput;
     netspec_.outcount = net_->noutput;
     netspec_.hiddencount = net_->nhidden;
     trainparams_.learnrate = net_->learnrate;
     trainparams_.momentum = net_->momentum;
+}
+
+bool session::set_encoding(std::optional<tableencoding> encoding)
+{
+    if (encoding && (!net_ || encoding->inputs() != net_->ninput ||
+                     encoding->outputs() != net_->noutput))
+        return false;
+    encoding_ = std::move(encoding);
+    return true;
+}
+
+void session::take_data_encoding()
+{
+    // The file's line 2 says it; a file imported without it (or one whose
+    // line 2 cannot be read) still has the import's while it is the data file.
+    std::optional<tableencoding> given = read_file_encoding(files_.datafilename());
+    if (!given) given = importencoding_;
+    // A network of other sizes keeps what it has: the file is not its table.
+    if (given && *given != encoding_ && set_encoding(std::move(given))) netchanged_ = true;
 }
 
 std::string session::network_file() const
@@ -147,7 +170,8 @@ bool session::save_network()
 {
     if (!may_save_to(netfilename_)) return false;
     const bool saved =
-        !is_wildcard_name(netfilename_) && write_network_file(netfilename_, *net_).ok;
+        !is_wildcard_name(netfilename_) &&
+        write_network_file(netfilename_, *net_, encoding_ ? &*encoding_ : nullptr).ok;
     if (!saved) {
         files_.report(stepresult::failed("Could not open file ! "));
         host_.showstatus("Error during stream access");
@@ -168,7 +192,9 @@ std::string session::save_as_start()
 bool session::save_to(const std::string& path)
 {
     netfilename_ = path;
-    const replace_result saved = net_ ? write_network_file(path, *net_) : write_no_network(path);
+    const replace_result saved =
+        net_ ? write_network_file(path, *net_, encoding_ ? &*encoding_ : nullptr)
+             : write_no_network(path);
     // A save that failed has not kept the changes: they stay marked.
     if (!saved.ok) return files_.report(stepresult::failed("Could not create file ! "));
     netchanged_ = false;

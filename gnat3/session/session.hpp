@@ -66,8 +66,17 @@ public:
     void applytransfer();
 
     // A network read from a file (Open, Undo): its sizes and its rate and
-    // momentum become the dialogs' values. None drops the network.
-    void adopt_network(std::unique_ptr<backpropnet> net);
+    // momentum become the dialogs' values, and the table's encoding the file
+    // carries (or none) becomes the network's. None drops the network.
+    void adopt_network(std::unique_ptr<backpropnet> net,
+                       std::optional<tableencoding> encoding = std::nullopt);
+    // The encoding of the table the network was trained on: it travels with
+    // the network (Save writes it, Open reads it, Undo keeps it) and lets
+    // the network answer raw rows. None for a network of plain patterns.
+    const std::optional<tableencoding>& encoding() const { return encoding_; }
+    // Sets it when it gives the network's inputs and outputs (or is none);
+    // false, and nothing changed, when it does not.
+    bool set_encoding(std::optional<tableencoding> encoding);
     // The network's file names as Undo brings them back.
     void set_network_file(std::string filename, std::string openname)
     {
@@ -77,7 +86,11 @@ public:
     // New: forgets the network and its file, then builds one of the sizes in
     // netspec(), shaken a little. False when it could not be built (neterror
     // says why).
-    void drop_network() { net_.reset(); }
+    void drop_network()
+    {
+        net_.reset();
+        encoding_.reset();
+    }
     void forget_network_file();
     bool make_network();
     // Open begins: the name asked for is the pattern "*.ann", which the file
@@ -157,6 +170,10 @@ public:
     const trainingend& training_end() const { return end_; }
     // Run: logs the network's answer to every pattern of the data file.
     void run();
+    // After Train opened a data file whose line 2 carries a table's encoding,
+    // or that Import CSV made (import_encoding): it becomes the network's
+    // when the sizes match.
+    void take_data_encoding();
     // Stop: the training run ends after the current epoch.
     void stop();
     runstate state() const { return state_; }
@@ -217,6 +234,7 @@ private:
 
     sessionhost& host_;
     std::unique_ptr<backpropnet> net_;
+    std::optional<tableencoding> encoding_; // net_'s; none without net_
     bool netchanged_ = false;
     ::netspec netspec_;
     ::trainparams trainparams_;

@@ -23,6 +23,7 @@ void traindriver::train(std::int32_t epochs)
     std::int16_t patterncount = 0;
     if (!s.open_patterns(s.net_->ninput + s.net_->noutput, patterncount)) return;
     if (!load_check()) return;
+    s.take_data_encoding();
     if (!s.files_.report(s.files_.open_log())) {
         s.check_.drop_patterns();
         return;

@@ -153,6 +153,8 @@ void neuralnetwindow::update_controls()
         }
     }
     stopkey_->setEnabled(running);
+    if (QAction* tryitem = menu_item(ownitem_id::try_input))
+        tryitem->setEnabled(!running && session_.network() != nullptr);
     control(allin_id::net_icon)->setVisible(session_.network() != nullptr);
     showlayercounts();
     control<QCheckBox>(allin_id::random)->setChecked(session_.randomorder);

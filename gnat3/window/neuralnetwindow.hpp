@@ -180,6 +180,8 @@ private:
     // The results (windowresults.cpp): File > Export results... writes them
     // as CSV; the results and confusion panes export themselves as pictures.
     void export_results();
+    // Run > Try an input...: one row typed or pasted, and the network's answer.
+    void try_input();
     // Writes an export's bytes to path, the one way every file a window
     // command exports is written: never over a file the session uses (the
     // data, check, log or network file), only onto a regular file or a new

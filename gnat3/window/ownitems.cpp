@@ -31,16 +31,20 @@ constexpr auto parameter_items = std::to_array<menuentry>({
 constexpr auto bar_items = std::to_array<menuentry>({
     {menukind::item, "One &Epoch", ownitem_id::train_epoch},
 });
+constexpr auto run_items = std::to_array<menuentry>({
+    {menukind::item, "Tr&y an input...", ownitem_id::try_input},
+});
 
 } // namespace
 
 void add_own_items(templatemenu& menu)
 {
-    const std::array<placement, 4> placements = {{
+    const std::array<placement, 5> placements = {{
         {menu_id::save_as, file_items},
         {menu_id::log_file, data_items},
         {menu_id::set_transfer, parameter_items},
         {menu_id::train, bar_items},
+        {menu_id::run, run_items},
     }};
     for (const placement& p : placements)
         menu.add_after(p.after, p.entries);

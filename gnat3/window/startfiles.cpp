@@ -22,9 +22,11 @@ filekind kind_of_file(const std::string& path)
         regular && ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
     ::close(fd);
     if (!regular) return filekind::unreadable;
-    // The stored record begins with its type number, little-endian.
+    // The stored record begins with its type number, little-endian: a
+    // network's, or an encoded network's (the table's encoding first).
     const auto number = static_cast<std::int16_t>(head[0] | head[1] << 8);
-    if (whole && number == backpropnet_number) return filekind::network;
+    const bool network = number == backpropnet_number || number == encodednet_number;
+    if (whole && network) return filekind::network;
     return is_table_name(path) ? filekind::table : filekind::patterns;
 }
 

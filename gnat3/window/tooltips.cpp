@@ -80,6 +80,8 @@ constexpr auto menu_entries = std::to_array<tooltipentry>({
     {editmenu_id::undo, "Bring back the network as it was before the last Reset, Shake, New or "
                         "Open"},
     {editmenu_id::redo, "Make again the change that Undo took back"},
+    {ownitem_id::try_input, "Type one row and see the network's answer; a network trained on an "
+                            "imported table takes the table's raw row and answers in its terms"},
 });
 
 // The text with the item's key, as the menu shows it.

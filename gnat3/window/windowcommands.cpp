@@ -53,6 +53,8 @@ std::span<const commandentry> windowcommands::table()
         {ownitem_id::export_curve, &neuralnetwindow::export_curve, allowed},
         // It changes the data and check files under the run.
         {ownitem_id::import_table, &neuralnetwindow::import_table, locked},
+        // The running loop changes the network it would answer with.
+        {ownitem_id::try_input, &neuralnetwindow::try_input, locked},
     });
     return entries;
 }

@@ -6,6 +6,7 @@
 #include "panes/paneexport.hpp"
 #include "panes/resultsview.hpp"
 #include "stream/replacefile.hpp"
+#include "tables/tableanswers.hpp"
 #include "training/patternlines.hpp"
 #include "training/resultscsv.hpp"
 #include "window/neuralnetwindow.hpp"
@@ -17,6 +18,13 @@ void neuralnetwindow::show_results(std::string_view title, const resultstable& r
     if (session_.network())
         if (auto names = read_class_names(files_.datafilename(), session_.network()->noutput))
             named.set_class_names(std::move(*names));
+    // A network trained on a table: its classes are the table's words, and
+    // number targets are shown in the table's units too.
+    const std::optional<tableencoding>& encoding = session_.encoding();
+    if (named.class_names().empty() && encoding) named.set_class_names(encoding->class_names());
+    panes_->results_pane()->set_table_units(encoding && has_number_targets(*encoding)
+                                                ? encoding
+                                                : std::nullopt);
     panes_->show_results(qt_text(title), named);
 }
 
@@ -32,7 +40,11 @@ void neuralnetwindow::export_results()
     if (!chooser_.choose(this, filedialogkind::save, filechooser::exports,
                          QStringLiteral("Export results"), name))
         return;
-    if (!write_export(QStringLiteral("Export results"), name, results_csv(results))) return;
+    // The encoding the results were shown with: the same columns.
+    const std::optional<tableencoding>& units = panes_->results_pane()->table_units();
+    if (!write_export(QStringLiteral("Export results"), name,
+                      units ? scaled_results_csv(results, *units) : results_csv(results)))
+        return;
     chooser_.remember(filechooser::exports, name);
     showstatus("Results written to " + name);
 }

@@ -58,6 +58,16 @@ std::unique_ptr<object> read_record(objstream& s, std::string& why,
     return nullptr;
 }
 
+// Why the encoding cannot be the network's: it must give exactly the
+// network's inputs and outputs.
+std::string size_mismatch(const tableencoding& e, const backpropnet& net)
+{
+    if (e.inputs() == net.ninput && e.outputs() == net.noutput) return {};
+    return "the table's encoding gives " + std::to_string(e.inputs()) + " inputs and " +
+           std::to_string(e.outputs()) + " outputs, the network has " +
+           std::to_string(net.ninput) + " and " + std::to_string(net.noutput);
+}
+
 } // namespace
 
 networkfile_read read_network(objstream& s)
@@ -89,6 +99,10 @@ networkfile_read read_network(objstream& s)
     auto* net = dynamic_cast<backpropnet*>(record.get());
     if (net == nullptr) return refused("not a network file");
     if (!net->has_standard_shape()) return refused("the file holds an inconsistent network");
+    if (encoding) {
+        if (const std::string why = size_mismatch(*encoding, *net); !why.empty())
+            return refused("the file holds a damaged network: " + why);
+    }
 
     // The record must end the file. A stream that knows its size says so at
     // once; any other one is asked for one more byte.
@@ -134,6 +148,11 @@ networkfile_read read_network_file(const std::string& path)
 networkfile_result write_network_file(const std::string& path, const backpropnet& net,
                                       const tableencoding* encoding)
 {
+    if (encoding != nullptr) {
+        std::string why = unstorable(*encoding);
+        if (why.empty()) why = size_mismatch(*encoding, net);
+        if (!why.empty()) return {false, "the network cannot be written: " + why};
+    }
     return replace_file(path, [&net, encoding](filestream& out) {
         if (encoding != nullptr) {
             out.put_i16(encodednet_number);

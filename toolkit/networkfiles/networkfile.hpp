@@ -34,7 +34,10 @@ struct networkfile_read {
 // Writes the network as the file's one record through replace_file
 // (stream/replacefile.hpp): a failed save leaves the previous file whole.
 // With an encoding, the file is the encoded network's record; without one it
-// is the backpropnet's alone, byte for byte as ever.
+// is the backpropnet's alone, byte for byte as ever. An encoding that does
+// not give the network's inputs and outputs, or that could not be read back
+// (tableencoding.hpp, unstorable), is refused and nothing is written; reading
+// refuses such a file the same way.
 networkfile_result write_network_file(const std::string& path, const backpropnet& net,
                                       const tableencoding* encoding = nullptr);
 

@@ -1,5 +1,6 @@
 #include "networkfiles/tableencoding.hpp"
 
+#include <cmath>
 #include <limits>
 
 #include "stream/objstream.hpp"
@@ -84,6 +85,23 @@ std::vector<std::string> tableencoding::class_names() const
     return target ? target->words : std::vector<std::string>{};
 }
 
+std::string unstorable(const tableencoding& encoding)
+{
+    if (encoding.columns.size() > static_cast<std::size_t>(most_columns))
+        return "the table's encoding names " + std::to_string(encoding.columns.size()) +
+               " columns, more than a network file holds";
+    for (std::size_t k = 0; k < encoding.columns.size(); ++k) {
+        const encodedcolumn& c = encoding.columns[k];
+        if (c.words.size() > static_cast<std::size_t>(most_words))
+            return "column " + std::to_string(k + 1) + " of the table's encoding names " +
+                   std::to_string(c.words.size()) + " words, more than a network file holds";
+        if (!std::isfinite(c.scaling.a) || !std::isfinite(c.scaling.b))
+            return "column " + std::to_string(k + 1) +
+                   " of the table's encoding has a scaling figure that is not a number";
+    }
+    return {};
+}
+
 void store_encoding(objstream& s, const tableencoding& encoding)
 {
     s.put_i16(layout_version);
@@ -122,6 +140,12 @@ tableencoding load_encoding(objstream& s)
         if (use > 2 || rule > 3) {
             s.mark_damaged("column " + std::to_string(k + 1) +
                            " of the table's encoding has an unknown role or scaling");
+            break;
+        }
+        // Figures that are not numbers would turn every answer into one.
+        if (!std::isfinite(c.scaling.a) || !std::isfinite(c.scaling.b)) {
+            s.mark_damaged("column " + std::to_string(k + 1) +
+                           " of the table's encoding has a scaling figure that is not a number");
             break;
         }
         c.use = static_cast<encodedcolumn::role>(use);

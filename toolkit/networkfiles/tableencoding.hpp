@@ -65,4 +65,7 @@ class objstream;
 // a name or word is int16 n and n bytes of UTF-8. Reading checks every
 // count and rule and marks the stream damaged when one is out of range.
 void store_encoding(objstream& s, const tableencoding& encoding);
+// Why store_encoding would write bytes that load_encoding refuses (too many
+// columns or words, a figure that is not a number); empty when it would not.
+std::string unstorable(const tableencoding& encoding);
 tableencoding load_encoding(objstream& s);

@@ -20,6 +20,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::newRow("a network file") << "net.ann" << int(filekind::network);
         QTest::newRow("a network file by another name") << "net.dat" << int(filekind::network);
+        QTest::newRow("a network with a table's encoding") << "encoded.ann" << int(filekind::network);
         QTest::newRow("a pattern file") << "xor.dat" << int(filekind::patterns);
         QTest::newRow("a table") << "iris.csv" << int(filekind::table);
         QTest::newRow("a network named as a table") << "net.csv" << int(filekind::network);
@@ -62,6 +63,10 @@ private:
         const backpropnet net(2, 3, 1, 0.5, 0.5);
         QVERIFY(write_network_file(path("net.ann"), net).ok);
         write_file(path("net.dat"), read_file(path("net.ann")));
+        tableencoding e;
+        e.columns = {{"x", encodedcolumn::role::feature, {"a", "b"}, {}},
+                     {"y", encodedcolumn::role::target, {}, {columnscaling::kind::minmax, 1, 2}}};
+        QVERIFY(write_network_file(path("encoded.ann"), net, &e).ok);
         write_file(path("xor.dat"), read_file(example_file("xor.dat")));
         write_file(path("one.ann"), "\x8a");
         write_file(path("iris.csv"), "a,b\n1,2\n");

@@ -1,0 +1,63 @@
+#include "forms/trydialog.hpp"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "forms/qtstrings.hpp"
+#include "textfiles/numformat.hpp"
+
+namespace {
+
+QString numbers(const std::vector<double>& values)
+{
+    QStringList parts;
+    for (const double x : values)
+        parts << qt_text(format_real(x, 0, 4));
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+trydialog::trydialog(answerer answer, const QString& prompt, QWidget* parent)
+    : QDialog(parent), answerer_(std::move(answer)), row_(new QLineEdit(this)),
+      try_(new QPushButton(QStringLiteral("&Try"), this)), answer_(new QLabel(this))
+{
+    setWindowTitle(QStringLiteral("Try an input"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(prompt, this);
+    label->setWordWrap(true);
+    label->setBuddy(row_);
+    layout->addWidget(label);
+    layout->addWidget(row_);
+    row_->setToolTip(QStringLiteral("Fields separated by commas, semicolons or tabs"));
+    layout->addWidget(try_);
+    answer_->setWordWrap(true);
+    answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    answer_->setMinimumWidth(360);
+    layout->addWidget(answer_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    layout->addWidget(buttons);
+    try_->setDefault(true);
+    connect(try_, &QPushButton::clicked, this, &trydialog::try_row);
+    connect(row_, &QLineEdit::returnPressed, this, &trydialog::try_row);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void trydialog::try_row()
+{
+    const tryanswer a = answerer_(row_->text().toStdString());
+    if (!a.error.empty()) {
+        answer_->setText(qt_text(a.error));
+        return;
+    }
+    QStringList lines;
+    if (!a.chosen.empty()) lines << QStringLiteral("Class: %1").arg(qt_text(a.chosen));
+    for (std::size_t k = 0; k < a.names.size() && k < a.answers.size(); ++k)
+        lines << QStringLiteral("%1: %2").arg(qt_text(a.names[k]), qt_text(a.answers[k]));
+    lines << QStringLiteral("Outputs: %1").arg(numbers(a.outputs));
+    lines << QStringLiteral("Inputs as the network takes them: %1").arg(numbers(a.inputs));
+    answer_->setText(lines.join(QLatin1Char('\n')));
+}
