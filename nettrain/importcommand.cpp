@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "refusal.hpp"
+#include "core/transfer.hpp"
 #include "tables/importfiles.hpp"
+#include "tables/networkproposal.hpp"
 
 namespace {
 
@@ -20,6 +22,34 @@ std::string quoted_list(const std::vector<std::string>& words)
     for (const std::string& w : words)
         text += (text.empty() ? "" : ", ") + w;
     return text;
+}
+
+// A file name as a shell reads it back: quoted when it holds anything but
+// the characters of a plain name.
+std::string shell_word(const std::string& name)
+{
+    const bool plain = !name.empty() && name.find_first_not_of(
+                                            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                            "0123456789._/-+,=:") == std::string::npos;
+    if (plain) return name;
+    std::string quoted = "'";
+    for (const char c : name)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// A first training run that works on what was written: the proposed shape
+// and transfer functions, which the defaults (linear outputs) are not for
+// classes.
+std::string next_step(const importrequest& m, const tableencoding& encoding)
+{
+    const networkproposal p = propose_network(encoding);
+    std::string line = "Train it with: nettrain train " + std::to_string(p.inputs) + "-" +
+                       std::to_string(p.hidden) + "-" + std::to_string(p.outputs) + " " + shell_word(m.out) +
+                       " --transfer " + std::string(transfer_table[p.hidden_signal].name) + "," +
+                       std::string(transfer_table[p.output_signal].name);
+    if (!m.check.empty()) line += " --check " + shell_word(m.check);
+    return line + "\n";
 }
 
 // What the import found, for the user: the table, the inputs, the outputs,
@@ -44,10 +74,9 @@ std::string import_summary(const importrequest& m, const csvtable& t, const impo
     }
     for (const std::string& note : r.notes)
         text += "Note: " + note + ".\n";
-    if (r.dropped > 0) text += "Rows dropped: " + std::to_string(r.dropped) + ".\n";
     text += "Wrote " + m.out + " (" + counted(r.train.size(), "pattern") + ")";
     if (!m.check.empty()) text += " and " + m.check + " (" + counted(r.check.size(), "pattern") + ")";
-    return text + ".\n";
+    return text + ".\n" + next_step(m, r.encoding);
 }
 
 } // namespace

@@ -4,10 +4,15 @@
 
 #include "core/transfer.hpp"
 
+namespace {
+
+// The radio buttons of each group, in order.
+constexpr std::array<std::uint8_t, 3> numbers = {tanh_signal, sigmoid_signal, linear_signal};
+
+} // namespace
+
 std::pair<std::uint8_t, std::uint8_t> transfer_numbers(const transferchoice& choice)
 {
-    // The radio buttons of each group, in order.
-    constexpr std::array<std::uint8_t, 3> numbers = {tanh_signal, sigmoid_signal, linear_signal};
     std::uint8_t hidden = sigmoid_signal; // a group without a check keeps the network's own
     for (std::size_t k = 0; k < 3; ++k)
         if (choice[k] == 1) hidden = numbers[k];
@@ -15,4 +20,14 @@ std::pair<std::uint8_t, std::uint8_t> transfer_numbers(const transferchoice& cho
     for (std::size_t k = 0; k < 3; ++k)
         if (choice[3 + k] == 1) output = numbers[k];
     return {hidden, output};
+}
+
+transferchoice transfer_choice(std::uint8_t hidden, std::uint8_t output)
+{
+    transferchoice choice{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        choice[k] = numbers[k] == hidden ? 1 : 0;
+        choice[3 + k] = numbers[k] == output ? 1 : 0;
+    }
+    return choice;
 }

@@ -38,3 +38,5 @@ static_assert(sizeof(transferchoice) == 12);
 // tanh 2, sigmoid 5, linear 0; a later checked state in a group overrides an
 // earlier one, and the output number starts from the hidden one.
 std::pair<std::uint8_t, std::uint8_t> transfer_numbers(const transferchoice& choice);
+// The choice that checks these transfer numbers (tanh, sigmoid or linear).
+transferchoice transfer_choice(std::uint8_t hidden, std::uint8_t output);

@@ -19,6 +19,7 @@ class QAction;
 class QCloseEvent;
 class QTabWidget;
 class checkpanel;
+struct networkproposal;
 class confusionview;
 class decisionmapview;
 class errorcurveview;
@@ -170,7 +171,7 @@ private:
     // its data or check file), or empty.
     std::string import_refusal(const std::string& path) const;
     // New, with the network sizes of the patterns imported.
-    void propose_network(int inputs, int outputs);
+    void offer_network(const networkproposal& proposal);
 
     // Undo and Redo (windowundo.cpp): the session keeps the network before
     // Reset, Shake, New and Open change it.

@@ -3,13 +3,13 @@
 // with the sizes they need.
 
 #include <QLineEdit>
-#include <algorithm>
 
 #include "forms/ids.hpp"
 #include "forms/importdialog.hpp"
 #include "forms/qtstrings.hpp"
 #include "panes/checkpanel.hpp"
 #include "session/importchoices.hpp"
+#include "tables/networkproposal.hpp"
 #include "window/neuralnetwindow.hpp"
 
 void neuralnetwindow::import_table()
@@ -59,15 +59,16 @@ void neuralnetwindow::import_table_named(const std::string& path)
     const tableencoding& encoding = choices.result().encoding;
     session_.set_import_encoding(encoding);
     showstatus("Imported " + path);
-    propose_network(encoding.inputs(), encoding.outputs());
+    offer_network(propose_network(encoding));
 }
 
-void neuralnetwindow::propose_network(int inputs, int outputs)
+void neuralnetwindow::offer_network(const networkproposal& proposal)
 {
-    // The hidden layer between the two, as a first guess the user may change.
+    // New's dialogs open with the proposal filled in, for the user to change.
     ::netspec& spec = session_.netspec();
-    spec.incount = inputs;
-    spec.outcount = outputs;
-    spec.hiddencount = std::max(2, (inputs + outputs) / 2);
+    spec.incount = proposal.inputs;
+    spec.outcount = proposal.outputs;
+    spec.hiddencount = proposal.hidden;
+    session_.transferchoice() = transfer_choice(proposal.hidden_signal, proposal.output_signal);
     new_net();
 }

@@ -98,8 +98,9 @@ TEST(Import, WritesBothFilesAndSaysWhatItFound)
                      "Target \"kind\": 2 classes (big, small).\n"
                      "Note: 1 bad row left out.\n"
                      "Note: column \"colour\" holds words: 2 inputs, one per word (one-of-N).\n"
-                     "Rows dropped: 1.\n"
-                     "Wrote out.dat (16 patterns) and check.dat (4 patterns).\n");
+                     "Wrote out.dat (16 patterns) and check.dat (4 patterns).\n"
+                     "Train it with: nettrain train 3-2-2 out.dat --transfer sigmoid,sigmoid "
+                     "--check check.dat\n");
     const std::string out = readfile(dir / "out.dat");
     EXPECT_EQ(out.substr(0, out.find("\r\n", 8) + 2),
               "Things\r\n16 0.5 0.8 1.0 0.1 20000 classes: big small scaling: f:minmax:0:18:size "
@@ -110,6 +111,27 @@ TEST(Import, WritesBothFilesAndSaysWhatItFound)
                                  "--seed 3 --drop-bad-rows --title Things");
     EXPECT_EQ(again.exitcode, 0);
     EXPECT_EQ(readfile(dir / "again.dat"), out);
+}
+
+// The summary's last line is a command a user pastes: run as a shell reads
+// it, it trains on the files written, whatever their names hold.
+TEST(Import, TheSuggestedTrainingRunsAsPrinted)
+{
+    folder dir;
+    std::string table = "a,b,kind\n";
+    for (int k = 0; k < 12; ++k)
+        table += std::to_string(k) + "," + std::to_string(k % 3) + (k < 6 ? ",low\n" : ",high\n");
+    writefile(dir / "t.csv", table);
+    const result r = dir.run("import t.csv \"it's mine.dat\" --hold-out 0.25 --check-file \"c d.dat\"");
+    ASSERT_EQ(r.exitcode, 0) << r.err;
+    const std::string lead = "Train it with: nettrain ";
+    const auto at = r.out.rfind(lead);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string suggested = r.out.substr(at + lead.size(), r.out.size() - at - lead.size() - 1);
+    EXPECT_EQ(suggested, "train 2-2-2 'it'\\''s mine.dat' --transfer sigmoid,sigmoid --check 'c d.dat'");
+    const result trained = dir.run(suggested + " --max-epochs 5");
+    EXPECT_EQ(trained.exitcode, 0) << trained.err;
+    EXPECT_NE(trained.out.find("Classified right:"), std::string::npos) << trained.out;
 }
 
 TEST(Import, TheTableIsNeverWrittenOver)

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "core/transfer.hpp"
 #include "forms/ids.hpp"
 #include "forms/importdialog.hpp"
 #include "gnat3/support/irisrows.hpp"
@@ -110,6 +111,11 @@ private slots:
         QVERIFY(work().network());
         QCOMPARE(work().network()->ninput, 4);
         QCOMPARE(work().network()->noutput, 3);
+        // Sigmoid outputs for the 0s and 1s of the classes: the linear
+        // default overshoots them and never learns iris.
+        const backpropnet& net = *work().network();
+        QCOMPARE(int(net.neuron_at(net.firsthidden()).signal), int(sigmoid_signal));
+        QCOMPARE(int(net.neuron_at(net.firstoutput()).signal), int(sigmoid_signal));
         // The data file stays through New: Train can start on it.
         QVERIFY(work().files().dataspecified());
     }
