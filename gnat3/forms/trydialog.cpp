@@ -36,8 +36,11 @@ trydialog::trydialog(answerer answer, const QString& prompt, QWidget* parent)
     layout->addWidget(try_);
     answer_->setWordWrap(true);
     answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    answer_->setMinimumWidth(360);
     layout->addWidget(answer_);
+    // Room for a row of a table in sight, and the wrapped texts' full height:
+    // the dialog grows with the answer instead of cutting it.
+    row_->setMinimumWidth(fontMetrics().averageCharWidth() * 64);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     layout->addWidget(buttons);
     try_->setDefault(true);
@@ -50,14 +53,25 @@ void trydialog::try_row()
 {
     const tryanswer a = answerer_(row_->text().toStdString());
     if (!a.error.empty()) {
-        answer_->setText(qt_text(a.error));
+        // The toolkit's reasons run on inside sentences; here one stands alone.
+        QString why = qt_text(a.error);
+        if (!why.isEmpty()) why[0] = why[0].toUpper();
+        show_answer(why);
         return;
     }
     QStringList lines;
     if (!a.chosen.empty()) lines << QStringLiteral("Class: %1").arg(qt_text(a.chosen));
-    for (std::size_t k = 0; k < a.names.size() && k < a.answers.size(); ++k)
+    // A class target alone would only say the class again.
+    const bool class_alone = !a.chosen.empty() && a.answers.size() == 1 && a.answers[0] == a.chosen;
+    for (std::size_t k = 0; !class_alone && k < a.names.size() && k < a.answers.size(); ++k)
         lines << QStringLiteral("%1: %2").arg(qt_text(a.names[k]), qt_text(a.answers[k]));
     lines << QStringLiteral("Outputs: %1").arg(numbers(a.outputs));
     lines << QStringLiteral("Inputs as the network takes them: %1").arg(numbers(a.inputs));
-    answer_->setText(lines.join(QLatin1Char('\n')));
+    show_answer(lines.join(QLatin1Char('\n')));
+}
+
+void trydialog::show_answer(const QString& text)
+{
+    answer_->setText(text);
+    adjustSize();
 }

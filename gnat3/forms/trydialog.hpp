@@ -32,6 +32,8 @@ public:
     void try_row();
 
 private:
+    void show_answer(const QString& text);
+
     answerer answerer_;
     QLineEdit* row_;
     QPushButton* try_;

@@ -91,11 +91,14 @@ private slots:
         QVERIFY2(shown.startsWith(QStringLiteral("Class: ") + QString::fromStdString(direct.chosen)),
                  qPrintable(shown));
         QVERIFY(direct.chosen == "setosa" || direct.chosen == "versicolor");
+        // The one class target's answer is the class: said once.
+        QCOMPARE(shown.count(QString::fromStdString(direct.chosen)), 1);
         // length 5.1 is 0.1 of its span: the inputs shown are scaled.
         QVERIFY2(shown.contains(QStringLiteral("takes them: 0.1000 1.0000 0.0000")), qPrintable(shown));
 
         const QString wrong = try_row(QStringLiteral("5.1,purple"));
         QVERIFY2(wrong.contains(QStringLiteral("purple")), qPrintable(wrong));
+        QVERIFY2(wrong.at(0).isUpper(), qPrintable(wrong));
         QVERIFY(!wrong.contains(QStringLiteral("Class")));
     }
 
