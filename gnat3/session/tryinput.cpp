@@ -19,7 +19,7 @@ std::string number(double x)
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
 }
 
-std::string_view trimmed(std::string_view s)
+std::string_view stripped(std::string_view s) // blanks and line ends; a tab separates
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
@@ -70,7 +70,7 @@ bool encoded_inputs(const tableencoding& e, std::string_view text, tryanswer& a)
     }
     std::vector<std::string> fields;
     for (const std::string& f : read.table->rows.front())
-        fields.emplace_back(trimmed(f));
+        fields.emplace_back(stripped(f));
     std::string why;
     const std::optional<encodedrow> row =
         encode_row(e, fields, fields.size() == e.columns.size(), why);
@@ -87,7 +87,7 @@ bool encoded_inputs(const tableencoding& e, std::string_view text, tryanswer& a)
 tryanswer try_input(const backpropnet& net, const tableencoding* encoding, std::string_view text)
 {
     tryanswer a;
-    text = trimmed(text);
+    text = stripped(text);
     if (text.empty()) {
         a.error = encoding ? "Type or paste one row of the table." : "Type the network's inputs.";
         return a;

@@ -21,14 +21,6 @@ constexpr std::size_t sample_records = 20;
 // The data rows the header finder looks at: enough to see a column's kind.
 constexpr std::size_t sample_rows = 1000;
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
 
 // Splits text into records of fields, quote-aware, giving each record with
 // the line it starts on; stops early when give returns false. Empty string
@@ -306,4 +298,11 @@ csvread read_csv(const std::string& path, const csvoptions& options)
         text.append(buffer, static_cast<std::size_t>(n));
     }
     return parse_csv(text, path, options);
+}
+
+std::string_view trimmed(std::string_view field)
+{
+    const auto a = field.find_first_not_of(" \t");
+    if (a == std::string_view::npos) return {};
+    return field.substr(a, field.find_last_not_of(" \t") - a + 1);
 }

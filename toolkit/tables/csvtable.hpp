@@ -47,3 +47,5 @@ csvread parse_csv(std::string_view text, const std::string& name, const csvoptio
 // a number beyond a double's range reads as an infinity. False, with value
 // untouched, when the field is no number.
 bool table_number(std::string_view field, char separator, double& value);
+// A field without the blanks and tabs around it, as a cell is read.
+std::string_view trimmed(std::string_view field);

@@ -11,6 +11,7 @@
 
 #include "stream/replacefile.hpp"
 #include "training/linescan.hpp"
+#include "training/patternlines.hpp"
 #include "training/samefile.hpp"
 
 namespace {
@@ -135,46 +136,6 @@ double pattern_rounded(double value)
     return v;
 }
 
-std::string percent_encode(std::string_view text)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        // Line 2 stays blank-separated printable ASCII; ':' and ',' part the
-        // encoding's fields.
-        if (c <= ' ' || c >= 0x7F || c == '%' || c == ':' || c == ',') {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
-std::string percent_decode(std::string_view text)
-{
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    std::string out;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] == '%' && k + 2 < text.size() && digit(text[k + 1]) >= 0 &&
-            digit(text[k + 2]) >= 0) {
-            out += static_cast<char>(digit(text[k + 1]) * 16 + digit(text[k + 2]));
-            k += 2;
-        } else {
-            out += text[k];
-        }
-    }
-    return out;
-}
-
 std::string encoding_words(const tableencoding& encoding)
 {
     // One token per column: ROLE:RULE:A:B:NAME[:WORD...], role f, t or i.
@@ -220,20 +181,13 @@ std::optional<tableencoding> parse_encoding_words(std::string_view words)
 
 std::optional<tableencoding> read_file_encoding(const std::string& path)
 {
-    std::string second;
-    bool found = false;
-    const linescan scan = scan_lines(path, [&](std::int32_t line, std::string_view text) {
-        if (line < 2) return true;
-        second = text;
-        found = true;
-        return false;
-    });
-    if (scan.result != linescan::outcome::done || !found) return std::nullopt;
-    const std::vector<std::string_view> tokens = blank_tokens(second);
+    const std::optional<std::string> second = read_second_line(path);
+    if (!second) return std::nullopt;
+    const std::vector<std::string_view> tokens = blank_tokens(*second);
     for (std::size_t k = 0; k < tokens.size(); ++k)
         if (tokens[k] == "scaling:")
             return parse_encoding_words(
-                std::string_view(second).substr(static_cast<std::size_t>(tokens[k].data() - second.data())));
+                std::string_view(*second).substr(static_cast<std::size_t>(tokens[k].data() - second->data())));
     return std::nullopt;
 }
 

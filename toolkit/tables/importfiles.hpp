@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "networkfiles/tableencoding.hpp"
+#include "training/percentwords.hpp"
 #include "tables/tableimport.hpp"
 
 // The pattern files an import writes, and the encoding their line 2 carries
@@ -47,7 +48,3 @@ std::optional<tableencoding> parse_encoding_words(std::string_view words);
 std::string pattern_number(double value);
 // The value a pattern file gives back for it.
 double pattern_rounded(double value);
-// Percent-encoding of a name or word for line 2: '%', blanks and control
-// characters as %XX; and back (a bad escape is kept as it is).
-std::string percent_encode(std::string_view text);
-std::string percent_decode(std::string_view text);

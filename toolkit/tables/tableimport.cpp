@@ -64,13 +64,6 @@ bool word_column(const csvtable& t, std::size_t c)
     return words > numbers;
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    const auto a = s.find_first_not_of(" \t");
-    if (a == std::string_view::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 struct work {
     const csvtable& t;
     const importoptions& o;

@@ -5,6 +5,7 @@
 
 #include "textfiles/numtoken.hpp"
 #include "training/linescan.hpp"
+#include "training/percentwords.hpp"
 
 namespace {
 
@@ -113,33 +114,11 @@ read_desired_outputs(const std::string& path, int ninput, int noutput, int patte
 
 namespace {
 
-// %XX as the byte it names; anything else as it stands.
-std::string percent_decoded(std::string_view token)
-{
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    std::string out;
-    for (std::size_t k = 0; k < token.size(); ++k) {
-        if (token[k] == '%' && k + 2 < token.size() && digit(token[k + 1]) >= 0 &&
-            digit(token[k + 2]) >= 0) {
-            out += static_cast<char>(digit(token[k + 1]) * 16 + digit(token[k + 2]));
-            k += 2;
-        } else {
-            out += token[k];
-        }
-    }
-    return out;
-}
 
 } // namespace
 
-std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput)
+std::optional<std::string> read_second_line(const std::string& path)
 {
-    constexpr std::size_t numbers = 6; // patterncount and the five parameters
     std::string second;
     bool found = false;
     const linescan scan = scan_lines(path, [&](std::int32_t line, std::string_view text) {
@@ -149,13 +128,21 @@ std::optional<std::vector<std::string>> read_class_names(const std::string& path
         return false;
     });
     if (scan.result != linescan::outcome::done || !found) return std::nullopt;
-    const std::vector<std::string_view> tokens = tokens_of(second);
+    return second;
+}
+
+std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput)
+{
+    constexpr std::size_t numbers = 6; // patterncount and the five parameters
+    const std::optional<std::string> second = read_second_line(path);
+    if (!second) return std::nullopt;
+    const std::vector<std::string_view> tokens = tokens_of(*second);
     if (tokens.size() <= numbers || tokens[numbers] != "classes:") return std::nullopt;
     // The names end where a table's encoding begins; a name holding a blank
     // or '%' is written with %XX.
     std::vector<std::string> names;
     for (std::size_t k = numbers + 1; k < tokens.size() && tokens[k] != "scaling:"; ++k)
-        names.push_back(percent_decoded(tokens[k]));
+        names.push_back(percent_decode(tokens[k]));
     if (names.size() != static_cast<std::size_t>(noutput)) return std::nullopt;
     return names;
 }

@@ -58,3 +58,7 @@ read_desired_outputs(const std::string& path, int ninput, int noutput, int patte
 // back decoded. None when there are no names, when the file cannot be read, or when
 // the names are not exactly noutput: numbers are then shown instead.
 std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput);
+
+// Line 2 of a pattern file, read a line at a time; none when the file cannot
+// be read or has no second line.
+std::optional<std::string> read_second_line(const std::string& path);
