@@ -15,7 +15,7 @@
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
-#include "gnat3/session/scriptedhost.hpp"
+#include "gnat3/session/sessionfixture.hpp"
 #include "session/session.hpp"
 #include "session/tryinput.hpp"
 #include "tables/csvtable.hpp"
@@ -36,19 +36,11 @@ const std::string flowers = "length,width,colour,species\n"
 const std::vector<std::string> raw_rows = {"5.1,3.5,red", "6.7;3.1;blue", "6.9\t3.1\tgreen",
                                            "5.0,3.6,red,setosa"};
 
-class encodingtest : public ::testing::Test {
+class encodingtest : public sessionfixture {
 protected:
-    static void SetUpTestSuite() { init_toolkit(); }
-
     void SetUp() override
     {
-        neterror = 0;
-        reset_io_result();
-        take_run_error();
-        std::string pattern = (std::filesystem::temp_directory_path() / "encoding-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        work = std::make_unique<session>(host);
+        sessionfixture::SetUp();
         std::ofstream(path("flowers.csv"), std::ios::binary) << flowers;
         const csvread read = parse_csv(flowers, "flowers.csv", csvoptions{});
         ASSERT_TRUE(read.table) << read.error;
@@ -58,21 +50,6 @@ protected:
         table = imported.encoding;
     }
 
-    void TearDown() override
-    {
-        work.reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    void new_net(session& s, int in, int hidden, int out)
-    {
-        seed_random(7);
-        s.netspec() = {in, out, hidden};
-        ASSERT_TRUE(s.make_network());
-        s.applytransfer();
-    }
 
     // Train on the imported file, a few hundred epochs.
     void train_on_table(session& s, const std::string& log)
@@ -94,12 +71,7 @@ protected:
         return all;
     }
 
-    scriptedhost host;
-    std::unique_ptr<session> work;
     tableencoding table;
-
-private:
-    std::filesystem::path dir_;
 };
 
 TEST_F(encodingtest, TrainOnAnImportedFileGivesTheNetworkItsEncodingAndSaveAndOpenKeepIt)

@@ -17,7 +17,7 @@
 #include "backprop/startup.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
-#include "gnat3/session/scriptedhost.hpp"
+#include "gnat3/session/sessionfixture.hpp"
 #include "session/decisionmap.hpp"
 #include "session/logproposal.hpp"
 #include "session/session.hpp"
@@ -53,38 +53,8 @@ std::vector<std::size_t> places(const std::string& log, const std::vector<std::s
     return at;
 }
 
-class sessiontest : public ::testing::Test {
+class sessiontest : public sessionfixture {
 protected:
-    static void SetUpTestSuite() { init_toolkit(); }
-
-    void SetUp() override
-    {
-        neterror = 0;
-        reset_io_result();
-        take_run_error();
-        std::string pattern = (std::filesystem::temp_directory_path() / "session-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        work = std::make_unique<session>(host);
-    }
-
-    void TearDown() override
-    {
-        work.reset();
-        std::filesystem::remove_all(dir_);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    // New as the window does it once its dialogs are answered: the sizes,
-    // the network, then the transfer functions.
-    void new_net(int in, int hidden, int out)
-    {
-        seed_random(7);
-        work->netspec() = {in, out, hidden};
-        ASSERT_TRUE(work->make_network());
-        work->applytransfer();
-    }
 
     // New 2-2-1, a copy of xor.dat and a fresh log; what the host heard up
     // to here is forgotten.
@@ -105,12 +75,6 @@ protected:
         work->files().closelogfile();
         return read_file(path("xor.log"));
     }
-
-    scriptedhost host;
-    std::unique_ptr<session> work;
-
-private:
-    std::filesystem::path dir_;
 };
 
 // Train and Run ask for a network, a data file and a log; without any of
