@@ -364,17 +364,24 @@ private slots:
         new_net(2, 2, 1, initialtransferchoice);
         choose_files(path("xor.dat"), path("xor.log"));
         work().trainparams().maxerror = 0.0;
-        // Far more epochs than 30 ms lets run: a 2-2-1 epoch takes well under
+        // Far more epochs than the run lives: a 2-2-1 epoch takes well under
         // a microsecond.
         work().trainparams().maxiterations = 5'000'000;
         std::int32_t shakeat = -1, resetat = -1;
-        QTimer::singleShot(30, window.get(), [&] {
+        // Once an epoch is on the curve, however long a loaded machine took
+        // to get there.
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, window.get(), [&] {
+            if (curve().epochs() == 0) return;
+            poll.stop();
             shakeat = curve().epochs();
             QTest::mouseClick(window->control<QAbstractButton>(allin_id::shake), Qt::LeftButton);
             resetat = curve().epochs();
             QTest::mouseClick(window->control<QAbstractButton>(allin_id::reset), Qt::LeftButton);
             QTest::mouseClick(window->control<QAbstractButton>(allin_id::stop), Qt::LeftButton);
         });
+        poll.start();
         window->command(menu_id::train);
         QVERIFY(shakeat > 0);
         QCOMPARE(curve().marks(), (std::vector<std::int32_t>{shakeat, resetat}));
