@@ -12,6 +12,7 @@
 #include "stream/replacefile.hpp"
 #include "summary.hpp"
 #include "tables/tableanswers.hpp"
+#include "tables/tablepatterns.hpp"
 #include "tablerun.hpp"
 #include "textfiles/ioresult.hpp"
 #include "textfiles/runerror.hpp"

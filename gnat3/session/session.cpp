@@ -243,35 +243,42 @@ void session::run()
     if (!setup_complete("Run", "-run.log")) return;
     std::int16_t patterncount = 0;
     if (!open_patterns(net_->ninput, patterncount)) return;
+    const std::optional<tablepatterns> table = std::exchange(tablerows_, std::nullopt);
     if (!files_.report(files_.open_log())) return;
-    std::unique_ptr<dynamat> runmatrix;
-    try {
-        runmatrix = std::make_unique<dynamat>(patterncount, net_->ninput);
-    } catch (const std::bad_alloc&) {
-        files_.report(stepresult::failed("Insufficient memory"));
-        host_.showstatus("Error");
-        return;
+    std::unique_ptr<dynamat> filematrix;
+    if (!table) {
+        try {
+            filematrix = std::make_unique<dynamat>(patterncount, net_->ninput);
+        } catch (const std::bad_alloc&) {
+            files_.report(stepresult::failed("Insufficient memory"));
+            host_.showstatus("Error");
+            return;
+        }
     }
+    dynamat& runmatrix = table ? *table->inputs : *filematrix;
     textfile& log = files_.log();
     write_run_start(log);
     // Short rows are filled as the reader does.
-    if (!read_run_patterns(files_.datafile(), *runmatrix)) {
+    if (!table && !read_run_patterns(files_.datafile(), runmatrix)) {
         files_.report(stepresult::failed("Error reading datafile !"));
         host_.showstatus("Error");
         return;
     }
-    write_run_patterns(log, *runmatrix);
+    write_run_patterns(log, runmatrix);
     if (!files_.log_written()) return;
-    run_patterns(*runmatrix);
+    // The desired outputs, where the rows have them, for the results only.
+    if (table)
+        run_patterns(runmatrix, table->desired);
+    else
+        run_patterns(runmatrix, read_desired_outputs(files_.datafilename(), net_->ninput,
+                                                     net_->noutput, patterncount));
 }
 
-void session::run_patterns(dynamat& patterns)
+void session::run_patterns(dynamat& patterns,
+                           const std::optional<std::vector<std::vector<double>>>& desired)
 {
     textfile& log = files_.log();
     const std::int16_t patterncount = patterns.nrows();
-    // The desired outputs, where the file has them, for the results only.
-    const auto desired =
-        read_desired_outputs(files_.datafilename(), net_->ninput, net_->noutput, patterncount);
     resultstable results;
     for (std::int16_t i = 1; i <= patterncount; ++i) {
         results.add(run_pattern(*net_, patterns, i,
@@ -308,12 +315,15 @@ bool session::setup_complete(std::string_view command, std::string_view logsuffi
 
 bool session::open_patterns(int needed, std::int16_t& count)
 {
+    tablerows_.reset();
     if (!files_.report(files_.open_data())) return false;
-    stepresult r = files_.rewind_data();
-    if (r.ok()) r = files_.count_patterns(count);
+    const bool training = needed == net_->ninput + net_->noutput;
+    // Only Run reads a .txt file as a table: Train keeps .txt pattern files.
+    const bool table = reads_as_table(files_.datafilename(), !training && encoding_.has_value());
+    stepresult r = table ? read_table(training, count) : files_.rewind_data();
+    if (r.ok() && !table) r = files_.count_patterns(count);
     bool declined = false;
-    if (r.ok()) {
-        const bool training = needed == net_->ninput + net_->noutput;
+    if (r.ok() && !table) {
         const patterncheck looked = check_pattern_shape(files_.datafilename(), count, net_->ninput,
                                                         net_->noutput, training, use_longer_lines());
         declined = looked.result() == patterncheck::outcome::declined;
@@ -331,6 +341,22 @@ bool session::open_patterns(int needed, std::int16_t& count)
         return false;
     }
     return true;
+}
+
+stepresult session::read_table(bool training, std::int16_t& count)
+{
+    const std::string& name = files_.datafilename();
+    if (training)
+        return stepresult::failed(name + " is a table: Data, Import CSV... makes pattern files of it.");
+    if (!encoding_)
+        return stepresult::failed(name + " is a table, but the network carries no table encoding to "
+                                         "read its rows with: Data, Import CSV... makes pattern "
+                                         "files of it.");
+    tablepatternsread read = read_table_patterns(name, *encoding_, net_->ninput, net_->noutput);
+    if (!read.patterns) return stepresult::failed(read.error);
+    count = read.patterns->inputs->nrows();
+    tablerows_ = std::move(read.patterns);
+    return stepresult::done();
 }
 
 longerlines session::use_longer_lines()

@@ -16,6 +16,7 @@
 #include "session/records.hpp"
 #include "session/runfiles.hpp"
 #include "session/sessionhost.hpp"
+#include "tables/tablepatterns.hpp"
 #include "training/errorcurve.hpp"
 #include "training/patterncheck.hpp"
 #include "training/trainingend.hpp"
@@ -213,12 +214,16 @@ private:
     // some, none past the matrix's limit, and at least `needed` numbers a
     // line (a longer line is used in part only when the user agrees). On a
     // refusal the user was told and the status says "Error".
+    // A data file that reads as a table (tables/tablepatterns.hpp) is Run's
+    // alone, with a network that carries an encoding: its rows are read and
+    // encoded here, every one before the log is touched, and kept for Run.
     bool open_patterns(int needed, std::int16_t& count);
+    stepresult read_table(bool training, std::int16_t& count);
     // Asks the user whether pattern lines longer than the network takes may
     // be used in part.
     longerlines use_longer_lines();
     // Run's answers to every pattern, logged and shown.
-    void run_patterns(dynamat& patterns);
+    void run_patterns(dynamat& patterns, const std::optional<std::vector<std::vector<double>>>& desired);
 
     // A monotonic clock of a few milliseconds' resolution, in ns, read
     // without a system call: an event pass costs more than a small network's
@@ -245,6 +250,7 @@ private:
     runfiles files_;
     ::checkfile check_;
     std::optional<tableencoding> importencoding_;
+    std::optional<tablepatterns> tablerows_; // a table's rows, from open_patterns to Run
     bestoption stopatbest_;
     trainingend end_;
 

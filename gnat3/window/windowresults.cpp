@@ -7,6 +7,7 @@
 #include "panes/resultsview.hpp"
 #include "stream/replacefile.hpp"
 #include "tables/tableanswers.hpp"
+#include "tables/tablepatterns.hpp"
 #include "training/patternlines.hpp"
 #include "training/resultscsv.hpp"
 #include "window/neuralnetwindow.hpp"
@@ -14,13 +15,14 @@
 void neuralnetwindow::show_results(std::string_view title, const resultstable& results)
 {
     resultstable named = results;
-    // The names ride on the data file's line 2; the run has just read that file.
-    if (session_.network())
+    const std::optional<tableencoding>& encoding = session_.encoding();
+    // The names ride on the data file's line 2; the run has just read that
+    // file. A table's second line is a row, not names.
+    if (session_.network() && !reads_as_table(files_.datafilename(), encoding.has_value()))
         if (auto names = read_class_names(files_.datafilename(), session_.network()->noutput))
             named.set_class_names(std::move(*names));
     // A network trained on a table: its classes are the table's words, and
     // number targets are shown in the table's units too.
-    const std::optional<tableencoding>& encoding = session_.encoding();
     if (named.class_names().empty() && encoding) named.set_class_names(encoding->class_names());
     panes_->results_pane()->set_table_units(encoding && has_number_targets(*encoding)
                                                 ? encoding

@@ -26,13 +26,6 @@
 
 namespace {
 
-const std::string flowers = "length,width,colour,species\n"
-                            "5.1,3.5,red,setosa\n"
-                            "4.9,3.0,red,setosa\n"
-                            "6.7,3.1,blue,versicolor\n"
-                            "6.3,2.3,blue,versicolor\n"
-                            "5.0,3.6,red,setosa\n"
-                            "6.9,3.1,green,versicolor\n";
 const std::vector<std::string> raw_rows = {"5.1,3.5,red", "6.7;3.1;blue", "6.9\t3.1\tgreen",
                                            "5.0,3.6,red,setosa"};
 
@@ -41,15 +34,8 @@ protected:
     void SetUp() override
     {
         sessionfixture::SetUp();
-        std::ofstream(path("flowers.csv"), std::ios::binary) << flowers;
-        const csvread read = parse_csv(flowers, "flowers.csv", csvoptions{});
-        ASSERT_TRUE(read.table) << read.error;
-        const importresult imported = import_table(*read.table, importoptions{});
-        ASSERT_TRUE(imported.ok) << imported.error;
-        ASSERT_EQ(write_import(path("flowers.csv"), imported, path("flowers.dat"), "", "flowers"), "");
-        table = imported.encoding;
+        table = import_flowers();
     }
-
 
     // Train on the imported file, a few hundred epochs.
     void train_on_table(session& s, const std::string& log)

@@ -28,6 +28,7 @@ public:
     int eventpasses = 0;
     int progresses = 0;
     std::size_t resultrows = 0; // of the last results shown
+    resultstable results;       // the last results shown
     std::function<void()> during_event_pass;
     // Each report of a missing setup as it came, and what the user does then
     // (nothing unless a test says: the command does not go on).
@@ -82,6 +83,7 @@ public:
     void show_results(std::string_view title, const resultstable& results) override
     {
         resultrows = results.rows().size();
+        this->results = results;
         record("results", title);
     }
     void show_training_end(std::string_view why) override { record("end", why); }
