@@ -119,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                     badcase{"TooFewFields", "3,4", "line 4 holds 2 fields; the table has 3 columns"},
                     badcase{"TooManyFields", "3,4,a,9", "line 4 holds 4 fields; the table has 3 columns"}));
 
+// Values near a double's limits overflow the span (min-max) or the squares
+// (standard scores): every row would scale to 0 or to no number at all.
+TEST(TableImport, ColumnsSpanningMoreThanADoubleAreRefused)
+{
+    const std::string text = "a,kind\n1e308,x\n-1e308,y\n0,x\n";
+    for (const tablescaling rule : {tablescaling::minmax, tablescaling::symmetric, tablescaling::standard}) {
+        importoptions o;
+        o.scaling = rule;
+        const importresult r = imported(text, o);
+        EXPECT_FALSE(r.ok) << int(rule);
+        EXPECT_EQ(r.error, "column \"a\" spans more than a number can hold, and cannot be scaled")
+            << int(rule);
+    }
+}
+
 TEST(TableImport, DecimalCommasAreReadBesideASemicolon)
 {
     const importresult r = imported("x;y\n0,5;1\n1,5;2\n");

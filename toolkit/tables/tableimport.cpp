@@ -343,6 +343,11 @@ importresult import_table(const csvtable& table, const importoptions& options)
                 r.notes.push_back(named + " holds one value only and is left out");
             } else if (col.words.empty()) {
                 col.scaling = learn_scaling(w, c, train, col.use == role::target);
+                // Values near a double's limits: their span or their squares
+                // overflow, and every row would scale to 0 or to no number.
+                if (!std::isfinite(col.scaling.a) || !std::isfinite(col.scaling.b) ||
+                    !std::isfinite(col.scaling.b - col.scaling.a))
+                    return fail(r, named + " spans more than a number can hold, and cannot be scaled"), r;
             } else if (col.use == role::feature) {
                 r.notes.push_back(named + " holds words: " + plural(col.words.size(), "input") +
                                   ", one per word (one-of-N)");
