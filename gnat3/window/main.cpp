@@ -43,8 +43,8 @@ int handle_start_options(const startoptions& options)
         options, "gnat3",
         "Usage: gnat3 [--seed N] [Qt options] [FILE...]\n"
         "The desktop trainer for small backpropagation networks. Each FILE is\n"
-        "opened for what it holds: a network file as with File, Open; a pattern\n"
-        "file as the data file.\n\n" +
+        "opened for what it holds: a network file as with File, Open; a table\n"
+        "(.csv, .tsv) in Data, Import CSV...; a pattern file as the data file.\n\n" +
             start_options_help() +
             "Qt's own options (such as -platform offscreen) are accepted too.\n",
         GNAT_VERSION, false));
