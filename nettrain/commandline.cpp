@@ -437,7 +437,7 @@ commandline parse_command_line(int argc, const char* const* argv)
     }
 
     if (positional.empty()) {
-        fail("a command is needed: train or run");
+        fail("a command is needed: train, run or import");
     } else if (positional[0] == "train" || positional[0] == "run" || positional[0] == "import") {
         const bool train = positional[0] == "train";
         const bool importing = positional[0] == "import";
@@ -456,7 +456,7 @@ commandline parse_command_line(int argc, const char* const* argv)
         else if (positional.size() > 3)
             fail("unknown argument '" + positional[3] + "'");
     } else {
-        fail("unknown command '" + positional[0] + "': train or run");
+        fail("unknown command '" + positional[0] + "': train, run or import");
     }
     if (error.empty() && c.what == commandline::command::train) {
         c.train.network = positional[1];

@@ -41,8 +41,8 @@ TEST_P(NettrainUsage, IsToldInOneLineWithCodeTwoAndWritesNothing)
 }
 
 const usagecase usagecases[] = {
-    {"NoCommand", "", "a command is needed: train or run"},
-    {"UnknownCommand", "fly 2-2-1 xor.dat", "unknown command 'fly': train or run"},
+    {"NoCommand", "", "a command is needed: train, run or import"},
+    {"UnknownCommand", "fly 2-2-1 xor.dat", "unknown command 'fly': train, run or import"},
     {"TrainWithoutFiles", "train", "train needs a network (SHAPE or NET.ann) and a data file"},
     {"TrainWithoutData", "train 2-2-1", "train needs a network (SHAPE or NET.ann) and a data file"},
     {"RunWithoutData", "run net.ann", "run needs a network file and a data file"},
