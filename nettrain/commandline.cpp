@@ -27,7 +27,7 @@ struct optionentry {
     bool import; // an option of import
 };
 
-constexpr std::array<optionentry, 29> option_table = {{
+constexpr std::array<optionentry, 30> option_table = {{
     {"--log", true, true, true, false},
     {"--save", true, true, false, false},
     {"--curve", true, true, false, false},
@@ -52,6 +52,7 @@ constexpr std::array<optionentry, 29> option_table = {{
     {"--title", true, false, false, true},
     {"--parameters", true, false, false, true},
     {"--class-numbers", false, false, false, true},
+    {"--classes", false, false, false, true},
     {"--class-names", true, false, false, true},
     {"--every", true, false, false, true},
     {"--interleave", false, false, false, true},
@@ -116,6 +117,7 @@ std::string help_text()
            "  --separator C   , ; or tab (found from the first lines)\n"
            "  --header, --no-header  whether the first row names the columns (found)\n"
            "  --drop-bad-rows leave out rows with a missing or bad value (refused)\n"
+           "  --classes       the targets' values are class labels, numbers too (1, 2, 3)\n"
            "  --class-numbers a target of whole numbers 0..N-1 as N classes\n"
            "  --class-names \"A B ...\"  with --class-numbers: the classes' names\n"
            "  --interleave    order the rows class by class in turn\n"
@@ -350,6 +352,7 @@ void read_import(reader& options, importrequest& m, const std::optional<std::uin
     if (options.has("--no-header")) m.csv.header = csvoptions::header::no;
     o.drop_bad_rows = options.has("--drop-bad-rows");
     o.class_numbers = options.has("--class-numbers");
+    o.targets_as_classes = options.has("--classes");
     o.interleave = options.has("--interleave");
     if (options.has("--class-names")) {
         if (!o.class_numbers) options.fail("--class-names needs --class-numbers");

@@ -173,12 +173,18 @@ QWidget* importdialog::create_choices()
     drop_->setChecked(choices_.drop_bad_rows());
     drop_->setToolTip(QStringLiteral("Leave out rows with a missing or unreadable number, or the "
                                      "wrong number of fields, instead of refusing the table"));
+    classes_ = new QCheckBox(QStringLiteral("Target &numbers are classes"), group);
+    classes_->setChecked(choices_.targets_as_classes());
+    classes_->setToolTip(QStringLiteral("Read the target's values as class labels, one output per "
+                                        "class, also where they are numbers (1, 2, 3); otherwise a "
+                                        "target of numbers is one number output"));
     // Typing a number imports once, when it is done.
     heldout_->setKeyboardTracking(false);
     seed_->setKeyboardTracking(false);
     form->addRow(QStringLiteral("S&caling:"), scaling_);
     form->addRow(QStringLiteral("He&ld out:"), heldout_);
     form->addRow(QStringLiteral("S&eed:"), seed_);
+    form->addRow(classes_);
     form->addRow(drop_);
     connect(scaling_, &QComboBox::currentIndexChanged, this, [this](int k) {
         choices_.set_scaling(scalings[static_cast<std::size_t>(k)].scaling);
@@ -190,6 +196,10 @@ QWidget* importdialog::create_choices()
     });
     connect(seed_, &QSpinBox::valueChanged, this, [this](int v) {
         choices_.set_seed(static_cast<std::uint32_t>(v));
+        show_state();
+    });
+    connect(classes_, &QCheckBox::toggled, this, [this](bool on) {
+        choices_.set_targets_as_classes(on);
         show_state();
     });
     connect(drop_, &QCheckBox::toggled, this, [this](bool on) {

@@ -43,6 +43,7 @@ public:
     QSpinBox* heldout_box() const { return heldout_; }
     QSpinBox* seed_box() const { return seed_; }
     QCheckBox* drop_box() const { return drop_; }
+    QCheckBox* classes_box() const { return classes_; }
     QLabel* summary() const { return summary_; }
     QLineEdit* training_edit() const { return training_; }
     QLineEdit* check_edit() const { return check_; }
@@ -74,6 +75,7 @@ private:
     QSpinBox* heldout_ = nullptr;
     QSpinBox* seed_ = nullptr;
     QCheckBox* drop_ = nullptr;
+    QCheckBox* classes_ = nullptr;
     QLineEdit* training_ = nullptr;
     QLineEdit* check_ = nullptr;
     QPushButton* check_browse_ = nullptr;

@@ -104,6 +104,12 @@ void importchoices::set_drop_bad_rows(bool drop)
     import();
 }
 
+void importchoices::set_targets_as_classes(bool classes)
+{
+    classes_ = classes;
+    import();
+}
+
 void importchoices::read()
 {
     read_ = read_csv(path_, reading_);
@@ -131,6 +137,7 @@ importoptions importchoices::options() const
     o.holdout = heldout_ / 100.0;
     o.seed = seed_;
     o.drop_bad_rows = drop_;
+    o.targets_as_classes = classes_;
     return o;
 }
 

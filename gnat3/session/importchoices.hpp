@@ -53,6 +53,9 @@ public:
     void set_seed(std::uint32_t seed);
     bool drop_bad_rows() const { return drop_; }
     void set_drop_bad_rows(bool drop);
+    // The targets' values read as class labels, numbers too (1, 2, 3).
+    bool targets_as_classes() const { return classes_; }
+    void set_targets_as_classes(bool classes);
     static constexpr int most_heldout = 50;
 
     // The importer's options for these choices.
@@ -86,6 +89,7 @@ private:
     tablescaling scaling_ = tablescaling::minmax;
     int heldout_ = 20;
     std::uint32_t seed_ = 1;
+    bool classes_ = false;
     bool drop_ = false;
     importresult result_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/rawrows.hpp"
 #include "tables/tableimport.hpp"
 
 namespace {
@@ -132,6 +133,30 @@ TEST(TableImport, ColumnsSpanningMoreThanADoubleAreRefused)
         EXPECT_EQ(r.error, "column \"a\" spans more than a number can hold, and cannot be scaled")
             << int(rule);
     }
+}
+
+// Labels 1, 2 and 3 (as UCI's wine writes its cultivars) are classes when
+// asked, in the order they first appear; a raw row's "0" is then no label,
+// not the first class by its number.
+TEST(TableImport, TargetNumbersAsClassLabels)
+{
+    const std::string text = "a,kind\n1,3\n2,1\n3,3\n4,2\n";
+    EXPECT_EQ(imported(text).encoding.outputs(), 1);
+    importoptions o;
+    o.targets_as_classes = true;
+    const importresult r = imported(text, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.encoding.class_names(), (std::vector<std::string>{"3", "1", "2"}));
+    EXPECT_EQ(r.train, (matrix{{0, 1, 0, 0}, {0.3333, 0, 1, 0}, {0.6667, 1, 0, 0}, {1, 0, 0, 1}}));
+    std::string why;
+    const auto two = encode_row(r.encoding, {"2", "2"}, true, why);
+    ASSERT_TRUE(two) << why;
+    EXPECT_EQ(two->desired, (std::vector<double>{0, 0, 1}));
+    EXPECT_FALSE(encode_row(r.encoding, {"2", "0"}, true, why));
+    EXPECT_NE(why.find("\"0\""), std::string::npos) << why;
+
+    o.class_numbers = true;
+    EXPECT_FALSE(imported(text, o).ok);
 }
 
 TEST(TableImport, DecimalCommasAreReadBesideASemicolon)

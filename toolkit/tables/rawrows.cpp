@@ -1,5 +1,6 @@
 #include "tables/rawrows.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tables/csvtable.hpp"
@@ -33,9 +34,15 @@ bool encode_field(const encodedcolumn& column, std::string_view field, char sepa
         std::size_t k = 0;
         while (k < column.words.size() && column.words[k] != text)
             ++k;
-        // Classes given by number in the table: "2" is the third word.
+        // Classes given by number in the table: "2" is the third word. Not
+        // where the words are numbers themselves (labels 1, 2, 3), where "0"
+        // would otherwise be read as the label 1.
+        const bool numbered = std::any_of(column.words.begin(), column.words.end(), [&](const std::string& w) {
+            double x = 0.0;
+            return table_number(w, separator, x);
+        });
         double n = 0.0;
-        if (k == column.words.size() && table_number(text, separator, n) && n >= 0.0 &&
+        if (k == column.words.size() && !numbered && table_number(text, separator, n) && n >= 0.0 &&
             n < double(column.words.size()) && n == std::floor(n))
             k = static_cast<std::size_t>(n);
         if (k == column.words.size()) {

@@ -101,10 +101,13 @@ bool assign_roles(work& w)
     }
     if (std::count(w.roles.begin(), w.roles.end(), role::feature) == 0)
         return fail(w.r, "no column is left for the inputs");
+    if (w.o.targets_as_classes && w.o.class_numbers)
+        return fail(w.r, "class labels and classes by number are two ways to say one thing: give one");
     w.words.assign(n, false);
     for (std::size_t c = 0; c < n; ++c) {
         if (w.roles[c] == role::ignored) continue;
-        w.words[c] = word_column(w.t, c);
+        // Labels such as 1, 2 and 3 name classes; they are not amounts.
+        w.words[c] = (w.o.targets_as_classes && w.roles[c] == role::target) || word_column(w.t, c);
         if (w.roles[c] == role::target && w.words[c] && !w.classcol) w.classcol = c;
     }
     if (w.o.class_numbers) {

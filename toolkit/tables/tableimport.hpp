@@ -22,6 +22,7 @@ struct importoptions {
     std::uint32_t seed = 1;            // the draw of the held-out rows
     bool drop_bad_rows = false;
     bool class_numbers = false;        // a number target of whole numbers 0..N-1 as classes
+    bool targets_as_classes = false;   // every target's values as class labels, numbers too ("1", "2", "3")
     std::vector<std::string> class_names; // names of classes given by number, in class order
     int every = 0;                     // above 1: rows k, 2k, ... (1-based) go to the check file instead of a draw
     bool interleave = false;           // rows ordered class by class in turn (each class's own order kept)

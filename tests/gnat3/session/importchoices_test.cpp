@@ -88,6 +88,15 @@ TEST_F(importchoicestest, RolesChangeTheImport)
     EXPECT_EQ(c.result().encoding.outputs(), 1);
     EXPECT_EQ(c.result().encoding.inputs(), 2 + 3);
     EXPECT_NE(c.summary().find("; 5 inputs, 1 output."), std::string::npos) << c.summary();
+    // The same numbers read as class labels: one output per value seen.
+    c.set_targets_as_classes(true);
+    ASSERT_TRUE(c.ok()) << c.result().error;
+    EXPECT_GT(c.result().encoding.outputs(), 1);
+    EXPECT_EQ(c.result().encoding.class_names().size(), std::size_t(c.result().encoding.outputs()));
+    EXPECT_NE(c.summary().find(std::to_string(c.result().encoding.outputs()) + " classes"),
+              std::string::npos)
+        << c.summary();
+    c.set_targets_as_classes(false);
 
     c.set_role(3, role::feature);
     EXPECT_FALSE(c.ok());
