@@ -12,6 +12,7 @@
 #include "refusal.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/numtoken.hpp"
+#include "training/patternlines.hpp"
 
 namespace {
 
@@ -288,16 +289,7 @@ bool one_line(const std::string& text)
 // Four reals and an integer, as the programs read line 2.
 bool parameter_words(const std::string& text)
 {
-    std::vector<std::string_view> tokens;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const auto a = rest.find_first_not_of(' ');
-        if (a == std::string_view::npos) break;
-        rest.remove_prefix(a);
-        const auto b = rest.find(' ');
-        tokens.push_back(rest.substr(0, b));
-        rest.remove_prefix(b == std::string_view::npos ? rest.size() : b);
-    }
+    const std::vector<std::string_view> tokens = line_tokens(text);
     double real = 0.0;
     std::int16_t whole = 0;
     if (!one_line(text) || tokens.size() != 5) return false;
@@ -357,15 +349,8 @@ void read_import(reader& options, importrequest& m, const std::optional<std::uin
     if (options.has("--class-names")) {
         if (!o.class_numbers) options.fail("--class-names needs --class-numbers");
         const std::string names = options.text("--class-names");
-        std::string_view rest = names;
-        while (!rest.empty()) {
-            const auto a = rest.find_first_not_of(' ');
-            if (a == std::string_view::npos) break;
-            rest.remove_prefix(a);
-            const auto b = rest.find(' ');
-            o.class_names.emplace_back(rest.substr(0, b));
-            rest.remove_prefix(b == std::string_view::npos ? rest.size() : b);
-        }
+        for (const std::string_view name : line_tokens(names))
+            o.class_names.emplace_back(name);
         if (o.class_names.empty()) options.fail("--class-names needs at least one name");
     }
     m.title = options.text("--title");

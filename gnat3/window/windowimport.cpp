@@ -65,10 +65,10 @@ void neuralnetwindow::import_table_named(const std::string& path)
 void neuralnetwindow::offer_network(const networkproposal& proposal)
 {
     // New's dialogs open with the proposal filled in, for the user to change.
-    ::netspec& spec = session_.netspec();
-    spec.incount = proposal.inputs;
-    spec.outcount = proposal.outputs;
-    spec.hiddencount = proposal.hidden;
+    ::netspec& sizes = session_.netspec();
+    sizes.incount = proposal.inputs;
+    sizes.outcount = proposal.outputs;
+    sizes.hiddencount = proposal.hidden;
     session_.transferchoice() = transfer_choice(proposal.hidden_signal, proposal.output_signal);
     new_net();
 }

@@ -13,6 +13,7 @@
 #include "backprop/startup.hpp"
 #include "nettrain/runnettrain.hpp"
 #include "networkfiles/networkfile.hpp"
+#include "support/flowerstable.hpp"
 #include "tables/csvtable.hpp"
 #include "tables/importfiles.hpp"
 #include "tables/rawrows.hpp"
@@ -23,14 +24,7 @@ using namespace nettest;
 
 namespace {
 
-// Two classes told apart by the numbers and a word column.
-const std::string flowers = "length,width,colour,species\n"
-                            "5.1,3.5,red,setosa\n"
-                            "4.9,3.0,red,setosa\n"
-                            "6.7,3.1,blue,versicolor\n"
-                            "6.3,2.3,blue,versicolor\n"
-                            "5.0,3.6,red,setosa\n"
-                            "6.9,3.1,green,versicolor\n";
+const std::string flowers = flowers_table;
 // A number target.
 const std::string prices = "rooms,area,price\n"
                            "2,50,100000\n"

@@ -38,21 +38,6 @@ std::vector<std::string_view> split(std::string_view text, char at)
     }
 }
 
-std::vector<std::string_view> blank_tokens(std::string_view text)
-{
-    std::vector<std::string_view> tokens;
-    std::size_t k = 0;
-    while (k < text.size()) {
-        while (k < text.size() && static_cast<unsigned char>(text[k]) <= ' ')
-            ++k;
-        const std::size_t start = k;
-        while (k < text.size() && static_cast<unsigned char>(text[k]) > ' ')
-            ++k;
-        if (k > start) tokens.push_back(text.substr(start, k - start));
-    }
-    return tokens;
-}
-
 bool exact_double(std::string_view s, double& v)
 {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -155,7 +140,7 @@ std::string encoding_words(const tableencoding& encoding)
 
 std::optional<tableencoding> parse_encoding_words(std::string_view words)
 {
-    std::vector<std::string_view> tokens = blank_tokens(words);
+    std::vector<std::string_view> tokens = line_tokens(words);
     if (!tokens.empty() && tokens.front() == "scaling:") tokens.erase(tokens.begin());
     if (tokens.empty()) return std::nullopt;
     tableencoding e;
@@ -183,7 +168,7 @@ std::optional<tableencoding> read_file_encoding(const std::string& path)
 {
     const std::optional<std::string> second = read_second_line(path);
     if (!second) return std::nullopt;
-    const std::vector<std::string_view> tokens = blank_tokens(*second);
+    const std::vector<std::string_view> tokens = line_tokens(*second);
     for (std::size_t k = 0; k < tokens.size(); ++k)
         if (tokens[k] == "scaling:")
             return parse_encoding_words(

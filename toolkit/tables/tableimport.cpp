@@ -37,14 +37,14 @@ private:
 std::string quoted_name(const std::string& name) { return "\"" + name + "\""; }
 
 // A column by its name, else by its 1-based number.
-std::optional<std::size_t> column_of(const csvtable& t, const std::string& spec)
+std::optional<std::size_t> column_of(const csvtable& t, const std::string& given)
 {
     for (std::size_t c = 0; c < t.names.size(); ++c)
-        if (t.names[c] == spec) return c;
-    if (spec.empty() || !std::all_of(spec.begin(), spec.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (t.names[c] == given) return c;
+    if (given.empty() || !std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    if (spec.size() > 9) return std::nullopt;
-    const std::size_t n = std::stoul(spec);
+    if (given.size() > 9) return std::nullopt;
+    const std::size_t n = std::stoul(given);
     if (n < 1 || n > t.names.size()) return std::nullopt;
     return n - 1;
 }
@@ -85,16 +85,16 @@ bool assign_roles(work& w)
 {
     const std::size_t n = w.t.names.size();
     w.roles.assign(n, role::feature);
-    for (const std::string& spec : w.o.ignored) {
-        const auto c = column_of(w.t, spec);
-        if (!c) return fail(w.r, "no column " + quoted_name(spec) + " to ignore");
+    for (const std::string& given : w.o.ignored) {
+        const auto c = column_of(w.t, given);
+        if (!c) return fail(w.r, "no column " + quoted_name(given) + " to ignore");
         w.roles[*c] = role::ignored;
     }
     std::vector<std::string> targets = w.o.targets;
     if (targets.empty()) targets.push_back(std::to_string(n));
-    for (const std::string& spec : targets) {
-        const auto c = column_of(w.t, spec);
-        if (!c) return fail(w.r, "no column " + quoted_name(spec) + " for a target");
+    for (const std::string& given : targets) {
+        const auto c = column_of(w.t, given);
+        if (!c) return fail(w.r, "no column " + quoted_name(given) + " for a target");
         if (w.roles[*c] == role::ignored)
             return fail(w.r, "column " + quoted_name(w.t.names[*c]) + " is a target and ignored");
         w.roles[*c] = role::target;

@@ -14,20 +14,6 @@ constexpr std::size_t header_lines = 2; // title and parameters
 // Numbers are separated by blanks or tabs, as the reader has them.
 bool is_separator(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::vector<std::string_view> tokens_of(std::string_view line)
-{
-    std::vector<std::string_view> tokens;
-    std::size_t k = 0;
-    while (k < line.size()) {
-        while (k < line.size() && is_separator(line[k]))
-            ++k;
-        const std::size_t start = k;
-        while (k < line.size() && !is_separator(line[k]))
-            ++k;
-        if (k > start) tokens.push_back(line.substr(start, k - start));
-    }
-    return tokens;
-}
 
 // "1 input", "2 inputs".
 std::string counted(int n, const char* what)
@@ -52,7 +38,7 @@ std::optional<patternshape> measure_patterns(const std::string& path, int patter
     const auto last = static_cast<std::int32_t>(header_lines) + patterns;
     const auto measure = [&](std::int32_t line, std::string_view text) {
         if (line <= static_cast<std::int32_t>(header_lines)) return true;
-        const std::vector<std::string_view> tokens = tokens_of(text);
+        const std::vector<std::string_view> tokens = line_tokens(text);
         const int count = static_cast<int>(tokens.size());
         if (count < needed && shape.shortline == 0) {
             shape.shortline = line;
@@ -95,7 +81,7 @@ read_desired_outputs(const std::string& path, int ninput, int noutput, int patte
     bool whole = true;
     const linescan scan = scan_lines(path, [&](std::int32_t line, std::string_view text) {
         if (line <= static_cast<std::int32_t>(header_lines)) return true;
-        const std::vector<std::string_view> tokens = tokens_of(text);
+        const std::vector<std::string_view> tokens = line_tokens(text);
         if (tokens.size() < static_cast<std::size_t>(ninput + noutput)) return whole = false;
         std::vector<double> numbers;
         for (int k = 0; k < ninput + noutput; ++k) {
@@ -136,7 +122,7 @@ std::optional<std::vector<std::string>> read_class_names(const std::string& path
     constexpr std::size_t numbers = 6; // patterncount and the five parameters
     const std::optional<std::string> second = read_second_line(path);
     if (!second) return std::nullopt;
-    const std::vector<std::string_view> tokens = tokens_of(*second);
+    const std::vector<std::string_view> tokens = line_tokens(*second);
     if (tokens.size() <= numbers || tokens[numbers] != "classes:") return std::nullopt;
     // The names end where a table's encoding begins; a name holding a blank
     // or '%' is written with %XX.
@@ -176,4 +162,19 @@ std::string longer_lines_refusal(const patternshape& shape, int ninput, int nout
     return "Line " + std::to_string(shape.longline) + " holds " +
            counted(shape.longcount, "number") + "; the network takes " +
            numbers_of(ninput, noutput) + ".";
+}
+
+std::vector<std::string_view> line_tokens(std::string_view line)
+{
+    std::vector<std::string_view> tokens;
+    std::size_t k = 0;
+    while (k < line.size()) {
+        while (k < line.size() && is_separator(line[k]))
+            ++k;
+        const std::size_t start = k;
+        while (k < line.size() && !is_separator(line[k]))
+            ++k;
+        if (k > start) tokens.push_back(line.substr(start, k - start));
+    }
+    return tokens;
 }

@@ -59,6 +59,10 @@ read_desired_outputs(const std::string& path, int ninput, int noutput, int patte
 // the names are not exactly noutput: numbers are then shown instead.
 std::optional<std::vector<std::string>> read_class_names(const std::string& path, int noutput);
 
+// The words of a line: runs of characters other than blanks, tabs and other
+// control characters, as the toolkit's reader separates numbers.
+std::vector<std::string_view> line_tokens(std::string_view line);
+
 // Line 2 of a pattern file, read a line at a time; none when the file cannot
 // be read or has no second line.
 std::optional<std::string> read_second_line(const std::string& path);

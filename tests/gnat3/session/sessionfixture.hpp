@@ -13,6 +13,7 @@
 #include "core/random.hpp"
 #include "gnat3/session/scriptedhost.hpp"
 #include "session/session.hpp"
+#include "support/flowerstable.hpp"
 #include "tables/csvtable.hpp"
 #include "tables/importfiles.hpp"
 #include "tables/tableimport.hpp"
@@ -55,21 +56,12 @@ protected:
     }
     void new_net(int in, int hidden, int out) { new_net(*work, in, hidden, out); }
 
-    // A small table of flowers, length, width, colour (words) and species
-    // (the class), written as flowers.csv and imported whole as flowers.dat:
-    // 5 inputs (length, width, red, blue, green) and 2 classes. The import's
-    // encoding.
-    static constexpr const char* flowers = "length,width,colour,species\n"
-                                           "5.1,3.5,red,setosa\n"
-                                           "4.9,3.0,red,setosa\n"
-                                           "6.7,3.1,blue,versicolor\n"
-                                           "6.3,2.3,blue,versicolor\n"
-                                           "5.0,3.6,red,setosa\n"
-                                           "6.9,3.1,green,versicolor\n";
+    // flowers_table written as flowers.csv and imported whole as flowers.dat;
+    // the import's encoding.
     tableencoding import_flowers() const
     {
-        std::ofstream(path("flowers.csv"), std::ios::binary) << flowers;
-        const csvread read = parse_csv(flowers, "flowers.csv", csvoptions{});
+        std::ofstream(path("flowers.csv"), std::ios::binary) << flowers_table;
+        const csvread read = parse_csv(flowers_table, "flowers.csv", csvoptions{});
         EXPECT_TRUE(read.table) << read.error;
         if (!read.table) return {};
         const importresult imported = import_table(*read.table, importoptions{});
