@@ -162,6 +162,7 @@ void resultsview::clear_results()
     results_.clear();
     current_ = -1;
     summary_->setText(QStringLiteral("Results: none yet (Train or Run shows them here)"));
+    summary_->setToolTip({});
     table_->setSortingEnabled(false);
     table_->clear();
     table_->setRowCount(0);
@@ -178,7 +179,8 @@ void resultsview::show_note(const QString& text)
     note_->setVisible(!text.isEmpty());
 }
 
-void resultsview::show_results(const QString& title, const resultstable& results)
+void resultsview::show_results(const QString& title, const resultstable& results,
+                               const QString& tip)
 {
     clear_results();
     results_ = results;
@@ -244,6 +246,7 @@ void resultsview::show_results(const QString& title, const resultstable& results
                          qt_text(format_real(100.0 * double(right) / double(rows.size()), 0, 1)));
     }
     summary_->setText(text);
+    summary_->setToolTip(tip);
 }
 
 int resultsview::pattern_at(int tablerow) const

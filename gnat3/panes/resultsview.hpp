@@ -28,7 +28,10 @@ public:
 
     explicit resultsview(QWidget* parent = nullptr);
 
-    void show_results(const QString& title, const resultstable& results);
+    // `tip`, where given, is the summary's tooltip: the whole of a title
+    // that names its file shortly.
+    void show_results(const QString& title, const resultstable& results,
+                      const QString& tip = {});
     // The encoding of the table the network was trained on, for the next
     // results shown: each number target's answer then also gets a column
     // "NAME (table units)" (and its desired value "NAME desired (table

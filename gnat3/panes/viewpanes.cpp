@@ -59,13 +59,14 @@ std::array<QWidget*, 3> viewpanes::groups() const { return {curve_, network_, re
 
 void viewpanes::show_network_pane(QWidget* pane) { network_->setCurrentWidget(pane); }
 
-void viewpanes::show_results(const QString& title, const resultstable& results)
+void viewpanes::show_results(const QString& title, const resultstable& results,
+                             const QString& tip)
 {
     // Kept before the results pane shows them: it selects their first row.
     shown_ = results;
     decision_->show_patterns(results.rows(), results.class_names());
     if (results.rows().empty()) diagram_->clear_pattern();
-    results_->show_results(title, results);
+    results_->show_results(title, results, tip);
     confusion_->show_table(confusiontable(results));
 }
 

@@ -57,7 +57,8 @@ public:
     // The results of a Train or Run, in their panes and as the patterns of
     // the diagram and the decision map (with the results' class names, for
     // the map's legend); cleared for a new network.
-    void show_results(const QString& title, const resultstable& results);
+    void show_results(const QString& title, const resultstable& results,
+                      const QString& tip = {});
     void clear_results();
     // The data file was chosen or closed: the decision map reads its
     // patterns afresh at the next refresh.

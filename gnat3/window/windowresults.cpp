@@ -1,6 +1,7 @@
 // The main window's results: shown with the data file's class names,
 // exported as CSV, and the panes that show them exported as pictures.
 
+#include <QFileInfo>
 #include "forms/qtstrings.hpp"
 #include "panes/confusionview.hpp"
 #include "panes/paneexport.hpp"
@@ -27,7 +28,16 @@ void neuralnetwindow::show_results(std::string_view title, const resultstable& r
     panes_->results_pane()->set_table_units(encoding && has_number_targets(*encoding)
                                                 ? encoding
                                                 : std::nullopt);
-    panes_->show_results(qt_text(title), named);
+    // The pane is narrow, and a long path would wrap its summary over the
+    // rows: the file's name says which file, the tooltip the whole path.
+    const QString whole = qt_text(title);
+    const QString file = qt_text(files_.datafilename());
+    QString shown = whole;
+    if (!file.isEmpty() && shown.endsWith(file)) {
+        shown.chop(file.size());
+        shown += QFileInfo(file).fileName();
+    }
+    panes_->show_results(shown, named, shown == whole ? QString() : whole);
 }
 
 void neuralnetwindow::export_results()

@@ -135,7 +135,10 @@ private slots:
         QCOMPARE(table().rowCount(), 2);
         QCOMPARE(headers(table()), columns);
         QCOMPARE(cell(table(), 0, "Inputs"), firstinputs);
-        QVERIFY(summary().startsWith(QStringLiteral("Run on ") + dir->filePath("run.dat")));
+        // The file by its name: a whole path would wrap over the rows.
+        QVERIFY2(summary().startsWith(QStringLiteral("Run on run.dat: ")), qPrintable(summary()));
+        QCOMPARE(window->results_pane()->summary()->toolTip(),
+                 QStringLiteral("Run on ") + dir->filePath("run.dat"));
         if (summarytail.isEmpty())
             QVERIFY2(summary().contains(QStringLiteral("classified right: ")),
                      qPrintable(summary()));

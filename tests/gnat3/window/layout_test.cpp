@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QLabel>
@@ -111,7 +113,14 @@ private slots:
         seed_random(1);
         work().transferchoice() = {0, 1, 0, 0, 1, 0}; // sigmoid, sigmoid
         new_net(4, 5, 3);
-        choose_files(example_file("iris.dat"), path(QStringLiteral("iris.log")));
+        // From a deep folder: the rows in sight must not depend on where the
+        // data file lives.
+        const QString deep = QStringLiteral("a folder with a rather long name/and another below it/"
+                                            "and a third one, to make the path long");
+        QVERIFY(QDir(dir->path()).mkpath(deep));
+        const QString iris = QString::fromStdString(path(deep + QStringLiteral("/iris.dat")));
+        QVERIFY(QFile::copy(QString::fromStdString(example_file("iris.dat")), iris));
+        choose_files(iris.toStdString(), path(QStringLiteral("iris.log")));
         trainparams& params = work().trainparams();
         params.learnrate = 0.3;
         params.momentum = 0.8;
