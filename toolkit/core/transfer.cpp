@@ -61,11 +61,31 @@ double dsigmoidfast(double y) { return (1.0 - y) * y; }
 
 double dgaussian(double x) { return (-2.0 * x) * gaussian(x); }
 
+double relu(double x)
+{
+    // Neither comparison holds for NaN, which is passed on.
+    if (x > 0.0) return x;
+    return x <= 0.0 ? 0.0 : x;
+}
+
+double leakyrelu(double x) { return x > 0.0 ? x : 0.01 * x; }
+
+double drelufast(double y) { return y > 0.0 ? 1.0 : 0.0; }
+
+double dleakyrelufast(double y) { return y > 0.0 ? 1.0 : 0.01; }
+
 } // namespace transfer
 
 transfer_function signalfunction(bool derivative, std::uint8_t n)
 {
     if (n >= transfer_table.size()) return nullptr;
     const transfer_entry& entry = transfer_table[n];
+    return derivative ? entry.derivative : entry.transfer;
+}
+
+transfer_function layered_signalfunction(bool derivative, std::uint8_t n)
+{
+    if (n >= layered_transfer_table.size()) return nullptr;
+    const transfer_entry& entry = layered_transfer_table[n];
     return derivative ? entry.derivative : entry.transfer;
 }

@@ -31,6 +31,15 @@ double dhalfsine(double x);    // cos(x), 0 beyond -pi/2 and pi/2
 double dsigmoidfast(double y); // (1 - y) * y
 double dgaussian(double x);    // (-2 * x) * gaussian(x)
 
+// For layered networks only (numbers 9 and 10 below). Both are exact: a
+// comparison and at most one product. The partners take the output y, which
+// is positive exactly where x is (0.01 * x of a negative x stays negative or
+// -0.0), so the slope is 1 there and 0 or 0.01 elsewhere, x = 0 included.
+double relu(double x);           // max(0, x); NaN stays NaN
+double leakyrelu(double x);      // x > 0 ? x : 0.01 * x
+double drelufast(double y);      // y > 0 ? 1 : 0
+double dleakyrelufast(double y); // y > 0 ? 1 : 0.01
+
 } // namespace transfer
 
 // The transfer numbers (a neuron's `signal`), as stored in network files.
@@ -43,6 +52,10 @@ inline constexpr std::uint8_t sigmoid_signal = 5;
 inline constexpr std::uint8_t gaussian_signal = 6;
 inline constexpr std::uint8_t one_signal = 7;
 inline constexpr std::uint8_t zero_signal = 8;
+// Only a layered network's layers carry these; a neuron (and so every
+// backpropnet and its file) refuses them.
+inline constexpr std::uint8_t relu_signal = 9;
+inline constexpr std::uint8_t leakyrelu_signal = 10;
 
 // One row per transfer number (a neuron's `signal`, 0 .. 8).
 struct transfer_entry {
@@ -63,6 +76,25 @@ inline constexpr std::array<transfer_entry, 9> transfer_table = {{
     {"zero", transfer::zero, transfer::zero},
 }};
 
+// The numbers a layered network's layers may carry: the table above, then
+// the two that only they use.
+inline constexpr std::array<transfer_entry, 11> layered_transfer_table = {{
+    transfer_table[0],
+    transfer_table[1],
+    transfer_table[2],
+    transfer_table[3],
+    transfer_table[4],
+    transfer_table[5],
+    transfer_table[6],
+    transfer_table[7],
+    transfer_table[8],
+    {"relu", transfer::relu, transfer::drelufast},
+    {"leakyrelu", transfer::leakyrelu, transfer::dleakyrelufast},
+}};
+
 // Transfer function n (derivative false) or its partner (derivative true);
 // null for n outside 0 .. 8.
 transfer_function signalfunction(bool derivative, std::uint8_t n);
+
+// The same over layered_transfer_table: null for n outside 0 .. 10.
+transfer_function layered_signalfunction(bool derivative, std::uint8_t n);
