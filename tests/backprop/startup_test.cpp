@@ -33,9 +33,10 @@ TEST_F(toolkitstartup, StartsEveryUnitInOrder)
     std::vector<std::int16_t> numbers;
     for (const streamtype& t : registered_types())
         numbers.push_back(t.number);
-    EXPECT_EQ(numbers, (std::vector<std::int16_t>{realitem_number, collection_number,
-                                                  dynavec_number, dynamat_number, neuron_number,
-                                                  neuralnet_number, backpropnet_number}));
+    EXPECT_EQ(numbers,
+              (std::vector<std::int16_t>{realitem_number, collection_number, dynavec_number,
+                                         dynamat_number, neuron_number, neuralnet_number,
+                                         backpropnet_number, layerednet_number}));
     EXPECT_EQ(neterror, 0);
     EXPECT_EQ(vecerror, 0);
 }
