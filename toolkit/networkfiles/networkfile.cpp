@@ -13,7 +13,10 @@
 
 namespace {
 
-networkfile_read refused(std::string reason) { return {nullptr, std::move(reason), std::nullopt}; }
+networkfile_read refused(std::string reason)
+{
+    return {nullptr, std::move(reason), std::nullopt, nullptr};
+}
 
 // Why a read stopped, from the stream's status.
 std::string read_failure(const objstream& s)
@@ -38,7 +41,7 @@ std::string read_failure(const objstream& s)
 // encoded network's record); otherwise `why` says what the stream holds
 // instead.
 std::unique_ptr<object> read_record(objstream& s, std::string& why,
-                                    std::optional<tableencoding>& encoding)
+                                    std::optional<tableencoding>& encoding, network_kinds kinds)
 {
     std::int16_t number = s.get_i16();
     if (s.status() == stream_ok && number == encodednet_number) {
@@ -51,7 +54,9 @@ std::unique_ptr<object> read_record(objstream& s, std::string& why,
         why = read_failure(s);
     else if (number == no_object_number)
         why = "the file holds no network";
-    else if (number != backpropnet_number)
+    else if (number == layerednet_number && kinds != network_kinds::with_layered)
+        why = "the file holds a layered network, which cannot be used here";
+    else if (number != backpropnet_number && number != layerednet_number)
         why = "not a network file";
     else
         return s.read_payload(number);
@@ -60,17 +65,22 @@ std::unique_ptr<object> read_record(objstream& s, std::string& why,
 
 // Why the encoding cannot be the network's: it must give exactly the
 // network's inputs and outputs.
-std::string size_mismatch(const tableencoding& e, const backpropnet& net)
+std::string size_mismatch(const tableencoding& e, int ninput, int noutput)
 {
-    if (e.inputs() == net.ninput && e.outputs() == net.noutput) return {};
+    if (e.inputs() == ninput && e.outputs() == noutput) return {};
     return "the table's encoding gives " + std::to_string(e.inputs()) + " inputs and " +
            std::to_string(e.outputs()) + " outputs, the network has " +
-           std::to_string(net.ninput) + " and " + std::to_string(net.noutput);
+           std::to_string(ninput) + " and " + std::to_string(noutput);
+}
+
+std::string size_mismatch(const tableencoding& e, const backpropnet& net)
+{
+    return size_mismatch(e, net.ninput, net.noutput);
 }
 
 } // namespace
 
-networkfile_read read_network(objstream& s)
+networkfile_read read_network(objstream& s, network_kinds kinds)
 {
     if (s.status() != stream_ok) return refused(read_failure(s));
     if (s.remaining() == 0) return refused("the file is empty");
@@ -82,7 +92,7 @@ networkfile_read read_network(objstream& s)
     std::unique_ptr<object> record;
     bool outofmemory = false;
     try {
-        record = read_record(s, why, encoding);
+        record = read_record(s, why, encoding, kinds);
     } catch (const std::bad_alloc&) {
         // What was read so far has been freed on the way out.
         outofmemory = true;
@@ -96,12 +106,19 @@ networkfile_read read_network(objstream& s)
     if (s.damaged()) return refused("the file holds a damaged network: " + s.damage_reason());
     if (s.status() != stream_ok) return refused(read_failure(s));
 
+    // read_record let through only the kinds asked for.
     auto* net = dynamic_cast<backpropnet*>(record.get());
-    if (net == nullptr) return refused("not a network file");
-    if (!net->has_standard_shape()) return refused("the file holds an inconsistent network");
+    auto* layered = dynamic_cast<layerednet*>(record.get());
+    if (net != nullptr) {
+        if (!net->has_standard_shape()) return refused("the file holds an inconsistent network");
+    } else if (layered == nullptr || !layered->usable()) {
+        return refused("not a network file");
+    }
     if (encoding) {
-        if (const std::string why = size_mismatch(*encoding, *net); !why.empty())
-            return refused("the file holds a damaged network: " + why);
+        const std::string why = net ? size_mismatch(*encoding, *net)
+                                    : size_mismatch(*encoding, layered->ninput(),
+                                                    layered->noutput());
+        if (!why.empty()) return refused("the file holds a damaged network: " + why);
     }
 
     // The record must end the file. A stream that knows its size says so at
@@ -114,10 +131,12 @@ networkfile_read read_network(objstream& s)
         if (s.status() != stream_end_of_file) return refused(read_failure(s));
     }
     record.release();
-    return {std::unique_ptr<backpropnet>(net), {}, std::move(encoding)};
+    if (layered != nullptr)
+        return {nullptr, {}, std::move(encoding), std::unique_ptr<layerednet>(layered)};
+    return {std::unique_ptr<backpropnet>(net), {}, std::move(encoding), nullptr};
 }
 
-networkfile_read read_network_file(const std::string& path)
+networkfile_read read_network_file(const std::string& path, network_kinds kinds)
 {
     if (path.empty()) return refused("no file name given");
     // Without blocking, so that a FIFO without a writer cannot hold the open
@@ -138,7 +157,7 @@ networkfile_read read_network_file(const std::string& path)
     }
     try {
         filestream s(fd);
-        return read_network(s);
+        return read_network(s, kinds);
     } catch (const std::bad_alloc&) {
         // The stream's own buffer.
         return refused("not enough memory to read the network");
@@ -160,4 +179,9 @@ networkfile_result write_network_file(const std::string& path, const backpropnet
         }
         out.writeobject(&net);
     });
+}
+
+networkfile_result write_network_file(const std::string& path, const layerednet& net)
+{
+    return replace_file(path, [&net](filestream& out) { out.writeobject(&net); });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backprop/backpropnet.hpp"
+#include "backprop/layerednet.hpp"
 #include "networkfiles/tableencoding.hpp"
 #include "stream/replacefile.hpp"
 
@@ -18,6 +19,11 @@ class objstream;
 // whatever is not exactly such a network, and writing never leaves a half
 // written file in place of a good one.
 //
+// A layered network's file holds one layerednet record (layerednet_number)
+// instead. Only a reader that asks for layered networks gets one; every other
+// reader refuses such a file with a reason, so a program that cannot use one
+// never sees it.
+//
 // Reasons are short English phrases for the user ("the file does not exist",
 // "the file ends early", "not a network file", "the file holds a damaged
 // network: matrix row 3 is missing").
@@ -29,6 +35,15 @@ struct networkfile_read {
     std::unique_ptr<backpropnet> network; // null: reason says why
     std::string reason;                   // empty when there is a network
     std::optional<tableencoding> encoding; // the import's, when the file has one
+    // With network_kinds::with_layered, a layered network's file comes back
+    // here and network stays null.
+    std::unique_ptr<layerednet> layered;
+};
+
+// Which networks a reader takes.
+enum class network_kinds {
+    backpropnet_only, // a layered network's file is refused
+    with_layered,     // a layered network's file too, in networkfile_read::layered
 };
 
 // Writes the network as the file's one record through replace_file
@@ -41,15 +56,21 @@ struct networkfile_read {
 networkfile_result write_network_file(const std::string& path, const backpropnet& net,
                                       const tableencoding* encoding = nullptr);
 
+// The same for a layered network: its record alone (no encoding travels with
+// one yet).
+networkfile_result write_network_file(const std::string& path, const layerednet& net);
+
 // Reads the file as one network record. The network comes back only when the
 // record was read without a stream failure or damage, has the standard shape
 // (backpropnet::has_standard_shape) and is the whole file. Only a regular file
 // is read, and opening never waits (a FIFO is refused). Running out of
 // memory refuses the file too (when the fieldlist could not be allocated,
-// neterror is 12 as well).
-networkfile_read read_network_file(const std::string& path);
+// neterror is 12 as well). A layered network is taken only when kinds asks
+// for it, and must be usable (layerednet::usable) and the whole file.
+networkfile_read read_network_file(const std::string& path,
+                                   network_kinds kinds = network_kinds::backpropnet_only);
 
 // read_network_file on a stream that is already open: the record must start at
 // the stream's position and reach to its end. The stream's status and damage
 // mark show what happened; the reason says it for the user.
-networkfile_read read_network(objstream& s);
+networkfile_read read_network(objstream& s, network_kinds kinds = network_kinds::backpropnet_only);
