@@ -7,6 +7,7 @@
 #include "backprop/layerednet.hpp"
 #include "networkfiles/networkfile.hpp"
 #include "networkfiles/networkfiletest.hpp"
+#include "stream/typenumbers.hpp"
 
 namespace {
 
@@ -130,6 +131,29 @@ TEST_F(layeredfiletest, ThreeLayerFilesReadAsEverWhenLayeredOnesAreAsked)
     ASSERT_NE(r.network, nullptr) << r.reason;
     EXPECT_EQ(r.layered, nullptr);
     EXPECT_EQ(recordof(*r.network), before);
+}
+
+TEST_F(layeredfiletest, AnEncodingBeforeALayeredNetworkIsRefused)
+{
+    // The smallest encoding (one number in, one word of two out) and a
+    // layered network of one input and two outputs.
+    tableencoding e;
+    e.columns = {{"a", encodedcolumn::role::feature, {}, {columnscaling::kind::minmax, 0, 2}},
+                 {"b", encodedcolumn::role::target, {"x", "y"}, {}}};
+    const std::int16_t sizes[] = {1, 3, 2};
+    const std::uint8_t signals[] = {tanh_signal, sigmoid_signal};
+    memstream s;
+    s.put_i16(encodednet_number);
+    store_encoding(s, e);
+    s.writeobject(std::make_unique<layerednet>(sizes, signals, 0.5, 0.9).get());
+    for (const network_kinds kinds :
+         {network_kinds::with_layered, network_kinds::backpropnet_only}) {
+        memstream in(s.bytes());
+        const networkfile_read r = read_network(in, kinds);
+        EXPECT_EQ(r.network, nullptr);
+        EXPECT_EQ(r.layered, nullptr);
+        EXPECT_EQ(r.reason, "not a network file");
+    }
 }
 
 struct layeredpatch {

@@ -54,9 +54,11 @@ std::unique_ptr<object> read_record(objstream& s, std::string& why,
         why = read_failure(s);
     else if (number == no_object_number)
         why = "the file holds no network";
-    else if (number == layerednet_number && kinds != network_kinds::with_layered)
+    else if (number == layerednet_number && !encoding) {
+        if (kinds == network_kinds::with_layered) return s.read_payload(number);
         why = "the file holds a layered network, which cannot be used here";
-    else if (number != backpropnet_number && number != layerednet_number)
+    } else if (number != backpropnet_number)
+        // An encoding travels only with a three-layer network.
         why = "not a network file";
     else
         return s.read_payload(number);
@@ -65,17 +67,12 @@ std::unique_ptr<object> read_record(objstream& s, std::string& why,
 
 // Why the encoding cannot be the network's: it must give exactly the
 // network's inputs and outputs.
-std::string size_mismatch(const tableencoding& e, int ninput, int noutput)
-{
-    if (e.inputs() == ninput && e.outputs() == noutput) return {};
-    return "the table's encoding gives " + std::to_string(e.inputs()) + " inputs and " +
-           std::to_string(e.outputs()) + " outputs, the network has " +
-           std::to_string(ninput) + " and " + std::to_string(noutput);
-}
-
 std::string size_mismatch(const tableencoding& e, const backpropnet& net)
 {
-    return size_mismatch(e, net.ninput, net.noutput);
+    if (e.inputs() == net.ninput && e.outputs() == net.noutput) return {};
+    return "the table's encoding gives " + std::to_string(e.inputs()) + " inputs and " +
+           std::to_string(e.outputs()) + " outputs, the network has " +
+           std::to_string(net.ninput) + " and " + std::to_string(net.noutput);
 }
 
 } // namespace
@@ -114,11 +111,9 @@ networkfile_read read_network(objstream& s, network_kinds kinds)
     } else if (layered == nullptr || !layered->usable()) {
         return refused("not a network file");
     }
-    if (encoding) {
-        const std::string why = net ? size_mismatch(*encoding, *net)
-                                    : size_mismatch(*encoding, layered->ninput(),
-                                                    layered->noutput());
-        if (!why.empty()) return refused("the file holds a damaged network: " + why);
+    if (net != nullptr && encoding) {
+        if (const std::string why = size_mismatch(*encoding, *net); !why.empty())
+            return refused("the file holds a damaged network: " + why);
     }
 
     // The record must end the file. A stream that knows its size says so at

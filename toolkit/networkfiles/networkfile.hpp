@@ -20,9 +20,9 @@ class objstream;
 // written file in place of a good one.
 //
 // A layered network's file holds one layerednet record (layerednet_number)
-// instead. Only a reader that asks for layered networks gets one; every other
-// reader refuses such a file with a reason, so a program that cannot use one
-// never sees it.
+// instead (no encoding travels with one). Only a reader that asks for layered
+// networks gets one; every other reader refuses such a file with a reason, so
+// a program that cannot use one never sees it.
 //
 // Reasons are short English phrases for the user ("the file does not exist",
 // "the file ends early", "not a network file", "the file holds a damaged
