@@ -1,6 +1,6 @@
 #include "runwatch.hpp"
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "interrupt.hpp"
 #include "textfiles/runerror.hpp"
 #include "training/runerrors.hpp"
@@ -13,7 +13,7 @@ runwatch::runwatch(double learnrate, double momentum, double maxerror)
     curve_.set_max_error(maxerror);
 }
 
-void runwatch::starting(backpropnet& net)
+void runwatch::starting(feedforward& net)
 {
     net.learnrate = learnrate_;
     net.momentum = momentum_;

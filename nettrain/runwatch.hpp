@@ -16,7 +16,7 @@ class runwatch final : public trainingwatch {
 public:
     runwatch(double learnrate, double momentum, double maxerror);
 
-    void starting(backpropnet& net) override;
+    void starting(feedforward& net) override;
     bool epoch_done(const epochfigures& figures) override;
     bool log_written() override;
     void trained(const trainingend& end) override;

@@ -96,7 +96,7 @@ bool traindriver::trainnet(std::int16_t patterncount, std::int32_t epochs)
 
 void traindriver::pump() { work_.pumpmessage(); }
 
-void traindriver::starting(backpropnet& /*net*/)
+void traindriver::starting(feedforward& /*net*/)
 {
     work_.apply_parameters();
     work_.host_.showparameters();

@@ -19,7 +19,7 @@ public:
     void train(std::int32_t epochs);
 
     void pump() override;
-    void starting(backpropnet& net) override;
+    void starting(feedforward& net) override;
     void progress(std::int32_t epoch, double error) override;
     bool epoch_done(const epochfigures& figures) override;
     void stopping() override;

@@ -252,6 +252,7 @@ const twincase twincases[] = {
       linear_signal, tanh_signal, sigmoid_signal, sigmoid_signal}},
     {"Relu", {5, 12, 9, 3}, {relu_signal, relu_signal, linear_signal}},
     {"LeakyRelu", {5, 12, 9, 3}, {leakyrelu_signal, leakyrelu_signal, sigmoid_signal}},
+    {"Softmax", {5, 12, 9, 4}, {relu_signal, tanh_signal, softmax_signal}},
     {"OneNeuronEach",
      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
      {tanh_signal, tanh_signal, tanh_signal, tanh_signal, tanh_signal, tanh_signal, tanh_signal,
@@ -280,7 +281,8 @@ TEST_F(layerednetbuild, RefusesCountsAndNumbersOutOfRangeWithCodeFour)
         {"negative output", {2, 3, -1}, {sigmoid_signal, sigmoid_signal}},
         {"too few numbers", {2, 3, 1}, {sigmoid_signal}},
         {"too many numbers", {2, 3, 1}, {sigmoid_signal, sigmoid_signal, sigmoid_signal}},
-        {"unknown number", {2, 3, 1}, {sigmoid_signal, 11}},
+        {"unknown number", {2, 3, 1}, {sigmoid_signal, 12}},
+        {"softmax hidden", {2, 3, 1}, {softmax_signal, sigmoid_signal}},
     };
     for (const auto& c : cases) {
         neterror = 0;

@@ -8,9 +8,11 @@
 // done neuron by neuron. layerednet keeps only the blocks between adjacent
 // layers; it must end in exactly the state this gives, to the bit.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "core/elementary.hpp"
 #include "core/random.hpp"
 #include "core/transfer.hpp"
 #include "vectors/dynavec.hpp"
@@ -102,6 +104,23 @@ public:
                 s = s + output[static_cast<std::size_t>(n)] * weight(n, d);
                 fire(d, s);
             }
+        if (signal.back() == softmax_signal) softmax_outputs();
+    }
+
+    // The output layer's softmax as the textbook writes it: exp of each net
+    // input less the largest, over their sum.
+    void softmax_outputs()
+    {
+        const auto from = static_cast<std::size_t>(first[first.size() - 2]);
+        const auto to = static_cast<std::size_t>(n);
+        double largest = activation[from];
+        for (std::size_t i = from; i < to; ++i)
+            largest = std::max(largest, activation[i]);
+        double sum = 0.0;
+        for (std::size_t i = from; i < to; ++i)
+            sum += elementary::exp(activation[i] - largest);
+        for (std::size_t i = from; i < to; ++i)
+            output[i] = elementary::exp(activation[i] - largest) / sum;
     }
 
     double slope(int i)

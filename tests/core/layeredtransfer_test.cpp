@@ -33,14 +33,15 @@ TEST(layeredtransfer, ReluAndLeakyReluAreExactWithTheirSlopes)
 
     EXPECT_EQ(layered_signalfunction(false, relu_signal), transfer::relu);
     EXPECT_EQ(layered_signalfunction(true, leakyrelu_signal), transfer::dleakyrelufast);
-    EXPECT_EQ(layered_signalfunction(false, 11), nullptr);
+    EXPECT_EQ(layered_signalfunction(true, softmax_signal), transfer::one);
+    EXPECT_EQ(layered_signalfunction(false, 12), nullptr);
     for (std::uint8_t n = 0; n < transfer_table.size(); ++n)
         EXPECT_EQ(layered_signalfunction(true, n), signalfunction(true, n));
 }
 
 TEST(layeredtransfer, NeuronsOfAThreeLayerNetworkRefuseThem)
 {
-    for (const std::uint8_t n : {relu_signal, leakyrelu_signal}) {
+    for (const std::uint8_t n : {relu_signal, leakyrelu_signal, softmax_signal}) {
         EXPECT_EQ(signalfunction(false, n), nullptr);
         neuron m(sigmoid_signal);
         m.setsignal(n);

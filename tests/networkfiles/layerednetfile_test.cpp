@@ -89,8 +89,9 @@ TEST_P(layeredroundtrip, KeepsEveryWeightAndTrainsOnAlike)
 {
     const std::uint8_t n = GetParam();
     const std::int16_t sizes[] = {3, 4, 5, 2};
-    const std::uint8_t signals[] = {n, static_cast<std::uint8_t>((n + 1) % 11),
-                                    static_cast<std::uint8_t>((n + 2) % 11)};
+    // Softmax (11) is an output layer's alone.
+    const std::uint8_t signals[] = {static_cast<std::uint8_t>(n % 11),
+                                    static_cast<std::uint8_t>((n + 1) % 11), n};
     layerednet net(sizes, signals, 0.3, 0.8);
     net.shake(0.5);
     train(net, 0, 6);
@@ -110,7 +111,7 @@ TEST_P(layeredroundtrip, KeepsEveryWeightAndTrainsOnAlike)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTransferNumber, layeredroundtrip,
-                         ::testing::Range<std::uint8_t>(0, 11));
+                         ::testing::Range<std::uint8_t>(0, 12));
 
 TEST_F(layeredfiletest, ReadersThatDoNotAskForLayeredNetworksRefuseThem)
 {
@@ -189,7 +190,8 @@ const layeredpatch layeredpatches[] = {
     {"EmptyInput", 4, "0000", d + "layer 0 has 0 neurons"},
     {"HiddenOfAThousand", 6, "E803", d + "layer 1 has 1000 neurons"},
     {"NegativeOutput", 8, "FFFF", d + "layer 2 has -1 neurons"},
-    {"TransferNumberEleven", 11, "0B", d + "layer 2 has the unknown transfer number 11"},
+    {"TransferNumberTwelve", 11, "0C", d + "layer 2 has the unknown transfer number 12"},
+    {"SoftmaxHidden", 10, "0B", d + "hidden layer 1 is softmax"},
     {"TransferNumberOfNoTable", 10, "FF", d + "layer 1 has the unknown transfer number 255"},
     // The transfer numbers then read as the fourth size.
     {"FourLayers", 2, "0400", d + "layer 3 has 1282 neurons"},

@@ -22,9 +22,11 @@ std::int16_t network_size(int ninput, int nhidden, int noutput)
 
 backpropnet::backpropnet(std::int16_t ninput, std::int16_t nhidden, std::int16_t noutput,
                          double rate, double mom)
-    : neuralnet(network_size(ninput, nhidden, noutput)), learnrate(rate), momentum(mom),
-      ninput(ninput), nhidden(nhidden), noutput(noutput)
+    : neuralnet(network_size(ninput, nhidden, noutput)), ninput(ninput), nhidden(nhidden),
+      noutput(noutput)
 {
+    learnrate = rate;
+    momentum = mom;
     const std::int16_t n = network_size(ninput, nhidden, noutput);
     if (n == 0) {
         // The fields of such counts would be empty or beyond the network.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "backprop/feedforward.hpp"
 #include "core/neuralnet.hpp"
 #include "core/neuronfield.hpp"
 #include "vectors/dynamat.hpp"
@@ -26,7 +27,7 @@
 // constructor builds it; a network reader must refuse a stored network
 // without it. On a network without its fields or matrices (a failed
 // construction) run, propagate and learn do nothing.
-class backpropnet : public neuralnet {
+class backpropnet : public neuralnet, public feedforward {
 public:
     // Builds the network: N neurons, the four fields in the order above,
     // signals 5 (hidden, output) and 7 (offset), the connection pattern with
@@ -55,11 +56,11 @@ public:
     // Every weight, row by row, += r * (2x / 1000) - x with a fresh r of
     // 0 .. 999 per element (N * N draws, masked ones included), then
     // maskweights. lastchange is untouched.
-    void shake(double x);
+    void shake(double x) override;
 
     // randomize(0.5), then maskweights: allowed weights on the grid
     // -0.5 .. 0.499, the others 0.0. lastchange is untouched.
-    void resetweights();
+    void resetweights() override;
 
     // The layered pass: the hidden layer from the published outputs of the
     // inputs and the offset neuron, then the output layer from the published
@@ -72,7 +73,7 @@ public:
     // the signal through to the output layer, which leaves every neuron's
     // output equal to its newoutput. The same final state as setfielddata
     // followed by three update calls, computed in one pass.
-    virtual void run(const dynavec& input);
+    void run(const dynavec& input) override;
 
     // One training step after run on the same pattern. errorvector element k
     // (1-based) is desired - output of output neuron k. Sets the output and
@@ -80,7 +81,7 @@ public:
     // allowed weight by learnrate * delta(j) * output(i) + momentum *
     // lastchange(i, j) and stores that change in lastchange. A missing
     // element is read through get (vecerror 2, value 0.0).
-    void learn(const dynavec& errorvector);
+    void learn(const dynavec& errorvector) override;
 
     // learn(errorvector), then run(nextinput): the same state, to the bit,
     // that the two calls leave, with nothing left pending between calls. On a
@@ -90,7 +91,7 @@ public:
     // presents its patterns one after another calls run on the first and
     // then this with each pattern's errors and the next pattern's inputs.
     // (A class that overrides run gets the two calls.)
-    void learn_then_run(const dynavec& errorvector, const dynavec& nextinput);
+    void learn_then_run(const dynavec& errorvector, const dynavec& nextinput) override;
 
     // True when the network is exactly what the constructor builds: counts of
     // at least 1, N neurons, four fields in the order input, hidden, output,
@@ -115,8 +116,22 @@ public:
     std::int16_t firsthidden() const { return static_cast<std::int16_t>(ninput + 1); }
     std::int16_t firstoutput() const { return static_cast<std::int16_t>(ninput + nhidden + 1); }
 
-    double learnrate = 0.0; // factor of the gradient step
-    double momentum = 0.0;  // factor of the previous change
+    // The network as layers (input, hidden, output) for whatever trains or
+    // shows any feedforward network. On a network without its parts the
+    // layer sizes are the counts and every weight and value reads 0.0.
+    int layer_count() const override { return 3; }
+    std::int16_t layer_size(int layer) const override;
+    std::uint8_t layer_signal(int layer) const override;
+    int neuron_count() const override { return count(); }
+    double weight_at(int gap, int from, int to) const override;
+    double change_at(int gap, int from, int to) const override;
+    double square_weight(int i, int j) const override;
+    double output_of(int layer, int k) const override;
+    double activation_of(int layer, int k) const override;
+    void save_learnt(std::vector<double>& weights, std::vector<double>& changes) const override;
+    void restore_learnt(const std::vector<double>& weights,
+                        const std::vector<double>& changes) override;
+
     // The change last applied to each weight, indexed like weights (row =
     // sending neuron, 1-based); masked entries stay 0.0.
     std::unique_ptr<dynamat> lastchange;

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "core/elementary.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 
@@ -18,7 +19,8 @@ bool sizes_allowed(std::span<const std::int16_t> sizes, std::span<const std::uin
         if (n < 1 || n > layerednet::max_layer_size) return false;
     for (const std::uint8_t n : signals)
         if (layered_signalfunction(false, n) == nullptr) return false;
-    return true;
+    // Softmax is a layer's function over its outputs: the output layer's alone.
+    return std::find(signals.begin(), signals.end() - 1, softmax_signal) == signals.end() - 1;
 }
 
 // Bytes of the weight and last-change blocks that these sizes give.
@@ -35,8 +37,9 @@ std::uint64_t block_bytes(std::span<const std::int16_t> sizes)
 
 layerednet::layerednet(std::span<const std::int16_t> sizes, std::span<const std::uint8_t> signals,
                        double rate, double mom)
-    : learnrate(rate), momentum(mom)
 {
+    learnrate = rate;
+    momentum = mom;
     if (!sizes_allowed(sizes, signals)) {
         neterror = neterror_addfield_range;
         return;
@@ -150,6 +153,22 @@ void layerednet::fire_layer(int l)
         to.activation[j] = x;
         to.output[j] = to.transfer(x);
     }
+    if (to.signal == softmax_signal) softmax(to);
+}
+
+void layerednet::softmax(layer& y)
+{
+    // Less the largest net input, no exp overflows; the sum runs in order.
+    double m = y.activation[0];
+    for (const double x : y.activation)
+        if (x > m) m = x;
+    double sum = 0.0;
+    for (std::size_t j = 0; j < y.output.size(); ++j) {
+        y.output[j] = elementary::exp(y.activation[j] - m);
+        sum = sum + y.output[j];
+    }
+    for (double& o : y.output)
+        o = o / sum;
 }
 
 void layerednet::run(const dynavec& input)
@@ -212,6 +231,51 @@ void layerednet::learn(const dynavec& errorvector)
     }
 }
 
+double layerednet::square_weight(int i, int j) const
+{
+    const int n = neuron_count();
+    if (i < 1 || j < 1 || i > n || j > n) return 0.0;
+    // Layer and place (0-based) of neuron j; j = n is the offset neuron,
+    // which receives nothing.
+    auto place = [this](int m, int& l, int& k) {
+        for (l = 0, k = m - 1; l < layers() && k >= size(l); ++l)
+            k -= size(l);
+    };
+    int li = 0, ki = 0, lj = 0, kj = 0;
+    place(i, li, ki);
+    place(j, lj, kj);
+    if (lj >= layers() || lj == 0) return 0.0;
+    if (li >= layers()) return weight_at(lj - 1, size(lj - 1), kj); // the offset neuron
+    return li + 1 == lj ? weight_at(li, ki, kj) : 0.0;
+}
+
+void layerednet::save_learnt(std::vector<double>& weights, std::vector<double>& changes) const
+{
+    weights.clear();
+    changes.clear();
+    for (const gap& g : gaps_) {
+        weights.insert(weights.end(), g.weights.begin(), g.weights.end());
+        changes.insert(changes.end(), g.lastchange.begin(), g.lastchange.end());
+    }
+}
+
+void layerednet::restore_learnt(const std::vector<double>& weights,
+                                const std::vector<double>& changes)
+{
+    std::size_t total = 0;
+    for (const gap& g : gaps_)
+        total += g.weights.size();
+    if (weights.size() != total || changes.size() != total) return;
+    std::size_t at = 0;
+    for (gap& g : gaps_) {
+        std::copy_n(weights.begin() + static_cast<std::ptrdiff_t>(at), g.weights.size(),
+                    g.weights.begin());
+        std::copy_n(changes.begin() + static_cast<std::ptrdiff_t>(at), g.lastchange.size(),
+                    g.lastchange.begin());
+        at += g.weights.size();
+    }
+}
+
 std::unique_ptr<layerednet> layerednet::load(objstream& s)
 {
     const std::int16_t k = s.get_i16();
@@ -235,12 +299,17 @@ std::unique_ptr<layerednet> layerednet::load(objstream& s)
                            " neurons");
             return nullptr;
         }
-    for (std::size_t l = 0; l < signals.size(); ++l)
+    for (std::size_t l = 0; l < signals.size(); ++l) {
         if (layered_signalfunction(false, signals[l]) == nullptr) {
             s.mark_damaged("layer " + std::to_string(l + 1) + " has the unknown transfer number " +
                            std::to_string(signals[l]));
             return nullptr;
         }
+        if (signals[l] == softmax_signal && l + 1 < signals.size()) {
+            s.mark_damaged("hidden layer " + std::to_string(l + 1) + " is softmax");
+            return nullptr;
+        }
+    }
 
     // A stream that cannot hold the blocks ends early before they take memory.
     if (s.remaining() < block_bytes(sizes)) {

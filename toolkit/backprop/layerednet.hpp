@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "backprop/feedforward.hpp"
 #include "core/transfer.hpp"
 #include "stream/object.hpp"
 #include "stream/objstream.hpp"
@@ -34,22 +35,23 @@
 //
 // The transfer number of each layer but the input is one of
 // layered_transfer_table (core/transfer.hpp): 0 .. 8 as a backpropnet's
-// neurons, or 9 (relu) and 10 (leaky relu), which only layered networks use.
+// neurons, or 9 (relu) and 10 (leaky relu), which only layered networks use,
+// and 11 (softmax) for the output layer alone.
 //
 // A construction that fails (a count or transfer number out of range: code
 // 4; memory running out: code 12, in neterror) leaves a network with no
 // layers; usable() tells, and every other operation then does nothing.
-class layerednet : public object {
+class layerednet : public object, public feedforward {
 public:
     static constexpr int min_layers = 3;
     static constexpr int max_layers = 10;
     static constexpr int max_layer_size = 999;
 
     // sizes: input, hidden layers, output (3 .. 10 counts of 1 .. 999).
-    // signals: one transfer number per layer after the input (hidden layers,
+    // transfers: one transfer number per layer after the input (hidden layers,
     // then output). Every weight 0.01, every last change 0.0, every neuron
     // value 0.0.
-    layerednet(std::span<const std::int16_t> sizes, std::span<const std::uint8_t> signals,
+    layerednet(std::span<const std::int16_t> sizes, std::span<const std::uint8_t> transfers,
                double rate, double mom);
 
     bool usable() const { return !layers_.empty(); }
@@ -62,7 +64,26 @@ public:
     std::int16_t ninput() const { return size(0); }
     std::int16_t noutput() const { return size(layers() - 1); }
     // Neurons as backpropnet numbers them: every layer and the offset neuron.
-    int neuron_count() const;
+    int neuron_count() const override;
+
+    // The feedforward view: the layers and blocks above.
+    int layer_count() const override { return layers(); }
+    std::int16_t layer_size(int layer) const override { return size(layer); }
+    std::uint8_t layer_signal(int layer) const override { return signal(layer); }
+    double weight_at(int gap, int from, int to) const override
+    {
+        return gaps_[index(gap)].weights[index(from) * index(size(gap + 1)) + index(to)];
+    }
+    double change_at(int gap, int from, int to) const override
+    {
+        return gaps_[index(gap)].lastchange[index(from) * index(size(gap + 1)) + index(to)];
+    }
+    double square_weight(int i, int j) const override;
+    double output_of(int layer, int k) const override { return outputs(layer)[index(k)]; }
+    double activation_of(int layer, int k) const override { return activations(layer)[index(k)]; }
+    void save_learnt(std::vector<double>& weights, std::vector<double>& changes) const override;
+    void restore_learnt(const std::vector<double>& weights,
+                        const std::vector<double>& changes) override;
 
     // Layer `layer`'s published outputs, activations (net inputs of the last
     // run; the input layer's are the pattern) and deltas, one per neuron,
@@ -85,16 +106,17 @@ public:
     // r of 0 .. 999 per element: N * N draws, those of weights that do not
     // exist here drawn and dropped, as backpropnet's maskweights drops them.
     // The last changes are untouched.
-    void shake(double x);
+    void shake(double x) override;
 
     // Every weight := r * (2 * 0.5 / 1000) - 0.5, drawn as shake draws.
-    void resetweights();
+    void resetweights() override;
 
     // Presents one pattern (ninput elements; code 8 and the inputs unchanged
     // when the length differs) and passes it through the layers in order:
     // each neuron of layer l + 1 fired with 0.0 + the sum over the neurons i
     // of layer l, in order, of output(i) * w(i, j), then + 1.0 * its bias.
-    void run(const dynavec& input);
+    // A softmax output layer: its outputs from all its net inputs at once.
+    void run(const dynavec& input) override;
 
     // One training step after run on the same pattern. errorvector element k
     // (1-based) is desired - output of output neuron k (a missing one is read
@@ -102,12 +124,17 @@ public:
     // hidden layer's from the last to the first, from the weights before this
     // step; then every weight moves by learnrate * delta(j) * output(i) +
     // momentum * lastchange(i, j), which becomes its last change.
-    void learn(const dynavec& errorvector);
+    void learn(const dynavec& errorvector) override;
+    void learn_then_run(const dynavec& errorvector, const dynavec& nextinput) override
+    {
+        learn(errorvector);
+        run(nextinput);
+    }
 
     // Payload (little-endian, after the type number 11403):
     //   int16 K (3 .. 10)
     //   K x int16: the layer sizes, input first (1 .. 999 each)
-    //   K - 1 x u8: the transfer numbers of layers 1 .. K - 1 (0 .. 10)
+    //   K - 1 x u8: the transfer numbers of layers 1 .. K - 1 (0 .. 11, 11 for the output layer only)
     //   f64 learnrate, f64 momentum
     //   for each gap g = 0 .. K - 2: its weights, (size(g) + 1) * size(g + 1)
     //     f64 row by row (the offset row last), then its last changes alike.
@@ -120,8 +147,6 @@ public:
     static std::unique_ptr<layerednet> load(objstream& s);
     void store(objstream& s) const;
 
-    double learnrate = 0.0; // factor of the gradient step
-    double momentum = 0.0;  // factor of the previous change
 
 private:
     struct layer {
@@ -143,6 +168,7 @@ private:
 
     // Fires layer l + 1 from layer l's outputs through gap l.
     void fire_layer(int l);
+    static void softmax(layer& y);
 
     std::vector<layer> layers_;
     std::vector<gap> gaps_;

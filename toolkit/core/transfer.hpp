@@ -56,6 +56,13 @@ inline constexpr std::uint8_t zero_signal = 8;
 // backpropnet and its file) refuses them.
 inline constexpr std::uint8_t relu_signal = 9;
 inline constexpr std::uint8_t leakyrelu_signal = 10;
+// A whole layer's function, not a neuron's: output j is exp(x_j - m) / the
+// sum over the layer of exp(x_k - m), m the layer's largest net input. Only a
+// layered network's output layer carries it; its partner is "one", so that
+// with one-of-N targets the output error desired - output is the
+// cross-entropy's gradient as it stands. Its row below holds the partner; the
+// layer itself computes the outputs.
+inline constexpr std::uint8_t softmax_signal = 11;
 
 // One row per transfer number (a neuron's `signal`, 0 .. 8).
 struct transfer_entry {
@@ -77,8 +84,8 @@ inline constexpr std::array<transfer_entry, 9> transfer_table = {{
 }};
 
 // The numbers a layered network's layers may carry: the table above, then
-// the two that only they use.
-inline constexpr std::array<transfer_entry, 11> layered_transfer_table = {{
+// those that only they use.
+inline constexpr std::array<transfer_entry, 12> layered_transfer_table = {{
     transfer_table[0],
     transfer_table[1],
     transfer_table[2],
@@ -90,11 +97,12 @@ inline constexpr std::array<transfer_entry, 11> layered_transfer_table = {{
     transfer_table[8],
     {"relu", transfer::relu, transfer::drelufast},
     {"leakyrelu", transfer::leakyrelu, transfer::dleakyrelufast},
+    {"softmax", transfer::linear, transfer::one},
 }};
 
 // Transfer function n (derivative false) or its partner (derivative true);
 // null for n outside 0 .. 8.
 transfer_function signalfunction(bool derivative, std::uint8_t n);
 
-// The same over layered_transfer_table: null for n outside 0 .. 10.
+// The same over layered_transfer_table: null for n outside 0 .. 11.
 transfer_function layered_signalfunction(bool derivative, std::uint8_t n);

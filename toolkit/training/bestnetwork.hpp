@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-class backpropnet;
+class feedforward;
 
 // Stopping at the best network: the weights and last changes of the epoch
 // with the lowest check error so far, and whether the check error has gone
@@ -20,7 +20,7 @@ public:
     // This epoch's check error; when it is lower than the best so far (by the
     // least improvement, so that the earliest of nearly equal epochs is kept)
     // the network is copied and true returned.
-    bool consider(std::int32_t epoch, double checkerror, const backpropnet& net);
+    bool consider(std::int32_t epoch, double checkerror, const feedforward& net);
     // The check error has not improved for `patience` epochs.
     bool patience_spent(std::int32_t epoch) const
     {
@@ -28,7 +28,7 @@ public:
     }
     bool kept() const { return epoch_ > 0; }
     // Puts the kept weights and last changes back into net.
-    void restore(backpropnet& net) const;
+    void restore(feedforward& net) const;
 
     std::int32_t epoch() const { return epoch_; }
     double error() const { return error_; }

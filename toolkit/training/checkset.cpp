@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 
 namespace {
 
@@ -25,13 +25,11 @@ bool one_of_n(const dynamat& m)
 }
 
 // The first largest of the outputs, 0-based.
-std::size_t chosen_output(const neuronfield& outputs)
+int chosen_output(const feedforward& net)
 {
-    std::size_t best = 0;
-    for (std::size_t j = 1; j < static_cast<std::size_t>(outputs.count()); ++j)
-        if (outputs.at(static_cast<std::int16_t>(j))->output >
-            outputs.at(static_cast<std::int16_t>(best))->output)
-            best = j;
+    int best = 0;
+    for (int j = 1; j < net.output_count(); ++j)
+        if (net.output_value(j) > net.output_value(best)) best = j;
     return best;
 }
 
@@ -42,13 +40,12 @@ checkset::checkset(patternset patterns) : patterns_(std::move(patterns))
     classes_ = patterns_.desired && one_of_n(*patterns_.desired);
 }
 
-checkfigures checkset::evaluate(backpropnet& net) const
+checkfigures checkset::evaluate(feedforward& net) const
 {
     checkfigures f;
     if (count() == 0) return f;
     const dynamat& inputs = *patterns_.inputs;
     const dynamat& desired = *patterns_.desired;
-    const neuronfield& outputs = *net.outfield;
     const std::int16_t count = inputs.nrows();
     const std::int16_t noutput = desired.ncols();
     double squares = 0.0;
@@ -56,11 +53,11 @@ checkfigures checkset::evaluate(backpropnet& net) const
     for (std::int16_t i = 1; i <= count; ++i) {
         net.run(inputs.row(i));
         for (std::int16_t j = 1; j <= noutput; ++j) {
-            const double e = desired.get(i, j) - outputs.at(static_cast<std::int16_t>(j - 1))->output;
+            const double e = desired.get(i, j) - net.output_value(j - 1);
             f.summed += std::fabs(e);
             squares += e * e;
         }
-        if (classes_ && desired.get(i, static_cast<std::int16_t>(chosen_output(outputs) + 1)) == 1.0)
+        if (classes_ && desired.get(i, static_cast<std::int16_t>(chosen_output(net) + 1)) == 1.0)
             ++right;
     }
     f.mse = squares / (double(count) * double(noutput));

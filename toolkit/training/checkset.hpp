@@ -5,7 +5,7 @@
 
 #include "training/patternset.hpp"
 
-class backpropnet;
+class feedforward;
 
 // How the network does on patterns it does not learn from.
 struct checkfigures {
@@ -28,7 +28,7 @@ public:
     // Runs every pattern through net (which must have the sizes read for)
     // and sums the errors, pattern after pattern and output after output.
     // The network's weights and last changes are untouched.
-    checkfigures evaluate(backpropnet& net) const;
+    checkfigures evaluate(feedforward& net) const;
 
 private:
     patternset patterns_;

@@ -1,32 +1,33 @@
 #include "training/responselog.hpp"
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
+#include "textfiles/runerror.hpp"
 #include "training/trainingwatch.hpp"
 
-void write_response(textfile& log, const dynavec& input, const backpropnet& net, bool labelled)
+void write_response(textfile& log, const dynavec& input, const feedforward& net, bool labelled)
 {
     if (labelled) log.write(" inputvec  :");
     writevector(log, log_width, input);
     if (labelled) log.write(" response : ");
-    for (const neuron* o : *net.outfield)
-        log.write(format_real(o->output, 8, 3));
+    for (int k = 0; k < net.output_count(); ++k)
+        log.write(format_real(net.output_value(k), 8, 3));
 }
 
-resultstable::row result_row(const dynavec& input, const backpropnet& net,
+resultstable::row result_row(const dynavec& input, const feedforward& net,
                              std::vector<double> desired)
 {
     resultstable::row r;
     for (std::int16_t k = 1; k <= input.count(); ++k)
         r.inputs.push_back(input.get(k));
-    for (const neuron* o : *net.outfield)
-        r.outputs.push_back(o->output);
+    for (int k = 0; k < net.output_count(); ++k)
+        r.outputs.push_back(net.output_value(k));
     r.desired = std::move(desired);
     return r;
 }
 
-bool write_training_response(textfile& log, backpropnet& net, dynamat& inputs,
+bool write_training_response(textfile& log, feedforward& net, dynamat& inputs,
                              const dynamat& desired, trainingwatch& watch, resultstable& results)
 {
     writetitle(log, "Network response: ");
@@ -45,10 +46,31 @@ bool write_training_response(textfile& log, backpropnet& net, dynamat& inputs,
     return true;
 }
 
-void write_final_weights(textfile& log, const backpropnet& net)
+namespace {
+
+// The square of every neuron to every other, as writematrix writes the
+// three-layer network's matrix, row by row.
+void write_square(textfile& log, const feedforward& net)
+{
+    const int n = net.neuron_count();
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            log.write_real(net.square_weight(i, j), 8, 4);
+            if (!io_check()) return;
+        }
+        log.writeln();
+        if (!io_check()) return;
+    }
+    log.writeln();
+    io_check();
+}
+
+} // namespace
+
+void write_final_weights(textfile& log, const feedforward& net)
 {
     writetitle(log, "Final Weights");
-    writematrix(log, *net.weights);
+    write_square(log, net);
     writetitle(log, " ");
     log.flush();
 }

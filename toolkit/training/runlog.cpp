@@ -1,6 +1,6 @@
 #include "training/runlog.hpp"
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/patternread.hpp"
 #include "training/responselog.hpp"
@@ -24,7 +24,7 @@ void write_run_patterns(textfile& log, const dynamat& patterns)
     writetitle(log, "Network response");
 }
 
-resultstable::row run_pattern(backpropnet& net, dynamat& patterns, std::int16_t i,
+resultstable::row run_pattern(feedforward& net, dynamat& patterns, std::int16_t i,
                               std::vector<double> desired, textfile* log)
 {
     dynavec* input = nullptr;

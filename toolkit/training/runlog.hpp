@@ -7,7 +7,7 @@
 #include "training/resultstable.hpp"
 #include "vectors/dynamat.hpp"
 
-class backpropnet;
+class feedforward;
 
 // Run: the network's answer to every pattern of a data file, and its log,
 // the same in every program: the title "  ------ Run Start ------", then
@@ -28,7 +28,7 @@ void write_run_patterns(textfile& log, const dynamat& patterns);
 
 // Runs net on pattern i (1-based row) and, with a log, writes its answer
 // line. The results' row, with the desired outputs given (none: empty).
-resultstable::row run_pattern(backpropnet& net, dynamat& patterns, std::int16_t i,
+resultstable::row run_pattern(feedforward& net, dynamat& patterns, std::int16_t i,
                               std::vector<double> desired, textfile* log);
 
 // "Run Complete", and the log written out.

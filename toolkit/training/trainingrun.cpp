@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "backprop/backpropnet.hpp"
+#include "backprop/layerednet.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/patternintake.hpp"
 #include "training/bestnetwork.hpp"
@@ -37,18 +38,17 @@ private:
 // another shape read in the middle of a run): every step checked, so that a
 // missing input, desired output or error element counts as 0 and records
 // its error code, as the vectors' own access does.
-epocherrors train_unfit_epoch(backpropnet& net, dynamat& inputs, const dynamat& desired,
+epocherrors train_unfit_epoch(feedforward& net, dynamat& inputs, const dynamat& desired,
                               dynavec& errors, const epochorder& order, trainingwatch& watch)
 {
-    const neuronfield& outputs = *net.outfield;
     epocherrors sums;
     pumpgate gate(watch);
     for (std::int16_t i = 1; i <= inputs.nrows(); ++i) {
         const std::int16_t row = order.at(i);
         net.run(inputs.row(row));
-        for (std::int16_t j = 1; j <= outputs.count(); ++j) {
+        for (std::int16_t j = 1; j <= net.output_count(); ++j) {
             gate.pass();
-            const double d = desired.row(row).get(j) - outputs.at(j - 1)->output;
+            const double d = desired.row(row).get(j) - net.output_value(j - 1);
             sums.summed += std::fabs(d);
             sums.squares += d * d;
             errors.put(j, d);
@@ -58,16 +58,34 @@ epocherrors train_unfit_epoch(backpropnet& net, dynamat& inputs, const dynamat& 
     return sums;
 }
 
-} // namespace
+// The outputs of the last run, 0-based: read straight from the three-layer
+// network's neurons and the layered network's layer, which the epoch loop
+// reads once per output.
+struct backpropoutputs {
+    const neuronfield& field;
+    explicit backpropoutputs(const backpropnet& net) : field(*net.outfield) {}
+    double operator[](std::int16_t j) const { return field.at(j)->output; }
+};
+struct layeredoutputs {
+    const layerednet& net;
+    double operator[](std::int16_t j) const
+    {
+        return net.outputs(net.layers() - 1)[static_cast<std::size_t>(j)];
+    }
+};
 
-epocherrors train_epoch(backpropnet& net, dynamat& inputs, const dynamat& desired,
-                        dynavec& errors, const epochorder& order, trainingwatch& watch)
+struct anyoutputs {
+    const feedforward& net;
+    double operator[](std::int16_t j) const { return net.output_value(j); }
+};
+
+template <class Net, class Outputs>
+epocherrors fitting_epoch(Net& net, const Outputs& outputs, dynamat& inputs,
+                          const dynamat& desired, dynavec& errors, const epochorder& order,
+                          trainingwatch& watch)
 {
-    const neuronfield& outputs = *net.outfield;
     const std::int16_t patterncount = inputs.nrows();
-    const auto noutput = static_cast<std::int16_t>(outputs.count());
-    if (inputs.ncols() != net.ninput || desired.ncols() != noutput || errors.count() != noutput)
-        return train_unfit_epoch(net, inputs, desired, errors, order, watch);
+    const std::int16_t noutput = net.output_count();
     double* e = errors.data();
     epocherrors sums;
     if (patterncount < 1) return sums;
@@ -77,7 +95,7 @@ epocherrors train_epoch(backpropnet& net, dynamat& inputs, const dynamat& desire
         const double* wanted = desired.row(order.at(i)).data();
         for (std::int16_t j = 0; j < noutput; ++j) {
             gate.pass();
-            const double d = wanted[j] - outputs.at(j)->output;
+            const double d = wanted[j] - outputs[j];
             sums.summed += std::fabs(d);
             sums.squares += d * d;
             e[j] = d;
@@ -89,6 +107,23 @@ epocherrors train_epoch(backpropnet& net, dynamat& inputs, const dynamat& desire
             net.learn(errors);
     }
     return sums;
+}
+
+} // namespace
+
+epocherrors train_epoch(feedforward& net, dynamat& inputs, const dynamat& desired,
+                        dynavec& errors, const epochorder& order, trainingwatch& watch)
+{
+    const std::int16_t noutput = net.output_count();
+    if (inputs.ncols() != net.input_count() || desired.ncols() != noutput ||
+        errors.count() != noutput)
+        return train_unfit_epoch(net, inputs, desired, errors, order, watch);
+    if (auto* three = dynamic_cast<backpropnet*>(&net))
+        return fitting_epoch(*three, backpropoutputs(*three), inputs, desired, errors, order, watch);
+    if (auto* layered = dynamic_cast<layerednet*>(&net))
+        return fitting_epoch(*layered, layeredoutputs{*layered}, inputs, desired, errors, order,
+                             watch);
+    return fitting_epoch(net, anyoutputs{net}, inputs, desired, errors, order, watch);
 }
 
 namespace {
@@ -116,7 +151,7 @@ std::optional<stopcause> stop_cause(bool stoprequest, std::int32_t epoch, double
 
 } // namespace
 
-trainingend train_epochs(backpropnet& net, patternset& patterns, const checkset* check,
+trainingend train_epochs(feedforward& net, patternset& patterns, const checkset* check,
                          const trainingsettings& settings, textfile* log, trainingwatch& watch)
 {
     dynamat& inputs = *patterns.inputs;
@@ -181,12 +216,12 @@ trainingend train_epochs(backpropnet& net, patternset& patterns, const checkset*
     return end;
 }
 
-trainoutcome train_and_log(backpropnet& net, textfile& data, std::int16_t count,
+trainoutcome train_and_log(feedforward& net, textfile& data, std::int16_t count,
                            const checksource& check, const trainingsettings& settings,
                            textfile& log, trainingwatch& watch, trainingend& end)
 {
     patternset patterns;
-    switch (read_patternset(data, count, net.ninput, net.noutput, &log, patterns)) {
+    switch (read_patternset(data, count, net.input_count(), net.output_count(), &log, patterns)) {
     case readoutcome::read: break;
     case readoutcome::nomemory: return trainoutcome::nomemory;
     case readoutcome::unreadable: return trainoutcome::unreadable;

@@ -12,7 +12,7 @@
 #include "training/trainingwatch.hpp"
 #include "vectors/dynavec.hpp"
 
-class backpropnet;
+class feedforward;
 
 // One training run of a network over a pattern set, the same for every
 // program: online backpropagation with momentum, pattern after pattern, until
@@ -31,14 +31,14 @@ struct epocherrors {
 // (one element per output) carries the last pattern's errors out. A network
 // that does not fit the patterns' or the errors' sizes is trained with every
 // access checked, a missing element counting as 0.
-epocherrors train_epoch(backpropnet& net, dynamat& inputs, const dynamat& desired,
+epocherrors train_epoch(feedforward& net, dynamat& inputs, const dynamat& desired,
                         dynavec& errors, const epochorder& order, trainingwatch& watch);
 
 // The epochs of a run until a rule ends them, with the log's progress lines
 // ("Event # " every fifth epoch, "Check # " after it with a check set, the
 // stop title, the best check network kept). log may be null: nothing is
 // logged then. The end's maxerror and maxiterations are the settings'.
-trainingend train_epochs(backpropnet& net, patternset& patterns, const checkset* check,
+trainingend train_epochs(feedforward& net, patternset& patterns, const checkset* check,
                          const trainingsettings& settings, textfile* log, trainingwatch& watch);
 
 // How a whole Train came out.
@@ -61,6 +61,6 @@ struct checksource {
 // every pattern. The end and the answers reach the watch (trained, answered)
 // and end. The final weights are the caller's to log (write_final_weights),
 // also after a failure.
-trainoutcome train_and_log(backpropnet& net, textfile& data, std::int16_t count,
+trainoutcome train_and_log(feedforward& net, textfile& data, std::int16_t count,
                            const checksource& check, const trainingsettings& settings,
                            textfile& log, trainingwatch& watch, trainingend& end);

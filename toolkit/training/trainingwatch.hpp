@@ -5,7 +5,7 @@
 
 #include "training/checkset.hpp"
 
-class backpropnet;
+class feedforward;
 class resultstable;
 struct trainingend;
 
@@ -33,7 +33,7 @@ public:
 
     // The patterns are read and logged; the epochs begin. A window shows the
     // parameters now in the network here.
-    virtual void starting(backpropnet& /*net*/) {}
+    virtual void starting(feedforward& /*net*/) {}
     // Before the first epoch (epoch 0, the start error) and after every
     // epoch: the progress to show.
     virtual void progress(std::int32_t /*epoch*/, double /*error*/) {}
