@@ -134,27 +134,40 @@ TEST_F(layeredfiletest, ThreeLayerFilesReadAsEverWhenLayeredOnesAreAsked)
     EXPECT_EQ(recordof(*r.network), before);
 }
 
-TEST_F(layeredfiletest, AnEncodingBeforeALayeredNetworkIsRefused)
+TEST_F(layeredfiletest, AnEncodingTravelsWithALayeredNetwork)
 {
     // The smallest encoding (one number in, one word of two out) and a
     // layered network of one input and two outputs.
     tableencoding e;
     e.columns = {{"a", encodedcolumn::role::feature, {}, {columnscaling::kind::minmax, 0, 2}},
                  {"b", encodedcolumn::role::target, {"x", "y"}, {}}};
-    const std::int16_t sizes[] = {1, 3, 2};
-    const std::uint8_t signals[] = {tanh_signal, sigmoid_signal};
+    const std::int16_t sizes[] = {1, 3, 4, 2};
+    const std::uint8_t signals[] = {relu_signal, tanh_signal, softmax_signal};
+    layerednet net(sizes, signals, 0.5, 0.9);
+    net.shake(0.3);
+    ASSERT_TRUE(write_network_file(dir / "net.ann", static_cast<const feedforward&>(net), &e).ok);
+    networkfile_read r = read_network_file(dir / "net.ann", network_kinds::with_layered);
+    ASSERT_NE(r.layered, nullptr) << r.reason;
+    ASSERT_TRUE(r.encoding.has_value());
+    EXPECT_EQ(r.encoding->class_names(), (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(sameweights(net, *r.layered));
+    // A reader that cannot use a layered network refuses it, encoding or not.
+    EXPECT_EQ(read_network_file(dir / "net.ann").reason,
+              "the file holds a layered network, which cannot be used here");
+
+    // An encoding that does not fit the network is refused, writing and reading.
+    const std::int16_t wider[] = {2, 3, 2};
+    const std::uint8_t two[] = {tanh_signal, sigmoid_signal};
+    layerednet other(wider, two, 0.5, 0.9);
+    EXPECT_FALSE(write_network_file(dir / "other.ann", other, &e).ok);
     memstream s;
     s.put_i16(encodednet_number);
     store_encoding(s, e);
-    s.writeobject(std::make_unique<layerednet>(sizes, signals, 0.5, 0.9).get());
-    for (const network_kinds kinds :
-         {network_kinds::with_layered, network_kinds::backpropnet_only}) {
-        memstream in(s.bytes());
-        const networkfile_read r = read_network(in, kinds);
-        EXPECT_EQ(r.network, nullptr);
-        EXPECT_EQ(r.layered, nullptr);
-        EXPECT_EQ(r.reason, "not a network file");
-    }
+    s.writeobject(&other);
+    memstream in(s.bytes());
+    EXPECT_EQ(read_network(in, network_kinds::with_layered).reason,
+              "the file holds a damaged network: the table's encoding gives 1 inputs and 2 "
+              "outputs, the network has 2 and 2");
 }
 
 struct layeredpatch {

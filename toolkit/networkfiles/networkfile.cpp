@@ -54,11 +54,10 @@ std::unique_ptr<object> read_record(objstream& s, std::string& why,
         why = read_failure(s);
     else if (number == no_object_number)
         why = "the file holds no network";
-    else if (number == layerednet_number && !encoding) {
+    else if (number == layerednet_number) {
         if (kinds == network_kinds::with_layered) return s.read_payload(number);
         why = "the file holds a layered network, which cannot be used here";
     } else if (number != backpropnet_number)
-        // An encoding travels only with a three-layer network.
         why = "not a network file";
     else
         return s.read_payload(number);
@@ -67,12 +66,29 @@ std::unique_ptr<object> read_record(objstream& s, std::string& why,
 
 // Why the encoding cannot be the network's: it must give exactly the
 // network's inputs and outputs.
-std::string size_mismatch(const tableencoding& e, const backpropnet& net)
+std::string size_mismatch(const tableencoding& e, const feedforward& net)
 {
-    if (e.inputs() == net.ninput && e.outputs() == net.noutput) return {};
+    if (e.inputs() == net.input_count() && e.outputs() == net.output_count()) return {};
     return "the table's encoding gives " + std::to_string(e.inputs()) + " inputs and " +
            std::to_string(e.outputs()) + " outputs, the network has " +
-           std::to_string(net.ninput) + " and " + std::to_string(net.noutput);
+           std::to_string(net.input_count()) + " and " + std::to_string(net.output_count());
+}
+
+networkfile_result write_record(const std::string& path, const object& net,
+                                const feedforward& view, const tableencoding* encoding)
+{
+    if (encoding != nullptr) {
+        std::string why = unstorable(*encoding);
+        if (why.empty()) why = size_mismatch(*encoding, view);
+        if (!why.empty()) return {false, "the network cannot be written: " + why};
+    }
+    return replace_file(path, [&net, encoding](filestream& out) {
+        if (encoding != nullptr) {
+            out.put_i16(encodednet_number);
+            store_encoding(out, *encoding);
+        }
+        out.writeobject(&net);
+    });
 }
 
 } // namespace
@@ -111,8 +127,9 @@ networkfile_read read_network(objstream& s, network_kinds kinds)
     } else if (layered == nullptr || !layered->usable()) {
         return refused("not a network file");
     }
-    if (net != nullptr && encoding) {
-        if (const std::string why = size_mismatch(*encoding, *net); !why.empty())
+    if (encoding) {
+        const feedforward& view = net != nullptr ? static_cast<const feedforward&>(*net) : *layered;
+        if (const std::string why = size_mismatch(*encoding, view); !why.empty())
             return refused("the file holds a damaged network: " + why);
     }
 
@@ -162,21 +179,27 @@ networkfile_read read_network_file(const std::string& path, network_kinds kinds)
 networkfile_result write_network_file(const std::string& path, const backpropnet& net,
                                       const tableencoding* encoding)
 {
-    if (encoding != nullptr) {
-        std::string why = unstorable(*encoding);
-        if (why.empty()) why = size_mismatch(*encoding, net);
-        if (!why.empty()) return {false, "the network cannot be written: " + why};
-    }
-    return replace_file(path, [&net, encoding](filestream& out) {
-        if (encoding != nullptr) {
-            out.put_i16(encodednet_number);
-            store_encoding(out, *encoding);
-        }
-        out.writeobject(&net);
-    });
+    return write_record(path, net, net, encoding);
 }
 
-networkfile_result write_network_file(const std::string& path, const layerednet& net)
+networkfile_result write_network_file(const std::string& path, const layerednet& net,
+                                      const tableencoding* encoding)
 {
-    return replace_file(path, [&net](filestream& out) { out.writeobject(&net); });
+    return write_record(path, net, net, encoding);
+}
+
+networkfile_result write_network_file(const std::string& path, const feedforward& net,
+                                      const tableencoding* encoding)
+{
+    if (const auto* three = dynamic_cast<const backpropnet*>(&net))
+        return write_network_file(path, *three, encoding);
+    if (const auto* layered = dynamic_cast<const layerednet*>(&net))
+        return write_network_file(path, *layered, encoding);
+    return {false, "the network cannot be written: it is of no known kind"};
+}
+
+std::unique_ptr<feedforward> networkfile_read::take()
+{
+    if (network) return std::move(network);
+    return std::move(layered);
 }

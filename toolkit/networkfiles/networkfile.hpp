@@ -20,7 +20,7 @@ class objstream;
 // written file in place of a good one.
 //
 // A layered network's file holds one layerednet record (layerednet_number)
-// instead (no encoding travels with one). Only a reader that asks for layered
+// instead, or an encoded network's record whose network is layered. Only a reader that asks for layered
 // networks gets one; every other reader refuses such a file with a reason, so
 // a program that cannot use one never sees it.
 //
@@ -38,6 +38,9 @@ struct networkfile_read {
     // With network_kinds::with_layered, a layered network's file comes back
     // here and network stays null.
     std::unique_ptr<layerednet> layered;
+
+    // Whichever network was read, taken out (null: none was).
+    std::unique_ptr<feedforward> take();
 };
 
 // Which networks a reader takes.
@@ -56,9 +59,13 @@ enum class network_kinds {
 networkfile_result write_network_file(const std::string& path, const backpropnet& net,
                                       const tableencoding* encoding = nullptr);
 
-// The same for a layered network: its record alone (no encoding travels with
-// one yet).
-networkfile_result write_network_file(const std::string& path, const layerednet& net);
+// The same for a layered network: its record, after the encoding where one is
+// given (in an encoded network's record, as a three-layer network's).
+networkfile_result write_network_file(const std::string& path, const layerednet& net,
+                                      const tableencoding* encoding = nullptr);
+// Either kind, as it is.
+networkfile_result write_network_file(const std::string& path, const feedforward& net,
+                                      const tableencoding* encoding = nullptr);
 
 // Reads the file as one network record. The network comes back only when the
 // record was read without a stream failure or damage, has the standard shape

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "core/transfer.hpp"
 
 class backpropnet;
+class feedforward;
 
 // A new network and the parameters a run takes when nobody sets others: the
 // same in every program, so that the same seed gives the same network and
@@ -41,3 +43,12 @@ inline constexpr std::uint8_t default_output_signal = linear_signal;
 // functions. None when it could not be built (neterror says why).
 std::unique_ptr<backpropnet> make_new_network(std::int16_t ninput, std::int16_t nhidden,
                                               std::int16_t noutput);
+
+// A network of these sizes (input, 1 to 8 hidden layers, output) with a
+// transfer number per layer after the input, as New builds it: a backpropnet
+// where one can be (one hidden layer, numbers of the three-layer table), a
+// layerednet otherwise. Both draw their weights alike, so that the same seed
+// gives the same network whichever it is. None when it could not be built
+// (neterror says why: 4 for sizes or numbers out of range).
+std::unique_ptr<feedforward> make_new_network(std::span<const std::int16_t> sizes,
+                                              std::span<const std::uint8_t> transfers);
