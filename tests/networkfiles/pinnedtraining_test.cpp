@@ -12,7 +12,10 @@
 #include "networkfiles/networkfile.hpp"
 #include "networkfiles/networkfiletest.hpp"
 
+#include "backprop/layerednet.hpp"
 #include "core/transfer.hpp"
+#include "training/checkset.hpp"
+#include "training/trainingrun.hpp"
 
 namespace {
 
@@ -86,6 +89,54 @@ TEST_F(PinnedTraining, SavedFileHasTheRecordedDigest)
     const bytevector bytes = readfile(path);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(digest(bytes), 0x9753e68cb88799b6u) << std::hex << "digest 0x" << digest(bytes);
+}
+
+// The same for a layered network with ReLU, leaky ReLU, tanh and a softmax
+// output, trained by the training room (learn_then_run, random order) on four
+// classes of the cube's corners: wide enough layers for the vector paths.
+TEST_F(PinnedTraining, LayeredSavedFileHasTheRecordedDigest)
+{
+    seed_random(17);
+    const std::int16_t sizes[] = {3, 24, 16, 12, 4};
+    const std::uint8_t transfers[] = {relu_signal, leakyrelu_signal, tanh_signal, softmax_signal};
+    layerednet net(sizes, transfers, 0.05, 0.6);
+    ASSERT_TRUE(net.usable());
+    net.resetweights();
+
+    // Four classes: how many of the corner's inputs are set.
+    auto cube = [] {
+        patternset set;
+        set.inputs = std::make_unique<dynamat>(8, 3);
+        set.desired = std::make_unique<dynamat>(8, 4);
+        for (std::int16_t p = 1; p <= 8; ++p) {
+            int ones = 0;
+            for (std::int16_t i = 1; i <= 3; ++i) {
+                const int bit = ((p - 1) >> (i - 1)) & 1;
+                ones += bit;
+                set.inputs->put(p, i, bit ? 1.0 : -1.0);
+            }
+            set.desired->put(p, static_cast<std::int16_t>(1 + ones), 1.0);
+        }
+        return set;
+    };
+    patternset set = cube();
+    const checkset self(cube());
+    const double first_error = self.evaluate(net).summed;
+    trainingsettings settings;
+    settings.maxerror = 0.0;
+    settings.maxiterations = 1500;
+    settings.randomorder = true;
+    trainingwatch watch;
+    train_epochs(net, set, nullptr, settings, nullptr, watch);
+    const checkfigures last = self.evaluate(net);
+    EXPECT_LT(last.summed, first_error / 4) << first_error << " -> " << last.summed;
+    EXPECT_EQ(last.right, 1.0);
+
+    const auto path = dir / "pinned-layered.net";
+    ASSERT_TRUE(write_network_file(path.string(), net).ok);
+    const bytevector bytes = readfile(path);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(digest(bytes), 0xe41a1e705a3b309eu) << std::hex << "digest 0x" << digest(bytes);
 }
 
 } // namespace
