@@ -7,7 +7,8 @@ set(CPACK_PACKAGE_NAME gnat)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The gnat developers")
 set(CPACK_PACKAGE_CONTACT "The gnat developers <gnat@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://gnat.example.org/)
+# No Homepage field: the project has no site of its own; the README
+# (installed with the documentation) is where it is described.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL programs toolkit)
