@@ -23,8 +23,9 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${GNAT_PACKAGE_programs})
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
 "trainers for small backpropagation neural networks
-gnat3 is a desktop program (Qt 6) that builds three-layer feed-forward
-networks, trains them by backpropagation with momentum on pattern files,
+gnat3 is a desktop program (Qt 6) that builds feed-forward networks of one
+to eight hidden layers, trains them by backpropagation with momentum on
+pattern files or CSV tables,
 and shows the error curve, the weights and the network's answers; it saves
 and reloads networks. nettrain trains and runs the same networks from the
 command line, for scripts and servers, with the same logs and files;
@@ -42,8 +43,9 @@ set(CPACK_DEBIAN_TOOLKIT_PACKAGE_SUGGESTS "cmake (>= 3.25)")
 set(CPACK_DEBIAN_TOOLKIT_DESCRIPTION
 "toolkit for small backpropagation neural networks (development files)
 A C++20 library of growable vectors and matrices, neurons, fields,
-three-layer backpropagation networks with momentum, pattern and log files
-and a binary network file format. Its numbers are exact: the same seeded
+backpropagation networks with momentum of one to eight hidden layers
+(ReLU, softmax), pattern and log files, a CSV importer and a binary
+network file format. Its numbers are exact: the same seeded
 training gives the same bytes on any x86-64 or arm64 processor.
 This package holds the headers, the static library and a CMake package:
 find_package(gnat) gives the target gnat::toolkit.")
