@@ -28,7 +28,7 @@ struct optionentry {
     bool import; // an option of import
 };
 
-constexpr std::array<optionentry, 30> option_table = {{
+constexpr std::array<optionentry, 31> option_table = {{
     {"--log", true, true, true, false},
     {"--save", true, true, false, false},
     {"--curve", true, true, false, false},
@@ -40,6 +40,7 @@ constexpr std::array<optionentry, 30> option_table = {{
     {"--max-error", true, true, false, false},
     {"--max-epochs", true, true, false, false},
     {"--transfer", true, true, false, false},
+    {"--softmax", false, true, false, false},
     {"--csv", true, false, true, false},
     {"--target", true, false, false, true},
     {"--ignore", true, false, false, true},
@@ -76,7 +77,8 @@ std::string help_text()
            "Trains a backpropagation network on a pattern file as gnat3's Train does, or\n"
            "answers each pattern as its Run does, writing the same bytes as gnat3.\n"
            "SHAPE builds a new network, inputs-hidden-outputs such as 2-2-1 (1 to 999\n"
-           "each), as gnat3's New does; NET.ann is a saved network.\n"
+           "each), as gnat3's New does, or with up to 8 hidden layers, such as 2-8-8-1 or\n"
+           "64-32-16-10; NET.ann is a saved network of either kind.\n"
            "\n"
            "train:\n"
            "  --log FILE      write the training log (gnat3's Train log)\n"
@@ -90,8 +92,15 @@ std::string help_text()
            "  --momentum M    momentum, 0 to 100 (0.8; NET.ann: its own)\n"
            "  --max-error E   stop once an epoch's summed error is below E, 0 to 10 (0.1)\n"
            "  --max-epochs N  stop once the epoch count passes N, 0 to 100000 (20000)\n"
-           "  --transfer H,O  a new network's hidden and output transfer functions, each\n"
-           "                  tanh, sigmoid or linear (sigmoid,linear)\n"
+           "  --transfer LIST a new network's transfer functions, comma-separated, one per\n"
+           "                  layer after the input (relu,relu,sigmoid for 2-8-8-1), or\n"
+           "                  two, HIDDEN,OUTPUT, the first then for every hidden layer\n"
+           "                  (sigmoid,linear): linear, arctangent, tanh, halfsine, step,\n"
+           "                  sigmoid, gaussian, one, zero, relu, leakyrelu or softmax\n"
+           "                  (the output layer only). One hidden layer of the first nine\n"
+           "                  is gnat3's three-layer network; others are layered ones\n"
+           "  --softmax       a new network's output layer is softmax (2 or more outputs;\n"
+           "                  error desired - output, the cross-entropy gradient)\n"
            "run:\n"
            "  --log FILE      write Run's log\n"
            "  --csv FILE      write the answers as CSV (gnat3's Export results)\n"
@@ -136,29 +145,6 @@ std::string usage_error(const std::string& what)
 {
     return std::string(program) + ": " + what + " (" + std::string(program) +
            " --help lists the options)\n";
-}
-
-// "2-2-1": three whole numbers joined by hyphens, none when text is not
-// written so.
-std::optional<std::array<long, 3>> shape_numbers(std::string_view text)
-{
-    std::array<long, 3> n{};
-    const char* at = text.data();
-    const char* end = text.data() + text.size();
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (k > 0) {
-            if (at == end || *at != '-') return std::nullopt;
-            ++at;
-        }
-        if (at == end || *at < '0' || *at > '9') return std::nullopt;
-        const auto [next, ec] = std::from_chars(at, end, n[k]);
-        if (ec != std::errc()) n[k] = most_layer_neurons + 1L; // too many digits: out of range
-        at = next;
-        while (at != end && *at >= '0' && *at <= '9')
-            ++at;
-    }
-    if (at != end) return std::nullopt;
-    return n;
 }
 
 // The options' values as read, by name, and what went wrong first.
@@ -210,44 +196,32 @@ private:
     std::string error_;
 };
 
-// A transfer function New offers, by name.
-std::optional<std::uint8_t> new_network_signal(std::string_view name)
-{
-    for (const std::uint8_t n : new_network_signals)
-        if (transfer_table[n].name == name) return n;
-    return std::nullopt;
-}
-
+// The transfer functions of a network built from a shape.
 void read_transfer(reader& options, trainrequest& t)
 {
-    if (!options.has("--transfer")) return;
-    const std::string text = options.text("--transfer");
-    const auto comma = text.find(',');
-    const auto hidden =
-        comma == std::string::npos ? std::nullopt : new_network_signal(text.substr(0, comma));
-    const auto output =
-        comma == std::string::npos ? std::nullopt : new_network_signal(text.substr(comma + 1));
-    if (!hidden || !output) {
-        options.fail("--transfer needs two of tanh, sigmoid and linear as HIDDEN,OUTPUT, not '" +
-                     text + "'");
-        return;
-    }
-    t.hidden = *hidden;
-    t.output = *output;
+    const bool softmax = options.has("--softmax");
+    t.transfers = default_transfers(*t.shape, softmax);
+    if (options.has("--transfer"))
+        options.fail(read_transfer_list(options.text("--transfer"), *t.shape, t.transfers));
+    if (softmax && t.transfers.back() != softmax_signal)
+        options.fail("--softmax and --transfer give the output layer two functions (softmax and " +
+                     std::string(layered_transfer_table[t.transfers.back()].name) +
+                     "): give one");
+    else if (softmax)
+        options.fail(check_softmax(*t.shape));
 }
 
 void read_train(reader& options, trainrequest& t)
 {
-    if (const auto n = shape_numbers(t.network)) {
-        for (const long size : *n)
-            if (size < 1 || size > most_layer_neurons)
-                options.fail("a layer holds 1 to " + format_int(most_layer_neurons, 0) +
-                             " neurons, so '" + t.network + "' is no network shape");
-        t.shape = netshape{static_cast<std::int16_t>((*n)[0]), static_cast<std::int16_t>((*n)[1]),
-                           static_cast<std::int16_t>((*n)[2])};
-    } else if (options.has("--transfer")) {
+    const shapetext shape = read_shape(t.network);
+    options.fail(shape.error);
+    t.shape = shape.shape;
+    if (!t.shape && shape.error.empty()) {
         // A saved network keeps the transfer functions it was trained with.
-        options.fail("--transfer is for a network built from a shape, not for " + t.network);
+        for (const char* name : {"--transfer", "--softmax"})
+            if (options.has(name))
+                options.fail(std::string(name) + " is for a network built from a shape, not for " +
+                             t.network);
     }
     t.log = options.text("--log");
     t.save = options.text("--save");
@@ -261,7 +235,7 @@ void read_train(reader& options, trainrequest& t)
     if (const auto n = options.whole("--best", 1, most_patience)) t.settings.bestpatience = *n;
     if (options.has("--best") && t.check.empty()) options.fail("--best needs --check");
     t.settings.randomorder = options.has("--random");
-    read_transfer(options, t);
+    if (t.shape) read_transfer(options, t);
 }
 
 // A list of columns, comma-separated: "petal,3".

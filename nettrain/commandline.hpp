@@ -3,18 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "netshape.hpp"
 #include "tables/csvtable.hpp"
 #include "tables/tableimport.hpp"
 #include "training/newnetwork.hpp"
 #include "training/trainingsettings.hpp"
-
-// The sizes of a network to build, in-hidden-out.
-struct netshape {
-    std::int16_t ninput = 0;
-    std::int16_t nhidden = 0;
-    std::int16_t noutput = 0;
-};
 
 // nettrain train SHAPE|NET.ann DATA [options]
 struct trainrequest {
@@ -25,8 +20,7 @@ struct trainrequest {
     trainingsettings settings;           // the maximum error, iterations, order, patience
     std::optional<double> rate;          // none: the network's start value (see traincommand)
     std::optional<double> momentum;
-    std::uint8_t hidden = default_hidden_signal; // transfer numbers of a built network
-    std::uint8_t output = default_output_signal;
+    std::vector<std::uint8_t> transfers; // of a built network, a number per layer after the input
     std::optional<std::uint64_t> seed; // none: the clock
 };
 

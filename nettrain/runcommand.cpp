@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "filechecks.hpp"
 #include "networkfiles/networkfile.hpp"
 #include "patternfile.hpp"
@@ -70,7 +70,7 @@ textfile* open_run_log(const runrequest& r, textfile& logfile)
     return &logfile;
 }
 
-int answer_patterns(const runrequest& r, backpropnet& net, dynamat& patterns,
+int answer_patterns(const runrequest& r, feedforward& net, dynamat& patterns,
                     const std::optional<std::vector<std::vector<double>>>& desired,
                     std::vector<std::string> names, textfile* log, textfile& logfile,
                     const tableencoding* encoding)
@@ -119,12 +119,13 @@ int answer_patterns(const runrequest& r, backpropnet& net, dynamat& patterns,
 
 int run_command(const runrequest& r)
 {
-    networkfile_read read = read_network_file(r.network);
-    if (!read.network) {
+    networkfile_read read = read_network_file(r.network, network_kinds::with_layered);
+    const std::unique_ptr<feedforward> taken = read.take();
+    if (!taken) {
         tell(refusal{r.network, read.reason});
         return exit_refused;
     }
-    backpropnet& net = *read.network;
+    feedforward& net = *taken;
     const std::vector<commandfile> files = {{filerole::data, r.data},
                                             {filerole::network, r.network},
                                             {filerole::log, r.log},
@@ -143,7 +144,7 @@ int run_command(const runrequest& r)
     }
     textfile data;
     std::int16_t count = 0;
-    if (auto d = open_patterns(data, r.data, net.ninput, net.noutput, false, count)) {
+    if (auto d = open_patterns(data, r.data, net.input_count(), net.output_count(), false, count)) {
         tell(*d);
         return exit_refused;
     }
@@ -152,7 +153,7 @@ int run_command(const runrequest& r)
     if (!r.log.empty() && !log) return exit_refused;
     std::unique_ptr<dynamat> patterns;
     try {
-        patterns = std::make_unique<dynamat>(count, net.ninput);
+        patterns = std::make_unique<dynamat>(count, net.input_count());
     } catch (const std::bad_alloc&) {
         tell(refusal{r.data, "not enough memory for its patterns"});
         return exit_refused;
@@ -164,11 +165,11 @@ int run_command(const runrequest& r)
     }
     if (log) write_run_patterns(*log, *patterns);
     // The desired outputs, where the file has them, for the results only.
-    const auto desired = read_desired_outputs(r.data, net.ninput, net.noutput, count);
+    const auto desired = read_desired_outputs(r.data, net.input_count(), net.output_count(), count);
     // A pattern file names its classes itself; an encoded network's are
     // the table's where the file names none.
     std::vector<std::string> names;
-    if (auto found = read_class_names(r.data, net.noutput))
+    if (auto found = read_class_names(r.data, net.output_count()))
         names = std::move(*found);
     else if (read.encoding)
         names = read.encoding->class_names();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "commandline.hpp"
 #include "networkfiles/tableencoding.hpp"
 #include "textfiles/textfile.hpp"
@@ -25,7 +25,7 @@ textfile* open_run_log(const runrequest& r, textfile& logfile);
 // or summary on standard output. With an encoding, the CSV has the number
 // targets scaled back as well and each line holds the target columns'
 // answers in the table's terms. The exit code.
-int answer_patterns(const runrequest& r, backpropnet& net, dynamat& patterns,
+int answer_patterns(const runrequest& r, feedforward& net, dynamat& patterns,
                     const std::optional<std::vector<std::vector<double>>>& desired,
                     std::vector<std::string> names, textfile* log, textfile& logfile,
                     const tableencoding* encoding);

@@ -6,13 +6,13 @@
 #include "tables/tablepatterns.hpp"
 #include "training/runlog.hpp"
 
-int run_table(const runrequest& r, backpropnet& net, const tableencoding& encoding)
+int run_table(const runrequest& r, feedforward& net, const tableencoding& encoding)
 {
     if (auto why = check_readable(r.data)) {
         tell(*why);
         return exit_refused;
     }
-    tablepatternsread read = read_table_patterns(r.data, encoding, net.ninput, net.noutput);
+    tablepatternsread read = read_table_patterns(r.data, encoding, net.input_count(), net.output_count());
     if (!read.patterns) {
         tell(refusal{"", read.error});
         return exit_refused;

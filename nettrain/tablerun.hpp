@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "commandline.hpp"
 #include "networkfiles/tableencoding.hpp"
 
@@ -14,4 +14,4 @@
 // and answers the rows as Run answers patterns (answer_patterns): the log
 // holds the encoded inputs and the network's own outputs; the answers are in
 // the table's terms. The exit code.
-int run_table(const runrequest& r, backpropnet& net, const tableencoding& encoding);
+int run_table(const runrequest& r, feedforward& net, const tableencoding& encoding);

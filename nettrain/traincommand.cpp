@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "filechecks.hpp"
@@ -27,31 +27,26 @@ namespace {
 constexpr const char* no_log = "/dev/null";
 
 // The network to train: built as gnat3's New builds it (sizes, then the
-// transfer functions), or read from its file with the table's encoding it
-// may carry.
-std::unique_ptr<backpropnet> make_network(const trainrequest& r, refused& why,
+// transfer functions; a three-layer network where one can be), or read from
+// its file, of either kind, with the table's encoding it may carry.
+std::unique_ptr<feedforward> make_network(const trainrequest& r, refused& why,
                                           std::optional<tableencoding>& encoding)
 {
     if (!r.shape) {
-        networkfile_read read = read_network_file(r.network);
-        if (!read.network) why = refusal{r.network, read.reason};
+        networkfile_read read = read_network_file(r.network, network_kinds::with_layered);
+        std::unique_ptr<feedforward> net = read.take();
+        if (!net) why = refusal{r.network, read.reason};
         encoding = std::move(read.encoding);
-        return std::move(read.network);
-    }
-    neterror = 0;
-    std::unique_ptr<backpropnet> net =
-        make_new_network(r.shape->ninput, r.shape->nhidden, r.shape->noutput);
-    if (!net) {
-        why = refusal{r.network, "the network could not be built: not enough memory"};
         return net;
     }
-    net->setfieldsignal(net->hiddenfield, r.hidden);
-    net->setfieldsignal(net->outfield, r.output);
+    neterror = 0;
+    std::unique_ptr<feedforward> net = make_new_network(r.shape->sizes, r.transfers);
+    if (!net) why = refusal{r.network, "the network could not be built: not enough memory"};
     return net;
 }
 
 // The check file's patterns, read as the data file's are.
-refused load_check(const std::string& path, const backpropnet& net, std::unique_ptr<checkset>& set)
+refused load_check(const std::string& path, const feedforward& net, std::unique_ptr<checkset>& set)
 {
     if (auto r = check_readable(path)) return r;
     textfile file;
@@ -59,7 +54,8 @@ refused load_check(const std::string& path, const backpropnet& net, std::unique_
         ioresult();
         return refusal{path, "cannot be opened"};
     }
-    checkload loaded = load_checkset(file, path, net.ninput, net.noutput, refuse_longer_lines);
+    checkload loaded = load_checkset(file, path, net.input_count(), net.output_count(),
+                                       refuse_longer_lines);
     file.close();
     ioresult(); // a file read from has nothing to lose on closing
     if (loaded.nomemory) return refusal{path, "not enough memory for its patterns"};
@@ -99,11 +95,11 @@ refusal failed_run(trainoutcome outcome, const trainrequest& r, const std::strin
 // The encoding the saved network carries: the one the data file's line 2
 // gives (the network was just trained on that table), when it fits the
 // network's sizes; else the one the network came with.
-std::optional<tableencoding> saved_encoding(const std::string& data, const backpropnet& net,
+std::optional<tableencoding> saved_encoding(const std::string& data, const feedforward& net,
                                             std::optional<tableencoding> own)
 {
     std::optional<tableencoding> given = read_file_encoding(data);
-    if (given && given->inputs() == net.ninput && given->outputs() == net.noutput) return given;
+    if (given && given->inputs() == net.input_count() && given->outputs() == net.output_count()) return given;
     return own;
 }
 
@@ -115,7 +111,7 @@ int train_command(const trainrequest& r)
     if (r.seed) seed_random(*r.seed);
     refused why;
     std::optional<tableencoding> encoding;
-    const std::unique_ptr<backpropnet> net = make_network(r, why, encoding);
+    const std::unique_ptr<feedforward> net = make_network(r, why, encoding);
     if (!net) {
         tell(*why);
         return exit_refused;
@@ -135,7 +131,8 @@ int train_command(const trainrequest& r)
 
     textfile data;
     std::int16_t patterncount = 0;
-    if (auto d = open_patterns(data, r.data, net->ninput, net->noutput, true, patterncount)) {
+    if (auto d = open_patterns(data, r.data, net->input_count(), net->output_count(), true,
+                               patterncount)) {
         tell(*d);
         return exit_refused;
     }
