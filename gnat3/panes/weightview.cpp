@@ -29,6 +29,16 @@ void draw_block(QPainter& p, const hintonblock& b, const QRectF& area, double ce
         }
 }
 
+// A layer in a block's title: among several hidden layers "h2", so that
+// the titles of narrow blocks stay short.
+std::string title_of(int layer, int layers)
+{
+    if (layers < 4 || layer == 0 || layer == layers - 1) return layer_title(layer, layers);
+    std::string title(1, 'h');
+    title += std::to_string(layer);
+    return title;
+}
+
 } // namespace
 
 weightview::weightview(std::function<const feedforward*()> source, QWidget* parent)
@@ -60,8 +70,8 @@ void weightview::paintEvent(QPaintEvent*)
         const QRectF area(shown_.left[g], top, shown_.width_of(which), shown_.height_of(which));
         draw_block(p, shown_.blocks[g], area, shown_.cell);
         const int from = static_cast<int>(g);
-        QString title = qt_text(layer_title(from, layers) + " \u2192 " +
-                                layer_title(from + 1, layers));
+        QString title =
+            qt_text(title_of(from, layers) + " \u2192 " + title_of(from + 1, layers));
         if (g == 0) title += QStringLiteral(", bias last");
         const double x = std::max(area.left(), free);
         p.drawText(QPointF(x, fm.ascent() + 2),
