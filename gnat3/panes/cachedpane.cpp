@@ -10,7 +10,7 @@ constexpr std::int64_t cost_share = 9; // waiting time per drawing time
 
 } // namespace
 
-cachedpane::cachedpane(std::function<const backpropnet*()> source, QWidget* parent)
+cachedpane::cachedpane(std::function<const feedforward*()> source, QWidget* parent)
     : QWidget(parent), source_(std::move(source))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,7 +57,7 @@ void cachedpane::paintEvent(QPaintEvent*)
         image_.fill(palette().window().color());
         QPainter p(&image_);
         p.setFont(font());
-        if (const backpropnet* net = source_ ? source_() : nullptr)
+        if (const feedforward* net = source_ ? source_() : nullptr)
             copy_.assign(*net);
         else
             copy_ = netactivations();

@@ -8,7 +8,7 @@
 
 #include "session/netactivations.hpp"
 
-class backpropnet;
+class feedforward;
 
 // A pane that draws the network into an image and shows that image until
 // the network may have changed: a repaint that the window's stacking or an
@@ -22,7 +22,7 @@ class cachedpane : public QWidget {
 public:
     // source gives the network to draw (or none) at each drawing, so that the
     // pane never holds a network that the window has dropped.
-    explicit cachedpane(std::function<const backpropnet*()> source, QWidget* parent = nullptr);
+    explicit cachedpane(std::function<const feedforward*()> source, QWidget* parent = nullptr);
 
     // Draws again at the next paint when stamp differs from the last one:
     // the window's count of what may have changed the weights.
@@ -36,14 +36,14 @@ public:
 
 protected:
     // The network drawn, or none.
-    const backpropnet* source() const { return source_ ? source_() : nullptr; }
+    const feedforward* source() const { return source_ ? source_() : nullptr; }
     void paintEvent(QPaintEvent* event) override;
     // Draws the whole pane (of size()) for a copy of the network's weights;
     // without a network the pane says so itself.
     virtual void draw(QPainter& p, const netactivations& net) = 0;
 
 private:
-    std::function<const backpropnet*()> source_;
+    std::function<const feedforward*()> source_;
     netactivations copy_; // the weights drawn, its storage kept between drawings
     std::uint64_t stamp_ = ~std::uint64_t{0};
     bool stale_ = true;

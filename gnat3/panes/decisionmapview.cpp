@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "forms/qtstrings.hpp"
 #include "session/decisionmap.hpp"
 #include "session/netactivations.hpp"
@@ -47,7 +47,7 @@ QColor output_scale_colour(double value)
     return t < 0.5 ? mix(low, t * 2) : mix(high, (1 - t) * 2);
 }
 
-decisionmapview::decisionmapview(std::function<const backpropnet*()> source,
+decisionmapview::decisionmapview(std::function<const feedforward*()> source,
                                  std::function<std::string()> datafile, QWidget* parent)
     : cachedpane(std::move(source), parent), datafile_(std::move(datafile))
 {
@@ -73,14 +73,14 @@ void decisionmapview::clear_patterns()
 
 void decisionmapview::prepare()
 {
-    const backpropnet* net = source();
+    const feedforward* net = source();
     const std::string name = datafile_ && net ? datafile_() : std::string();
-    const int noutput = net ? net->noutput : 0;
+    const int noutput = net ? net->output_count() : 0;
     const std::string key = name + '\n' + std::to_string(noutput);
     if (key == readname_) return;
     readname_ = key;
     // Only a two-input network has a map to put the patterns on.
-    const bool map = !name.empty() && net->ninput == 2;
+    const bool map = !name.empty() && net->input_count() == 2;
     read_ = map ? read_patterns(name, 2, noutput) : std::vector<resultstable::row>{};
     readnames_ = map ? read_class_names(name, noutput).value_or(std::vector<std::string>{})
                      : std::vector<std::string>{};

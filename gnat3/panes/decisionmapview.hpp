@@ -31,7 +31,7 @@ public:
 
     // datafile gives the data file's name, whose patterns are shown until
     // results come.
-    decisionmapview(std::function<const backpropnet*()> source,
+    decisionmapview(std::function<const feedforward*()> source,
                     std::function<std::string()> datafile, QWidget* parent = nullptr);
 
     // The patterns of the last Train or Run, their inputs setting the plane,

@@ -88,16 +88,24 @@ void netdiagramview::draw(QPainter& p, const netactivations& copy)
         top += fm.height();
     }
     // The layers' names beside their nodes (to the left of a row, above a
-    // column).
-    const QString names[3] = {QStringLiteral("in"), QStringLiteral("hidden"),
-                              QStringLiteral("out")};
-    const int namewidth = fm.horizontalAdvance(names[1]) + 6;
+    // column): "in", "hidden", "out", of several hidden layers "h1", "h2" ...
+    const int count = d.layer_count();
+    QStringList names;
+    int namewidth = 0;
+    for (int k = 0; k < count; ++k) {
+        names << (k == 0           ? QStringLiteral("in")
+                  : k + 1 == count ? QStringLiteral("out")
+                  : count == 3     ? QStringLiteral("hidden")
+                                   : QStringLiteral("h%1").arg(k));
+        namewidth = std::max(namewidth, fm.horizontalAdvance(names.back()));
+    }
+    namewidth = std::max(namewidth, fm.horizontalAdvance(QStringLiteral("hidden"))) + 6;
     diagramplacement pl =
         place_diagram(d, 4 + namewidth, top + 2, width() - 8 - namewidth, height() - top - 6);
     if (!pl.across)
         pl = place_diagram(d, 4, top + 2 + fm.height(), width() - 8,
                            height() - top - 6 - fm.height());
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < count; ++k) {
         const QPointF c = point_of(pl.centre(k, 0, 1));
         if (pl.across)
             p.drawText(QRectF(4, c.y() - fm.height() / 2.0, namewidth - 4, fm.height()),
@@ -115,7 +123,7 @@ void netdiagramview::draw(QPainter& p, const netactivations& copy)
     p.setRenderHint(QPainter::Antialiasing);
     const bool labels =
         pl.node >= fm.height() * 1.5 && pl.node >= fm.horizontalAdvance(QStringLiteral("0.00")) + 2;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < count; ++k) {
         const netdiagram::layer& l = d.at(k);
         for (int s = 0; s < d.slot_count(k); ++s) {
             const QPointF c = point_of(pl.centre(k, s, d.slot_count(k)));

@@ -14,7 +14,7 @@ inline const QColor negative_weight_colour{30, 90, 210};
 inline const QColor positive_output_colour{250, 170, 0};
 inline const QColor negative_output_colour{0, 160, 160};
 
-// The network diagram: the three layers as nodes (a wide layer in groups),
+// The network diagram: every layer as nodes (a wide layer in groups),
 // the weights as lines, red for positive and blue for negative, wider and
 // stronger the larger they are, and each node filled by its output for the
 // pattern selected in the results. The pass that fills them runs on a copy

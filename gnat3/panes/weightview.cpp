@@ -5,8 +5,9 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "forms/qtstrings.hpp"
+#include "session/neuronnames.hpp"
 
 namespace {
 
@@ -28,9 +29,19 @@ void draw_block(QPainter& p, const hintonblock& b, const QRectF& area, double ce
         }
 }
 
+// A layer in a block's title: among several hidden layers "h2", so that
+// the titles of narrow blocks stay short.
+std::string title_of(int layer, int layers)
+{
+    if (layers < 4 || layer == 0 || layer == layers - 1) return layer_title(layer, layers);
+    std::string title(1, 'h');
+    title += std::to_string(layer);
+    return title;
+}
+
 } // namespace
 
-weightview::weightview(std::function<const backpropnet*()> source, QWidget* parent)
+weightview::weightview(std::function<const feedforward*()> source, QWidget* parent)
     : QWidget(parent), source_(std::move(source))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -41,29 +52,32 @@ void weightview::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), palette().window());
     const QFontMetrics fm = p.fontMetrics();
-    const backpropnet* net = source_ ? source_() : nullptr;
+    const feedforward* net = source_ ? source_() : nullptr;
     const int top = fm.height() + 6;
-    if (!net || !net->weights) {
+    if (!net || !has_weights(*net)) {
         shown_ = hintonlayout();
         p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
         return;
     }
     shown_ = hinton_layout(*net, width(), height(), top);
-    const double cell = shown_.cell;
-    const QRectF left(shown_.left[0], top, shown_.width_of(weightblock::inputhidden),
-                      shown_.height_of(weightblock::inputhidden));
-    const QRectF right(shown_.left[1], top, shown_.width_of(weightblock::hiddenoutput),
-                       shown_.height_of(weightblock::hiddenoutput));
-    draw_block(p, shown_.blocks[0], left, cell);
-    draw_block(p, shown_.blocks[1], right, cell);
+    const int layers = net->layer_count();
     p.setPen(palette().text().color());
-    p.drawText(QPointF(left.left(), fm.ascent() + 2),
-               QStringLiteral("input \u2192 hidden, bias last"));
-    p.drawText(
-        QPointF(std::max(right.left(), left.left() + fm.horizontalAdvance(QStringLiteral(
-                                                         "input \u2192 hidden, bias last  "))),
-                fm.ascent() + 2),
-        QStringLiteral("hidden \u2192 output"));
+    // Each block's title over it, or after the one before where that runs
+    // on: a narrow block's title is wider than the block.
+    double free = 0.0;
+    for (std::size_t g = 0; g < shown_.blocks.size(); ++g) {
+        const weightblock which = block_of_gap(static_cast<int>(g));
+        const QRectF area(shown_.left[g], top, shown_.width_of(which), shown_.height_of(which));
+        draw_block(p, shown_.blocks[g], area, shown_.cell);
+        const int from = static_cast<int>(g);
+        QString title =
+            qt_text(title_of(from, layers) + " \u2192 " + title_of(from + 1, layers));
+        if (g == 0) title += QStringLiteral(", bias last");
+        const double x = std::max(area.left(), free);
+        p.drawText(QPointF(x, fm.ascent() + 2),
+                   fm.elidedText(title, Qt::ElideRight, std::max(0, width() - static_cast<int>(x))));
+        free = x + fm.horizontalAdvance(title + QStringLiteral("  "));
+    }
 }
 
 QString weightview::tip_at(QPoint at) const
@@ -71,7 +85,7 @@ QString weightview::tip_at(QPoint at) const
     const auto hit = shown_.at(at.x() + 0.5, at.y() + 0.5);
     if (!hit) return {};
     return qt_text(
-        hinton_tip(shown_.blocks[static_cast<int>(hit->block)], hit->block, hit->row, hit->col));
+        hinton_tip(shown_.blocks[static_cast<std::size_t>(hit->block)], hit->block, hit->row, hit->col));
 }
 
 bool weightview::event(QEvent* event)
@@ -85,7 +99,7 @@ bool weightview::event(QEvent* event)
         return true;
     }
     // Shown while the mouse stays in the cell; another cell brings its own.
-    const double x = shown_.left[static_cast<int>(hit->block)] + hit->row * shown_.cell;
+    const double x = shown_.left[static_cast<std::size_t>(hit->block)] + hit->row * shown_.cell;
     const double y = shown_.top + hit->col * shown_.cell;
     const QRect cell = QRectF(x, y, shown_.cell, shown_.cell).toAlignedRect();
     QToolTip::showText(help->globalPos(), tip_at(help->pos()), this, cell);

@@ -40,13 +40,14 @@ int netdiagram::layer::end_of(int k) const { return std::min(neurons, (k + 1) * 
 netdiagram::netdiagram(const netactivations& net, const std::vector<double>* pattern)
 {
     if (net.empty()) return;
-    layers_[0] = layer_of(net.ninput(), true);
-    layers_[1] = layer_of(net.nhidden(), true);
-    layers_[2] = layer_of(net.noutput(), false);
-    for (int k = 0; k < 2; ++k) {
-        const layer& from = layers_[k];
-        const layer& to = layers_[k + 1];
-        std::vector<double>& e = edges_[k];
+    const int count = net.layer_count();
+    for (int k = 0; k < count; ++k)
+        layers_.push_back(layer_of(net.layer_size(k), k + 1 < count));
+    edges_.resize(static_cast<std::size_t>(count - 1));
+    for (int k = 0; k + 1 < count; ++k) {
+        const layer& from = layers_[static_cast<std::size_t>(k)];
+        const layer& to = layers_[static_cast<std::size_t>(k + 1)];
+        std::vector<double>& e = edges_[static_cast<std::size_t>(k)];
         e.assign(static_cast<std::size_t>((from.nodes + 1) * to.nodes), 0.0);
         // Each receiving neuron's node, looked up rather than divided out
         // for each of the (many) weights.
@@ -57,7 +58,7 @@ netdiagram::netdiagram(const netactivations& net, const std::vector<double>* pat
             // The offset neuron (s == neurons) has a node of its own.
             const int row = s < from.neurons ? s / from.group_size : from.nodes;
             double* cells = e.data() + static_cast<std::size_t>(row * to.nodes);
-            const double* weights = k == 0 ? &net.input_weight(s, 0) : &net.hidden_weight(s, 0);
+            const double* weights = &net.weight(k, s, 0);
             for (int r = 0; r < to.neurons; ++r)
                 cells[column[static_cast<std::size_t>(r)]] += weights[r];
         }
@@ -71,35 +72,38 @@ netdiagram::netdiagram(const netactivations& net, const std::vector<double>* pat
             largest_ = std::max(largest_, std::fabs(w));
     }
     if (pattern) {
-        const netactivations::layers a = net.run(*pattern);
-        layers_[0].values = node_values(layers_[0], a.inputs);
-        layers_[1].values = node_values(layers_[1], a.hidden);
-        layers_[2].values = node_values(layers_[2], a.outputs);
+        const std::vector<std::vector<double>> outputs = net.run_layers(*pattern);
+        for (std::size_t k = 0; k < layers_.size(); ++k)
+            layers_[k].values = node_values(layers_[k], outputs[k]);
     }
 }
 
 double netdiagram::edge(int k, int from, int to) const
 {
-    return edges_[k][static_cast<std::size_t>(from * layers_[k + 1].nodes + to)];
+    return edges_[static_cast<std::size_t>(k)]
+                 [static_cast<std::size_t>(from * at(k + 1).nodes + to)];
 }
 
 std::string netdiagram::grouping_note() const
 {
-    static const char* const names[3] = {"inputs", "hidden", "outputs"};
     std::string note;
-    for (int k = 0; k < 3; ++k) {
-        const layer& l = layers_[k];
+    const int count = layer_count();
+    for (int k = 0; k < count; ++k) {
+        const layer& l = at(k);
         if (!l.grouped()) continue;
         if (!note.empty()) note += ", ";
-        note += std::to_string(l.neurons) + " " + names[k] + " shown as " +
-                std::to_string(l.nodes) + " groups";
+        // "64 inputs", "30 hidden", "30 of hidden 2".
+        std::string what = k == 0 ? "inputs" : k + 1 == count ? "outputs" : "hidden";
+        if (count > 3 && k > 0 && k + 1 < count) what = "of " + layer_title(k, count);
+        note += std::to_string(l.neurons) + " " + what + " shown as " + std::to_string(l.nodes) +
+                " groups";
     }
     return note;
 }
 
 diagrampoint diagramplacement::centre(int layer, int index, int count) const
 {
-    const double flow = (layer + 0.5) / 3.0;
+    const double flow = (layer + 0.5) / layers;
     const double spread = (index + 0.5) / count;
     return across ? diagrampoint{left + spread * width, top + flow * height}
                   : diagrampoint{left + flow * width, top + spread * height};
@@ -109,16 +113,18 @@ diagramplacement place_diagram(const netdiagram& d, double left, double top, dou
                                double height)
 {
     int room = 1;
-    for (int k = 0; k < 3; ++k)
+    const int layers = std::max(d.layer_count(), 1);
+    for (int k = 0; k < d.layer_count(); ++k)
         room = std::max(room, d.slot_count(k));
-    const double rows = std::min(width / room, height / 3.0);
-    const double columns = std::min(height / room, width / 3.0);
+    const double rows = std::min(width / room, height / layers);
+    const double columns = std::min(height / room, width / layers);
     diagramplacement pl{left,
                         top,
                         width,
                         height,
                         rows >= columns,
-                        diagramplacement::node_share * std::max(rows, columns)};
+                        diagramplacement::node_share * std::max(rows, columns),
+                        layers};
     pl.node = std::max(pl.node, 3.0);
     return pl;
 }
@@ -127,7 +133,7 @@ std::vector<diagramedge> drawn_edges(const netdiagram& d)
 {
     std::vector<diagramedge> edges;
     const double largest = d.largest();
-    for (int k = 0; k < 2; ++k)
+    for (int k = 0; k + 1 < d.layer_count(); ++k)
         for (int s = 0; s < d.slot_count(k); ++s)
             for (int r = 0; r < d.at(k + 1).nodes; ++r) {
                 const double w = d.edge(k, s, r);
@@ -165,7 +171,7 @@ std::pair<int, int> neurons_of(const netdiagram::layer& l, int k)
 std::string node_name(const netdiagram& d, int layer, int slot)
 {
     const auto [first, last] = neurons_of(d.at(layer), slot);
-    return neurons_name(layer, first, last, d.at(layer).neurons);
+    return neurons_name(layer, first, last, d.at(layer).neurons, d.layer_count());
 }
 
 } // namespace
@@ -176,7 +182,7 @@ std::optional<diagramhit> diagram_hit(const netdiagram& d, const diagramplacemen
 {
     if (d.empty()) return std::nullopt;
     // The nodes lie over the edges' ends.
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < d.layer_count(); ++k)
         for (int s = 0; s < d.slot_count(k); ++s) {
             const diagrampoint c = pl.centre(k, s, d.slot_count(k));
             const bool bias = s == d.at(k).nodes;

@@ -7,11 +7,11 @@
 
 class netactivations;
 
-// What the network diagram draws, without the drawing: the three layers as
-// nodes, the weights between them as edges, and each node's output for one
+// What the network diagram draws, without the drawing: every layer as
+// nodes, the weights between adjacent layers as edges, and each node's output for one
 // pattern. A layer of more than most_nodes neurons becomes groups of
 // neighbours, so that a wide layer shows as a few readable nodes instead of
-// thousands of hairlines; the input and hidden layers end with the offset
+// thousands of hairlines; every layer but the output ends with the offset
 // neuron, whose edges are the biases.
 class netdiagram {
 public:
@@ -37,28 +37,31 @@ public:
     // node's value too.
     netdiagram(const netactivations& net, const std::vector<double>* pattern);
 
-    bool empty() const { return layers_[0].neurons == 0; }
+    bool empty() const { return layers_.empty(); }
+    // Layers, input and output included (0 when empty).
+    int layer_count() const { return static_cast<int>(layers_.size()); }
     // Layer k's nodes with its offset node.
     int slot_count(int k) const { return at(k).nodes + (at(k).has_bias ? 1 : 0); }
-    bool has_values() const { return !layers_[0].values.empty(); }
-    // 0: inputs, 1: hidden, 2: outputs.
+    bool has_values() const { return !empty() && !layers_[0].values.empty(); }
+    // 0: inputs, then the hidden layers, the outputs last.
     const layer& at(int k) const { return layers_[static_cast<std::size_t>(k)]; }
 
-    // The edge from node `from` of layer k (k = 0 or 1; from == nodes is the
-    // offset node) to node `to` of layer k + 1: the mean of the weights
+    // The edge from node `from` of layer k (k below layer_count() - 1;
+    // from == nodes is the offset node) to node `to` of layer k + 1: the mean of the weights
     // between their neurons, so that a group's edge shows what its neurons
     // do together (a few random weights mostly cancel out).
     double edge(int k, int from, int to) const;
     // The largest magnitude over every edge: the scale of their widths.
     double largest() const { return largest_; }
 
-    // "64 inputs shown as 16 groups, 30 hidden as 15 groups", or empty when
-    // no layer is grouped.
+    // "64 inputs shown as 16 groups, 30 hidden shown as 15 groups" ("30 of
+    // hidden 2 shown as ..." among several), or empty when no layer is
+    // grouped.
     std::string grouping_note() const;
 
 private:
-    layer layers_[3];
-    std::vector<double> edges_[2]; // (nodes + 1) x next layer's nodes, row by row
+    std::vector<layer> layers_;
+    std::vector<std::vector<double>> edges_; // per gap, (nodes + 1) x next layer's nodes, row by row
     double largest_ = 0.0;
 };
 
@@ -74,11 +77,13 @@ struct diagramplacement {
     double left = 0.0, top = 0.0, width = 0.0, height = 0.0; // the area
     bool across = true;                                      // layers as rows, inputs at the top
     double node = 0.0; // a node's diameter; the offset node's square is bias_share of it
+    int layers = 3;    // along the flow
 
     static constexpr double node_share = 0.62; // of a node's slot, the rest is room between
     static constexpr double bias_share = 0.7;
 
-    // The centre of node index of count in layer (0 inputs .. 2 outputs).
+    // The centre of node index of count in layer (0 inputs .. layers - 1
+    // outputs).
     diagrampoint centre(int layer, int index, int count) const;
 };
 
