@@ -324,7 +324,11 @@ struct evercase {
 
 void PrintTo(const evercase& c, std::ostream* os) { *os << c.name; }
 
-class NettrainAsEver : public LayeredFolder, public testing::TestWithParam<evercase> {};
+class NettrainAsEver : public LayeredFolder, public testing::TestWithParam<evercase> {
+protected:
+    // The test reads the saved network itself.
+    static void SetUpTestSuite() { init_toolkit(); }
+};
 
 // The fingerprints were taken from the nettrain of three-layer shapes alone,
 // before it built networks of any depth, on the same commands.
