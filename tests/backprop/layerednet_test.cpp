@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,8 @@ struct twincase {
     int steps = 120;
     double shake = 0.6; // the weights' spread
 };
+
+void PrintTo(const twincase& c, std::ostream* os) { *os << c.name; }
 
 class layeredliketwin : public clean_error_codes, public ::testing::WithParamInterface<twincase> {};
 
