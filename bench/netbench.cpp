@@ -1,18 +1,22 @@
 // Our backpropagation network against FANN (double precision) on the same
 // networks, weights and patterns, then the cost of a 999-999-999 network file
 // and the peak memory of a run that trains, saves and loads such a network.
+// The three-layer shapes race our backpropnet, the shapes of several hidden
+// layers (2-8-8-1 and up) our layerednet, each against FANN's standard
+// network of the same layers.
 //
 //   netbench                 (every shape, the files and the memory; about a minute)
-//   netbench 2-2-1 999-999-999   (only the shapes named, for profiling)
+//   netbench 2-2-1 999-999-999 2-8-8-1   (only the shapes named, for profiling)
 //
-// Training: logistic hidden layer, identity output, learning rate 2^-10,
+// Training: logistic hidden layers, identity output, learning rate 2^-10,
 // momentum 0.5, one step per pattern. Ours is timed as the programs use it
 // (run, the error vector, learn_then_run); FANN with fann_train in
 // incremental mode.
 // Each round times both on the same number of patterns, in alternating
 // order; a line gives the medians over the rounds of each side's connection
-// updates per second (connections = (nin+1)*nhid + (nhid+1)*nout) and of the
-// per-round ratio ours / FANN. Ours is timed twice: as the toolkit runs it
+// updates per second (connections = (nin+1)*nhid + (nhid+1)*nout, and so on
+// for every gap between adjacent layers) and of the per-round ratio
+// ours / FANN. Ours is timed twice: as the toolkit runs it
 // (ratio, with its worker threads where a layer is large enough) and on one
 // thread (ratio_1t).
 //
@@ -34,6 +38,7 @@
 #include <vector>
 
 #include "backprop/backpropnet.hpp"
+#include "backprop/layerednet.hpp"
 #include "backprop/startup.hpp"
 #include "backprop/workerteam.hpp"
 #include "training/patternset.hpp"
@@ -53,27 +58,16 @@ namespace {
 // rounded up to whole epochs.
 constexpr double updates_per_round = 5.0e7;
 
-// Times one shape and prints its line; false when a network cannot be made
-// or the two do not start alike or do not both learn.
-bool benchshape(const shape& s)
+// Times our network against FANN's on one shape and prints its line; false
+// when the two do not start alike or do not both learn. Net is backpropnet
+// or layerednet, S its shape.
+template <class Net, class S>
+bool race(const S& s, Net& ours, fann* theirs, std::vector<pattern>& patterns, patternset& set)
 {
-    std::vector<pattern> patterns = makepatterns(s);
-    patternset set = patternsetof(patterns);
-    std::unique_ptr<backpropnet> ours = makeours(s);
-    if (!ours) {
-        std::fprintf(stderr, "netbench: %s: our network cannot be made\n", name(s).c_str());
-        return false;
-    }
-    fann_ptr theirs = makefann(s, *ours);
-    if (!theirs) {
-        std::fprintf(stderr, "netbench: %s: FANN's network cannot be made\n", name(s).c_str());
-        return false;
-    }
-
     // Same weights, same function: the outputs agree up to the order of
     // FANN's sums.
-    const errorreport ours0 = errorsofours(*ours, patterns, set);
-    const errorreport fann0 = errorsoffann(theirs.get(), patterns);
+    const errorreport ours0 = errorsofours(ours, patterns, set);
+    const errorreport fann0 = errorsoffann(theirs, patterns);
     for (std::size_t o = 0; o < ours0.first.size(); ++o)
         if (std::abs(ours0.first[o] - fann0.first[o]) > 1e-9 * (1.0 + std::abs(ours0.first[o]))) {
             std::fprintf(stderr, "netbench: %s: output %zu differs at the start: %.17g %.17g\n",
@@ -85,18 +79,18 @@ bool benchshape(const shape& s)
     const long epoch = static_cast<long>(patterns.size());
     const long epochs = std::max(1L, std::lround(std::ceil(updates_per_round / conns / epoch)));
     const long count = epochs * epoch;
-    dynavec errors(static_cast<std::int16_t>(s.nout));
+    dynavec errors(ours.output_count());
 
     // One untimed round brings caches, pages and clocks up.
-    trainours(*ours, set, count, errors);
-    trainfann(theirs.get(), patterns, count);
+    trainours(ours, set, count, errors);
+    trainfann(theirs, patterns, count);
 
     // Ours twice a round: with the toolkit's threads (the default, the
     // machine's cores) and with one thread.
     const int threads = training_threads();
     const auto timeours = [&](int n) {
         set_training_threads(n);
-        const double t = trainours(*ours, set, count, errors);
+        const double t = trainours(ours, set, count, errors);
         set_training_threads(threads);
         return t;
     };
@@ -105,11 +99,11 @@ bool benchshape(const shape& s)
         double tours, tours1, tfann;
         if (r % 2 == 0) {
             tours = timeours(threads);
-            tfann = trainfann(theirs.get(), patterns, count);
+            tfann = trainfann(theirs, patterns, count);
             tours1 = timeours(1);
         } else {
             tours1 = timeours(1);
-            tfann = trainfann(theirs.get(), patterns, count);
+            tfann = trainfann(theirs, patterns, count);
             tours = timeours(threads);
         }
         const double updates = conns * static_cast<double>(count);
@@ -119,8 +113,8 @@ bool benchshape(const shape& s)
         ratio1t.push_back(tfann / tours1);
     }
 
-    const errorreport ours1 = errorsofours(*ours, patterns, set);
-    const errorreport fann1 = errorsoffann(theirs.get(), patterns);
+    const errorreport ours1 = errorsofours(ours, patterns, set);
+    const errorreport fann1 = errorsoffann(theirs, patterns);
     std::fprintf(stderr,
                  "netbench: %s: %ld patterns a round; mean squared error ours %.6g -> %.6g, "
                  "FANN %.6g -> %.6g\n",
@@ -136,6 +130,25 @@ bool benchshape(const shape& s)
     return true;
 }
 
+// Makes both networks for a shape (of either kind) and races them; false
+// when a network cannot be made or the race fails.
+template <class S> bool benchshape(const S& s)
+{
+    std::vector<pattern> patterns = makepatterns(inputs(s), outputs(s));
+    patternset set = patternsetof(patterns);
+    auto ours = makeours(s);
+    if (!ours) {
+        std::fprintf(stderr, "netbench: %s: our network cannot be made\n", name(s).c_str());
+        return false;
+    }
+    fann_ptr theirs = makefann(s, *ours);
+    if (!theirs) {
+        std::fprintf(stderr, "netbench: %s: FANN's network cannot be made\n", name(s).c_str());
+        return false;
+    }
+    return race(s, *ours, theirs.get(), patterns, set);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,13 +158,17 @@ int main(int argc, char** argv)
     if (argc > 1) {
         bool ok = true;
         for (int a = 1; a < argc; ++a) {
-            const auto s = std::find_if(std::begin(shapes), std::end(shapes),
-                                        [&](const shape& x) { return name(x) == argv[a]; });
-            if (s == std::end(shapes)) {
+            const auto named = [&](const auto& x) { return name(x) == argv[a]; };
+            const auto s = std::find_if(std::begin(shapes), std::end(shapes), named);
+            const auto l = std::find_if(std::begin(layeredshapes), std::end(layeredshapes), named);
+            if (s != std::end(shapes)) {
+                ok = benchshape(*s) && ok;
+            } else if (l != std::end(layeredshapes)) {
+                ok = benchshape(*l) && ok;
+            } else {
                 std::fprintf(stderr, "netbench: no shape %s\n", argv[a]);
                 return 2;
             }
-            ok = benchshape(*s) && ok;
         }
         return ok ? 0 : 1;
     }
@@ -161,6 +178,8 @@ int main(int argc, char** argv)
 
     bool ok = true;
     for (const shape& s : shapes)
+        ok = benchshape(s) && ok;
+    for (const layeredshape& s : layeredshapes)
         ok = benchshape(s) && ok;
     ok = benchfiles() && ok;
     if (peak < 0) {

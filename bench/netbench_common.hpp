@@ -32,6 +32,21 @@ inline constexpr shape shapes[] = {
 // The shape of the file and memory tests.
 inline constexpr shape biggest = shapes[std::size(shapes) - 1];
 
+// Shapes of several hidden layers: our layered network against FANN's
+// standard network of the same layers.
+struct layeredshape {
+    int sizes[5]; // input, hidden layers, output
+    int count;    // layers used
+    int rounds;
+};
+
+inline constexpr layeredshape layeredshapes[] = {
+    {{2, 8, 8, 1}, 4, 15},
+    {{64, 32, 16, 10}, 4, 15},
+    {{100, 100, 100, 10}, 4, 15},
+    {{300, 300, 300, 300}, 4, 15},
+};
+
 struct pattern {
     std::vector<double> input;   // nin values
     std::vector<double> desired; // nout values
@@ -43,11 +58,20 @@ struct errorreport {
     std::vector<double> first;
 };
 
+inline int inputs(const shape& s) { return s.nin; }
+inline int outputs(const shape& s) { return s.nout; }
+inline int inputs(const layeredshape& s) { return s.sizes[0]; }
+inline int outputs(const layeredshape& s) { return s.sizes[s.count - 1]; }
 double connections(const shape& s);
 std::string name(const shape& s);
+// Every weight between adjacent layers, the biases included.
+double connections(const layeredshape& s);
+std::string name(const layeredshape& s);
 
-// The four XOR patterns for 2-2-1, otherwise 20 patterns with inputs and
-// targets uniform in [0, 1) from a fixed seed.
+// The four XOR patterns for 2 inputs and 1 output (2-2-1, 2-8-8-1),
+// otherwise 20 patterns with inputs and targets uniform in [0, 1) from a
+// fixed seed.
+std::vector<pattern> makepatterns(int nin, int nout);
 std::vector<pattern> makepatterns(const shape& s);
 
 double median(std::vector<double> v);

@@ -1,20 +1,20 @@
 #include "netbench_fann.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace netbench {
 
-// FANN numbers its neurons layer by layer, each layer's bias neuron after its
-// own neurons, and every bias neuron stands for our offset neuron.
-fann_ptr makefann(const shape& s, const backpropnet& ours)
+namespace {
+
+// The training settings both sides share, and ours's transfer functions:
+// logistic hidden layers, identity output.
+void setup(fann* a)
 {
-    fann_ptr ann(fann_create_standard(3, static_cast<unsigned>(s.nin),
-                                      static_cast<unsigned>(s.nhid),
-                                      static_cast<unsigned>(s.nout)));
-    if (!ann) return nullptr;
-    fann* a = ann.get();
     fann_set_training_algorithm(a, FANN_TRAIN_INCREMENTAL);
     fann_set_learning_rate(a, static_cast<float>(learning_rate));
     fann_set_learning_momentum(a, static_cast<float>(learning_momentum));
@@ -25,27 +25,34 @@ fann_ptr makefann(const shape& s, const backpropnet& ours)
     fann_set_activation_steepness_hidden(a, 0.5);
     fann_set_activation_function_output(a, FANN_LINEAR);
     fann_set_activation_steepness_output(a, 1.0);
+}
 
-    const int n = ours.count();
-    const int first[3] = {1, ours.firsthidden(), ours.firstoutput()};
-    unsigned layers[3];
-    unsigned biases[3];
-    fann_get_layer_array(a, layers);
-    fann_get_bias_array(a, biases);
-    std::vector<int> oursof; // FANN's neuron number -> ours (1-based)
-    for (int l = 0; l < 3; ++l) {
-        for (unsigned k = 0; k < layers[l]; ++k)
-            oursof.push_back(first[l] + static_cast<int>(k));
-        for (unsigned b = 0; b < biases[l]; ++b)
-            oursof.push_back(n);
+// FANN numbers its neurons layer by layer, each layer's bias neuron after
+// its own neurons. Gives each connection the weight that weight(l, i, j)
+// gives (from neuron i of layer l, i = the layer's size for its bias, to
+// neuron j of layer l + 1); false when FANN's network is not so laid out.
+template <class Weight> bool copyweights(fann* a, const std::string& shapename, Weight weight)
+{
+    const unsigned nlayers = fann_get_num_layers(a);
+    std::vector<unsigned> layers(nlayers), biases(nlayers);
+    fann_get_layer_array(a, layers.data());
+    fann_get_bias_array(a, biases.data());
+    struct place {
+        int layer, k;
+    };
+    std::vector<place> placeof; // FANN's neuron number -> layer and place
+    for (unsigned l = 0; l < nlayers; ++l) {
+        for (unsigned k = 0; k < layers[l] + biases[l]; ++k)
+            placeof.push_back({static_cast<int>(l), static_cast<int>(k)});
     }
 
     std::vector<fann_connection> links(fann_get_total_connections(a));
     fann_get_connection_array(a, links.data());
     for (fann_connection& c : links) {
-        const int i = oursof.at(c.from_neuron);
-        const int j = oursof.at(c.to_neuron);
-        c.weight = ours.weights->row(static_cast<std::int16_t>(i)).data()[j - 1];
+        const place i = placeof.at(c.from_neuron);
+        const place j = placeof.at(c.to_neuron);
+        if (j.layer != i.layer + 1) return false;
+        c.weight = weight(i.layer, i.k, j.k);
     }
     // fann_set_weight_array searches for every connection (quadratic in their
     // number): write the weights in place instead, in the order of the
@@ -58,10 +65,39 @@ fann_ptr makefann(const shape& s, const backpropnet& ours)
         if (check[k].from_neuron != links[k].from_neuron ||
             check[k].to_neuron != links[k].to_neuron || check[k].weight != links[k].weight) {
             std::fprintf(stderr, "netbench: %s: FANN's weights are not in connection order\n",
-                         name(s).c_str());
-            return nullptr;
+                         shapename.c_str());
+            return false;
         }
-    return ann;
+    return true;
+}
+
+} // namespace
+
+// Every bias neuron of FANN stands for our offset neuron.
+fann_ptr makefann(const shape& s, const backpropnet& ours)
+{
+    fann_ptr ann(fann_create_standard(3, static_cast<unsigned>(s.nin),
+                                      static_cast<unsigned>(s.nhid),
+                                      static_cast<unsigned>(s.nout)));
+    if (!ann) return nullptr;
+    setup(ann.get());
+    const int sizes[3] = {s.nin, s.nhid, s.nout};
+    const bool copied = copyweights(ann.get(), name(s), [&](int l, int i, int j) {
+        return ours.weight_at(l, i < sizes[l] ? i : sizes[l], j);
+    });
+    return copied ? std::move(ann) : nullptr;
+}
+
+fann_ptr makefann(const layeredshape& s, const layerednet& ours)
+{
+    std::vector<unsigned> sizes(s.sizes, s.sizes + s.count);
+    fann_ptr ann(fann_create_standard_array(static_cast<unsigned>(s.count), sizes.data()));
+    if (!ann) return nullptr;
+    setup(ann.get());
+    const bool copied = copyweights(ann.get(), name(s), [&](int l, int i, int j) {
+        return ours.weight_at(l, std::min(i, s.sizes[l]), j);
+    });
+    return copied ? std::move(ann) : nullptr;
 }
 
 double trainfann(fann* ann, std::vector<pattern>& patterns, long count)

@@ -9,6 +9,7 @@
 #include <doublefann.h>
 
 #include "backprop/backpropnet.hpp"
+#include "backprop/layerednet.hpp"
 
 #include "netbench_common.hpp"
 
@@ -22,6 +23,8 @@ using fann_ptr = std::unique_ptr<fann, fann_deleter>;
 // FANN's network for the shape, set up to train like ours, with our
 // network's weights; null when it cannot be made so.
 fann_ptr makefann(const shape& s, const backpropnet& ours);
+// FANN's standard network of the same layers as our layered one, likewise.
+fann_ptr makefann(const layeredshape& s, const layerednet& ours);
 
 // Trains FANN's network for `count` patterns, cycling through the set;
 // returns the seconds taken.

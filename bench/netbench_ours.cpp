@@ -42,6 +42,26 @@ std::unique_ptr<backpropnet> makeours(const shape& s)
     return net;
 }
 
+std::unique_ptr<layerednet> makeours(const layeredshape& s)
+{
+    const std::vector<std::int16_t> sizes(s.sizes, s.sizes + s.count);
+    std::vector<std::uint8_t> signals;
+    for (int l = 1; l < s.count; ++l)
+        signals.push_back(l + 1 < s.count ? sigmoid_signal : linear_signal);
+    auto net = std::make_unique<layerednet>(sizes, signals, learning_rate, learning_momentum);
+    if (!net->usable()) return nullptr;
+
+    // Gap by gap, row by row, the offset row last.
+    std::mt19937_64 gen(7);
+    for (int g = 0; g + 1 < s.count; ++g) {
+        const double r = 1.0 / std::sqrt(s.sizes[g] + 1.0);
+        std::uniform_real_distribution<double> weight(-r, r);
+        for (double& w : net->weights(g))
+            w = weight(gen);
+    }
+    return net;
+}
+
 patternset patternsetof(const std::vector<pattern>& patterns)
 {
     const auto n = static_cast<std::int16_t>(patterns.size());
@@ -57,7 +77,7 @@ patternset patternsetof(const std::vector<pattern>& patterns)
     return set;
 }
 
-double trainours(backpropnet& net, patternset& set, long count, dynavec& errors)
+double trainours(feedforward& net, patternset& set, long count, dynavec& errors)
 {
     const epochorder order(set.count());
     trainingwatch watch;
@@ -67,14 +87,14 @@ double trainours(backpropnet& net, patternset& set, long count, dynavec& errors)
     return seconds_since(start);
 }
 
-errorreport errorsofours(backpropnet& net, const std::vector<pattern>& patterns,
+errorreport errorsofours(feedforward& net, const std::vector<pattern>& patterns,
                          const patternset& set)
 {
     errorreport r;
     for (std::size_t k = 0; k < patterns.size(); ++k) {
         net.run(set.inputs->row(static_cast<std::int16_t>(k + 1)));
-        for (int o = 0; o < net.noutput; ++o) {
-            const double y = net.neuron_at(static_cast<std::int16_t>(net.firstoutput() + o)).output;
+        for (int o = 0; o < net.output_count(); ++o) {
+            const double y = net.output_value(o);
             const double e = patterns[k].desired[static_cast<std::size_t>(o)] - y;
             r.mse += e * e;
             if (k == 0) r.first.push_back(y);

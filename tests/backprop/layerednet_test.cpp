@@ -2,12 +2,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/layerednet.hpp"
 #include "backprop/literal_layered.hpp"
+#include "backprop/workerteam.hpp"
 #include "core/neterror.hpp"
 #include "core/neuron.hpp"
 #include "core/random.hpp"
@@ -177,7 +179,11 @@ struct twincase {
     const char* name;
     std::vector<int> sizes;
     std::vector<std::uint8_t> signals;
+    int steps = 120;
+    double shake = 0.6; // the weights' spread
 };
+
+void PrintTo(const twincase& c, std::ostream* os) { *os << c.name; }
 
 class layeredliketwin : public clean_error_codes, public ::testing::WithParamInterface<twincase> {};
 
@@ -211,9 +217,11 @@ class layeredliketwin : public clean_error_codes, public ::testing::WithParamInt
     return ::testing::AssertionSuccess();
 }
 
-TEST_P(layeredliketwin, ShakeRunAndLearnGiveTheSameBits)
+// Trains the network and its twin side by side on five patterns in turn,
+// comparing every bit after each step. Fused: the network takes each step
+// and the next pattern's run in one learn_then_run, the twin in two calls.
+void expect_twin_bits(const twincase& c, bool fused)
 {
-    const twincase& c = GetParam();
     const std::vector<std::int16_t> sizes(c.sizes.begin(), c.sizes.end());
     layerednet ln(sizes, c.signals, 0.15, 0.6);
     ASSERT_TRUE(ln.usable());
@@ -221,26 +229,47 @@ TEST_P(layeredliketwin, ShakeRunAndLearnGiveTheSameBits)
     ASSERT_TRUE(samebits(twin, ln));
 
     seed_random(4242);
-    twin.shake(0.6);
+    twin.shake(c.shake);
     const int twinnext = random_0_to_999();
     seed_random(4242);
-    ln.shake(0.6);
+    ln.shake(c.shake);
     EXPECT_EQ(random_0_to_999(), twinnext);
     ASSERT_TRUE(samebits(twin, ln));
 
     const int ni = c.sizes.front(), no = c.sizes.back();
-    for (int p = 0; p < 120; ++p) {
-        const dynavec in = patterninput(ni, p % 5);
-        twin.run(in);
-        ln.run(in);
-        const dynavec e = patternerror(no, p % 5, [&ln](int k) {
+    const auto error = [&](int p) {
+        return patternerror(no, p % 5, [&ln](int k) {
             return ln.outputs(ln.layers() - 1)[static_cast<std::size_t>(k - 1)];
         });
-        twin.learn(e);
-        ln.learn(e);
+    };
+    if (fused) {
+        twin.run(patterninput(ni, 0));
+        ln.run(patterninput(ni, 0));
+    }
+    for (int p = 0; p < c.steps; ++p) {
+        const dynavec in = patterninput(ni, p % 5);
+        if (fused) {
+            const dynavec e = error(p);
+            const dynavec next = patterninput(ni, (p + 1) % 5);
+            twin.learn(e);
+            twin.run(next);
+            ln.learn_then_run(e, next);
+        } else {
+            twin.run(in);
+            ln.run(in);
+            const dynavec e = error(p);
+            twin.learn(e);
+            ln.learn(e);
+        }
         ASSERT_TRUE(samebits(twin, ln)) << "after step " << p;
     }
+    EXPECT_EQ(neterror, 0);
+    EXPECT_EQ(vecerror, 0);
 }
+
+TEST_P(layeredliketwin, ShakeRunAndLearnGiveTheSameBits) { expect_twin_bits(GetParam(), false); }
+
+TEST_P(layeredliketwin, LearnThenRunGivesTheSameBits) { expect_twin_bits(GetParam(), true); }
 
 const twincase twincases[] = {
     {"TwoEightEightOne", {2, 8, 8, 1}, {tanh_signal, sigmoid_signal, sigmoid_signal}},
@@ -257,10 +286,53 @@ const twincase twincases[] = {
      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
      {tanh_signal, tanh_signal, tanh_signal, tanh_signal, tanh_signal, tanh_signal, tanh_signal,
       tanh_signal, linear_signal}},
+    // Layers as wide as the vectors and blocks of eight sources, sizes no
+    // multiple of them; the widest steps go to the worker threads where
+    // there are several cores.
+    {"WideVectors", {40, 300, 300, 20}, {sigmoid_signal, tanh_signal, sigmoid_signal}, 6},
+    {"OddWidths", {13, 37, 6, 11, 5}, {tanh_signal, sigmoid_signal, relu_signal, softmax_signal}},
+    // Net inputs at exp's edges: the sigmoids of four neurons then go one by one.
+    {"SaturatedSigmoids", {12, 16, 8, 4}, {sigmoid_signal, sigmoid_signal, sigmoid_signal}, 40,
+     300.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, layeredliketwin, ::testing::ValuesIn(twincases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The worker threads on every layer (the threshold lowered to a few hundred
+// connections), two to five threads, layer sizes no multiple of eight: each
+// part sums its own destinations and steps its own rows or columns, so
+// nothing may change.
+class layeredthreads : public clean_error_codes, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        set_training_threads(default_threads);
+        set_threaded_min_work(default_min_work);
+        clean_error_codes::TearDown();
+    }
+    const int default_threads = training_threads();
+    const long default_min_work = threaded_min_work();
+};
+
+const twincase threadedcase = {
+    "Threaded", {41, 79, 103, 37}, {tanh_signal, sigmoid_signal, softmax_signal}, 20};
+
+TEST_P(layeredthreads, RunAndLearnGiveTheSameBits)
+{
+    set_training_threads(GetParam());
+    set_threaded_min_work(500);
+    expect_twin_bits(threadedcase, false);
+}
+
+TEST_P(layeredthreads, LearnThenRunGivesTheSameBits)
+{
+    set_training_threads(GetParam());
+    set_threaded_min_work(500);
+    expect_twin_bits(threadedcase, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, layeredthreads, ::testing::Values(2, 3, 5));
 
 // ---------------------------------------------------------------------------
 // Construction and inputs.

@@ -4,7 +4,6 @@
 #include <new>
 #include <string>
 
-#include "core/elementary.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 
@@ -56,6 +55,7 @@ layerednet::layerednet(std::span<const std::int16_t> sizes, std::span<const std:
             y.activation.assign(n, 0.0);
             y.output.assign(n, 0.0);
             y.delta.assign(n, 0.0);
+            y.scaled.assign(n, 0.0);
         }
         gaps_.resize(sizes.size() - 1);
         for (std::size_t g = 0; g < gaps_.size(); ++g) {
@@ -64,7 +64,8 @@ layerednet::layerednet(std::span<const std::int16_t> sizes, std::span<const std:
             gaps_[g].weights.assign(n, 0.01);
             gaps_[g].lastchange.assign(n, 0.0);
         }
-        sums_.assign(static_cast<std::size_t>(*std::max_element(sizes.begin(), sizes.end())), 0.0);
+        sums_.assign(static_cast<std::size_t>(*std::max_element(sizes.begin(), sizes.end())) + 8,
+                     0.0);
     } catch (const std::bad_alloc&) {
         layers_.clear();
         gaps_.clear();
@@ -128,107 +129,6 @@ void layerednet::resetweights()
     const double x = 0.5;
     const double step = (2.0 * x) / 1000.0;
     draw_square([step, x](double& w, int r) { w = r * step - x; });
-}
-
-void layerednet::fire_layer(int l)
-{
-    const std::size_t nfrom = index(size(l));
-    const std::size_t nto = index(size(l + 1));
-    const double* out = layers_[index(l)].output.data();
-    const double* w = gaps_[index(l)].weights.data();
-    double* s = sums_.data();
-    // Source by source, so that each weight row is read in order; each
-    // destination's sum still runs over its sources in order.
-    std::fill_n(s, nto, 0.0);
-    for (std::size_t i = 0; i < nfrom; ++i) {
-        const double o = out[i];
-        const double* row = w + i * nto;
-        for (std::size_t j = 0; j < nto; ++j)
-            s[j] = s[j] + o * row[j];
-    }
-    const double* bias = w + nfrom * nto;
-    layer& to = layers_[index(l + 1)];
-    for (std::size_t j = 0; j < nto; ++j) {
-        const double x = s[j] + 1.0 * bias[j];
-        to.activation[j] = x;
-        to.output[j] = to.transfer(x);
-    }
-    if (to.signal == softmax_signal) softmax(to);
-}
-
-void layerednet::softmax(layer& y)
-{
-    // Less the largest net input, no exp overflows; the sum runs in order.
-    double m = y.activation[0];
-    for (const double x : y.activation)
-        if (x > m) m = x;
-    double sum = 0.0;
-    for (std::size_t j = 0; j < y.output.size(); ++j) {
-        y.output[j] = elementary::exp(y.activation[j] - m);
-        sum = sum + y.output[j];
-    }
-    for (double& o : y.output)
-        o = o / sum;
-}
-
-void layerednet::run(const dynavec& input)
-{
-    if (!usable()) return;
-    layer& in = layers_[0];
-    if (input.count() != in.size) {
-        neterror = neterror_data_length;
-    } else {
-        const double* x = input.data();
-        for (std::size_t i = 0; i < in.output.size(); ++i) {
-            in.activation[i] = x[i];
-            in.output[i] = in.transfer(x[i]);
-        }
-    }
-    for (int l = 0; l + 1 < layers(); ++l)
-        fire_layer(l);
-}
-
-void layerednet::learn(const dynavec& errorvector)
-{
-    if (!usable()) return;
-    const int k = layers();
-
-    layer& out = layers_[index(k - 1)];
-    for (std::size_t j = 0; j < out.delta.size(); ++j)
-        out.delta[j] =
-            out.derivative(out.output[j]) * errorvector.get(static_cast<std::int16_t>(j + 1));
-
-    // Hidden deltas, last layer first, from the weights before this step.
-    for (int l = k - 2; l >= 1; --l) {
-        layer& h = layers_[index(l)];
-        const std::vector<double>& next = layers_[index(l + 1)].delta;
-        const double* w = gaps_[index(l)].weights.data();
-        for (std::size_t i = 0; i < h.delta.size(); ++i) {
-            const double* row = w + i * next.size();
-            double s = 0.0;
-            for (std::size_t j = 0; j < next.size(); ++j)
-                s = s + row[j] * next[j];
-            h.delta[i] = h.derivative(h.output[i]) * s;
-        }
-    }
-
-    for (int g = 0; g + 1 < k; ++g) {
-        const layer& from = layers_[index(g)];
-        const std::vector<double>& d = layers_[index(g + 1)].delta;
-        double* w = gaps_[index(g)].weights.data();
-        double* c = gaps_[index(g)].lastchange.data();
-        // The offset row last, with the offset neuron's output 1.0.
-        for (std::size_t i = 0; i <= from.output.size(); ++i) {
-            const double o = i < from.output.size() ? from.output[i] : 1.0;
-            double* wr = w + i * d.size();
-            double* cr = c + i * d.size();
-            for (std::size_t j = 0; j < d.size(); ++j) {
-                const double change = learnrate * d[j] * o + momentum * cr[j];
-                cr[j] = change;
-                wr[j] = wr[j] + change;
-            }
-        }
-    }
 }
 
 double layerednet::square_weight(int i, int j) const

@@ -125,11 +125,11 @@ public:
     // step; then every weight moves by learnrate * delta(j) * output(i) +
     // momentum * lastchange(i, j), which becomes its last change.
     void learn(const dynavec& errorvector) override;
-    void learn_then_run(const dynavec& errorvector, const dynavec& nextinput) override
-    {
-        learn(errorvector);
-        run(nextinput);
-    }
+
+    // learn(errorvector), then run(nextinput): the same bits, in one pass
+    // where the two calls make two: each weight from the input layer is
+    // stepped and then, in the same visit, used for the next pattern's sums.
+    void learn_then_run(const dynavec& errorvector, const dynavec& nextinput) override;
 
     // Payload (little-endian, after the type number 11403):
     //   int16 K (3 .. 10)
@@ -155,6 +155,7 @@ private:
         transfer_function transfer = nullptr;   // layered_signalfunction(false, signal)
         transfer_function derivative = nullptr; // its partner, taken at the output
         std::vector<double> activation, output, delta;
+        std::vector<double> scaled; // learnrate * delta, what the weight steps take
     };
     struct gap {
         std::vector<double> weights, lastchange;
@@ -166,13 +167,39 @@ private:
     // an existing weight to f(weight, r).
     template <class F> void draw_square(F f);
 
-    // Fires layer l + 1 from layer l's outputs through gap l.
+    // The passes, in backprop/layeredpass.cpp (a file of the training loops,
+    // which calls the functions it builds twice from below their definitions).
+
+    // Fires layer l + 1 from layer l's outputs through gap l, its
+    // destinations split between threads when the layer is large.
     void fire_layer(int l);
+    // Sums and fires destinations d0 .. d1 - 1 of layer l + 1 (s: their sums).
+    void sum_and_fire(int l, int d0, int d1, double* s);
+    // Layer y's net inputs s[0 ..) of destinations d0 .. d1 - 1 into its
+    // activations and outputs (softmax's outputs are set afterwards, whole).
+    static inline void fire_sums(layer& y, int d0, int d1, const double* s);
     static void softmax(layer& y);
+    // The output layer's deltas from the error vector.
+    void set_output_deltas(const dynavec& errorvector);
+    // Layer l's deltas (1 <= l <= K - 2) from the weights of gap l before
+    // their step, and the step of gap l's rows; the offset row last.
+    void step_hidden_gap(int l);
+    void hidden_rows_step(int l, int r0, int r1);
+    // The step of gap 0, row by row.
+    void step_input_gap();
+    void input_rows_step(int r0, int r1);
+    // The step of gap 0 fused with the next pattern's sums into layer 1
+    // (next: the next pattern's inputs), for destinations d0 .. d1 - 1.
+    void step_and_fire_first(const double* next, int d0, int d1, double* s);
+    // Layer 0 takes the pattern x (ninput values).
+    void fire_inputs(const double* x);
+
+    // The sums, for a part of a layer, start on a cache line of their own.
+    double* sums();
 
     std::vector<layer> layers_;
     std::vector<gap> gaps_;
     // run's sums of one layer, each added in its own order: as wide as the
-    // widest layer.
+    // widest layer, and room to start on a cache line (see sums()).
     std::vector<double> sums_;
 };
