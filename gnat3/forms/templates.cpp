@@ -28,7 +28,7 @@ constexpr std::array allin_controls = std::to_array<controlentry>({
     {noid, statictext, "In  :", 127, 8, 25, 12, centred},
     {allin_id::in_count, statictext, "0", 159, 8, 25, 12},
     {noid, statictext, "Hidden:", 192, 8, 25, 12, centred},
-    {allin_id::hidden_count, statictext, "0", 225, 8, 25, 12},
+    {allin_id::hidden_count, statictext, "0", 225, 8, 32, 12},
     {noid, statictext, "Out  :", 258, 8, 25, 12, centred},
     {allin_id::out_count, statictext, "0", 291, 8, 25, 12},
     {allin_id::layer_frame, frame, "", 123, 5, 198, 16},

@@ -1,5 +1,6 @@
 #include "window/windowfigures.hpp"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <array>
@@ -36,6 +37,11 @@ void windowfigures::show_layer_counts(const feedforward* net) const
          {allin_id::out_count, format_int(net ? sizes.back() : 0, 0)}}};
     for (const auto& [id, text] : counts)
         form_.control<QLabel>(id)->setText(qt_text(text));
+    // A list too long for its place gives the number of layers; the title
+    // names the whole shape.
+    auto* shown = form_.control<QLabel>(allin_id::hidden_count);
+    if (shown->fontMetrics().horizontalAdvance(shown->text()) > shown->width())
+        shown->setText(QStringLiteral("%1 layers").arg(hidden.size()));
 }
 
 void windowfigures::show_parameters(const trainparams& p) const

@@ -16,7 +16,7 @@ public:
     explicit windowfigures(const dialogform& form) : form_(form) {}
 
     // The sizes of net's layers; 0 without a network. Several hidden layers
-    // show as one list ("64-32-16").
+    // show as one list ("64-32-16"), or as "5 layers" where that is too long.
     void show_layer_counts(const feedforward* net) const;
     void show_parameters(const trainparams& p) const;
     void show_progress(std::int32_t epoch, double error) const;
