@@ -109,6 +109,9 @@ inline constexpr int output_frame = 109;
 inline constexpr int output_tanh = 203;
 inline constexpr int output_sigmoid = 204;
 inline constexpr int output_linear = 205;
+// "More...": the dialog ends with this result, and the per-layer dialog,
+// which offers every function, opens instead.
+inline constexpr int more = 110;
 } // namespace transfer_id
 
 // The About box (ABOUTDLG).

@@ -1,5 +1,6 @@
 #include "forms/paramdialogs.hpp"
 
+#include <QAbstractButton>
 #include <new>
 
 #include "forms/ids.hpp"
@@ -18,6 +19,7 @@ struct rangefield {
     double lower, upper;
     const char* name;
     const char* tip;
+    bool list = false; // a list of such numbers (New's hidden layers)
 };
 
 // Edits of the listed ids become range-checked fields; others stay plain.
@@ -28,6 +30,9 @@ dialogform::editfactory range_fields(const std::array<rangefield, N>& fields)
         for (const rangefield& f : fields) {
             if (f.id != entry.id) continue;
             if (f.real) return new realrangeedit(parent, f.id, f.n, f.lower, f.upper);
+            if (f.list)
+                return new hiddenlistedit(parent, f.id, f.n, static_cast<std::int32_t>(f.lower),
+                                          static_cast<std::int32_t>(f.upper));
             return new intrangeedit(parent, f.id, f.n, static_cast<std::int32_t>(f.lower),
                                     static_cast<std::int32_t>(f.upper));
         }
@@ -55,7 +60,8 @@ constexpr std::array<rangefield, 3> netspecfields = {{
      "1 to 999 neurons, one per input of a pattern"},
     {netspec_id::out_count, false, 3, 1, most_layer_neurons, "Output layer",
      "1 to 999 neurons, one per desired output of a pattern"},
-    {netspec_id::hidden_count, false, 3, 1, most_layer_neurons, "Hidden layer", "1 to 999 neurons"},
+    {netspec_id::hidden_count, false, 40, 1, most_layer_neurons, "Hidden layer", "1 to 999 neurons",
+     true},
 }};
 
 constexpr std::array<rangefield, 5> trainparamfields = {{
@@ -98,6 +104,9 @@ std::unique_ptr<recorddialog> make_transfer_dialog(QWidget* owner, prompts& p,
           transfer_id::output_tanh, transfer_id::output_sigmoid, transfer_id::output_linear})
         d->add_check(id);
     d->setup_fields();
+    recorddialog* dialog = d.get();
+    QObject::connect(d->control<QAbstractButton>(transfer_id::more), &QAbstractButton::clicked,
+                     dialog, [dialog] { dialog->done(transfer_id::more); });
     return d;
 }
 

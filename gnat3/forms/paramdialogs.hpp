@@ -23,6 +23,7 @@ std::unique_ptr<paramdialog> make_trainparam_dialog(QWidget* owner, prompts& p,
 // memory to build it.
 int run_param_dialog(prompts& p, const std::function<std::unique_ptr<paramdialog>()>& make);
 
-// TRANSFERDLG: one radio group per layer.
+// TRANSFERDLG: one radio group per layer; "More..." ends it with
+// transfer_id::more, for the per-layer dialog.
 std::unique_ptr<recorddialog> make_transfer_dialog(QWidget* owner, prompts& p,
                                                    transferchoice& record);

@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "forms/prompts.hpp"
+#include "session/hiddenlist.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/numtoken.hpp"
 
@@ -97,9 +100,12 @@ bool rangeedit::refuse(prompts& p, long lowerbound, long upperbound)
     const QString text = QStringLiteral("Number must be between %1 and %2")
                              .arg(QString::fromStdString(format_int(lowerbound, 0)),
                                   QString::fromStdString(format_int(upperbound, 0)));
-    p.message(this, QStringLiteral("Data error"),
-              name_.isEmpty() ? text : name_ + QStringLiteral(": ") + text, boxicon::exclamation,
-              boxbuttons::ok);
+    return refuse_with(p, name_.isEmpty() ? text : name_ + QStringLiteral(": ") + text);
+}
+
+bool rangeedit::refuse_with(prompts& p, const QString& text)
+{
+    p.message(this, QStringLiteral("Data error"), text, boxicon::exclamation, boxbuttons::ok);
     setSelection(0, 32767);
     setFocus();
     return false;
@@ -132,6 +138,43 @@ int intrangeedit::transferfield(void* slot, transferdirection direction)
     case transferdirection::size: break;
     }
     return sizeof value;
+}
+
+hiddenlistedit::hiddenlistedit(QWidget* parent, int id, int n, std::int32_t lower,
+                               std::int32_t upper)
+    : intrangeedit(parent, id, n, lower, upper)
+{
+}
+
+bool hiddenlistedit::validate(prompts& p)
+{
+    const hiddenlist read = parse_hidden_list(text().toStdString());
+    return read.error.empty() || refuse_with(p, QString::fromStdString(read.error));
+}
+
+int hiddenlistedit::transferfield(void* slot, transferdirection direction)
+{
+    std::array<std::int32_t, most_layers> sizes{};
+    switch (direction) {
+    case transferdirection::get: {
+        const hiddenlist read = parse_hidden_list(text().toStdString());
+        std::copy(read.sizes.begin(), read.sizes.end(), sizes.begin());
+        std::memcpy(slot, sizes.data(), sizeof sizes);
+        break;
+    }
+    case transferdirection::set: {
+        std::memcpy(sizes.data(), slot, sizeof sizes);
+        std::vector<std::int16_t> shown;
+        for (std::int32_t n : sizes) {
+            if (n == 0 && !shown.empty()) break;
+            shown.push_back(static_cast<std::int16_t>(n));
+        }
+        show_text(QString::fromStdString(hidden_list_text(shown)));
+        break;
+    }
+    case transferdirection::size: break;
+    }
+    return sizeof sizes;
 }
 
 realrangeedit::realrangeedit(QWidget* parent, int id, int n, double lower, double upper)

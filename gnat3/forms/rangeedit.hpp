@@ -29,6 +29,8 @@ protected:
     // Tells the user the bounds (as whole numbers) and hands the text back
     // selected for retyping.
     bool refuse(prompts& p, long lowerbound, long upperbound);
+    // The same with a message of the caller's, which names the field itself.
+    bool refuse_with(prompts& p, const QString& text);
 
 private:
     int n_; // characters that can be typed
@@ -45,6 +47,18 @@ public:
 
     std::int32_t lowerbound;
     std::int32_t upperbound;
+};
+
+// New's hidden layers: a list of 1 to 8 numbers of lowerbound .. upperbound
+// neurons (session/hiddenlist.hpp), in one slot of 8 int32 sizes, 0 after
+// the last.
+class hiddenlistedit : public intrangeedit {
+    Q_OBJECT
+public:
+    static constexpr int most_layers = 8;
+    hiddenlistedit(QWidget* parent, int id, int n, std::int32_t lower, std::int32_t upper);
+    bool validate(prompts& p) override;
+    int transferfield(void* slot, transferdirection direction) override;
 };
 
 // A real in decimal notation, shown as 10:4.

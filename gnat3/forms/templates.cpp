@@ -28,7 +28,7 @@ constexpr std::array allin_controls = std::to_array<controlentry>({
     {noid, statictext, "In  :", 127, 8, 25, 12, centred},
     {allin_id::in_count, statictext, "0", 159, 8, 25, 12},
     {noid, statictext, "Hidden:", 192, 8, 25, 12, centred},
-    {allin_id::hidden_count, statictext, "0", 225, 8, 25, 12},
+    {allin_id::hidden_count, statictext, "0", 225, 8, 32, 12},
     {noid, statictext, "Out  :", 258, 8, 25, 12, centred},
     {allin_id::out_count, statictext, "0", 291, 8, 25, 12},
     {allin_id::layer_frame, frame, "", 123, 5, 198, 16},
@@ -80,12 +80,13 @@ constexpr std::array netspec1_controls = std::to_array<controlentry>({
     {netspec_id::out_label, statictext, "Number of neurons in output layer :", 20, 32, 136, 12},
     {netspec_id::out_count, edit, "0", 160, 31, 41, 12, bordered},
     {netspec_id::hidden_label, statictext, "Number of neurons in hidden layer :", 20, 50, 136, 12},
-    {netspec_id::hidden_count, edit, "0", 160, 50, 41, 12, bordered},
-    {netspec_id::clear, button, "Clear", 203, 13, 25, 49},
-    {dialog_id::ok, button, "OK", 75, 91, 43, 18, defaultbutton},
-    {dialog_id::cancel, button, "Cancel", 131, 91, 43, 18},
-    {netspec_id::frame, frame, "", 15, 9, 218, 73},
-    {netspec_id::offset, checkbox, "Offset", 98, 67, 52, 10, disabled},
+    {netspec_id::hidden_count, edit, "0", 160, 50, 68, 12, bordered},
+    {noid, statictext, "One number per hidden layer: 30, or 64 32 16", 20, 65, 208, 9},
+    {netspec_id::clear, button, "Clear", 203, 13, 25, 31},
+    {dialog_id::ok, button, "OK", 75, 101, 43, 18, defaultbutton},
+    {dialog_id::cancel, button, "Cancel", 131, 101, 43, 18},
+    {netspec_id::frame, frame, "", 15, 9, 218, 83},
+    {netspec_id::offset, checkbox, "Offset", 98, 78, 52, 10, disabled},
 });
 
 constexpr std::array trainparam_controls = std::to_array<controlentry>({
@@ -115,6 +116,7 @@ constexpr std::array transferdlg_controls = std::to_array<controlentry>({
     {transfer_id::output_linear, radiobutton, "Linear", 106, 56, 44, 10},
     {dialog_id::ok, bitmapbutton, "OK", 46, 73, 32, 20, defaultbutton},
     {dialog_id::cancel, bitmapbutton, "Cancel", 97, 73, 32, 20},
+    {transfer_id::more, button, "More...", 137, 73, 36, 20},
 });
 
 // The five lines of the About box are ours to write.
@@ -158,7 +160,7 @@ constexpr std::array themenu_entries = std::to_array<menuentry>({
 } // namespace
 
 const dialogtemplate allin{"ALLIN", "Backpropagation Network", 345, 263, allin_controls};
-const dialogtemplate netspec1{"NETSPEC1", "Backprop Network Specifications", 249, 115,
+const dialogtemplate netspec1{"NETSPEC1", "Backprop Network Specifications", 249, 125,
                               netspec1_controls};
 const dialogtemplate trainparam{"TRAINPARAM", "Network Training Parameters", 206, 132,
                                 trainparam_controls};

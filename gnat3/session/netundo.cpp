@@ -44,9 +44,9 @@ std::optional<netundo::step> netundo::capture(const session& s, std::string& why
     now.filename = s.netfilename();
     now.openname = s.netopenname();
     now.changed = s.changed();
-    const backpropnet* net = s.network();
+    const feedforward* net = s.network();
     if (!net) return now;
-    const std::int64_t neurons = std::int64_t{net->ninput} + net->nhidden + net->noutput + 1;
+    const std::int64_t neurons = net->neuron_count();
     if (neurons * neurons > max_weights) {
         why = "Too large to undo: over " + std::to_string(max_weights) + " weights";
         return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<netundo::step> netundo::capture(const session& s, std::string& why
             m.put_i16(encodednet_number);
             store_encoding(m, *e);
         }
-        m.writeobject(net);
+        m.writeobject(dynamic_cast<const object*>(net));
         if (m.status() != stream_ok) {
             why = "Could not keep the network for Undo";
             return std::nullopt;
@@ -74,13 +74,13 @@ std::optional<netundo::step> netundo::capture(const session& s, std::string& why
 
 bool netundo::restore(session& s, const step& from)
 {
-    std::unique_ptr<backpropnet> net;
+    std::unique_ptr<feedforward> net;
     std::optional<tableencoding> encoding;
     if (from.hasnetwork) {
         memstream m(from.bytes);
-        networkfile_read read = read_network(m);
-        if (!read.network) return false;
-        net = std::move(read.network);
+        networkfile_read read = read_network(m, network_kinds::with_layered);
+        net = read.take();
+        if (!net) return false;
         encoding = std::move(read.encoding);
     }
     s.adopt_network(std::move(net), std::move(encoding));

@@ -31,3 +31,30 @@ transferchoice transfer_choice(std::uint8_t hidden, std::uint8_t output)
     }
     return choice;
 }
+
+std::vector<std::int16_t> hidden_sizes(const netspec& spec)
+{
+    std::vector<std::int16_t> sizes{static_cast<std::int16_t>(spec.hiddencount)};
+    for (std::int32_t n : spec.deeper) {
+        if (n == 0) break;
+        sizes.push_back(static_cast<std::int16_t>(n));
+    }
+    return sizes;
+}
+
+std::vector<std::int16_t> layer_sizes(const netspec& spec)
+{
+    std::vector<std::int16_t> sizes{static_cast<std::int16_t>(spec.incount)};
+    for (std::int16_t n : hidden_sizes(spec))
+        sizes.push_back(n);
+    sizes.push_back(static_cast<std::int16_t>(spec.outcount));
+    return sizes;
+}
+
+void set_hidden_sizes(netspec& spec, std::span<const std::int16_t> hidden)
+{
+    spec.hiddencount = hidden.empty() ? 0 : hidden[0];
+    spec.deeper = {};
+    for (std::size_t k = 1; k < hidden.size() && k <= spec.deeper.size(); ++k)
+        spec.deeper[k - 1] = hidden[k];
+}

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "training/newnetwork.hpp"
 
@@ -11,11 +13,21 @@
 // write their slots in field order, each slot as wide as its field says, so
 // the member order and widths below are part of the dialogs' contract.
 
+// New's sizes. The hidden layers are hiddencount (the first) and then those
+// of deeper up to its first 0: one hidden layer leaves deeper all 0. New's
+// hidden field fills hiddencount and deeper as one slot.
 struct netspec {
     std::int32_t incount = 2;
     std::int32_t outcount = 1;
     std::int32_t hiddencount = 2;
+    std::array<std::int32_t, 7> deeper{};
 };
+
+// The hidden layers' sizes of the record, and every layer's (input first).
+std::vector<std::int16_t> hidden_sizes(const netspec& spec);
+std::vector<std::int16_t> layer_sizes(const netspec& spec);
+// Sets the hidden layers (1 to 8 sizes; more are dropped).
+void set_hidden_sizes(netspec& spec, std::span<const std::int16_t> hidden);
 
 struct trainparams {
     double learnrate = default_learnrate;
@@ -30,7 +42,8 @@ struct trainparams {
 using transferchoice = std::array<std::int16_t, 6>;
 inline constexpr transferchoice initialtransferchoice = {0, 1, 0, 0, 0, 1};
 
-static_assert(offsetof(netspec, hiddencount) == 8 && sizeof(netspec) == 12);
+static_assert(offsetof(netspec, hiddencount) == 8 && offsetof(netspec, deeper) == 12 &&
+              sizeof(netspec) == 40);
 static_assert(offsetof(trainparams, maxiterations) == 32);
 static_assert(sizeof(transferchoice) == 12);
 

@@ -12,6 +12,7 @@
 
 #include "core/neterror.hpp"
 #include "networkfiles/networkfile.hpp"
+#include "session/layertransfers.hpp"
 #include "session/logproposal.hpp"
 #include "stream/replacefile.hpp"
 #include "tables/importfiles.hpp"
@@ -60,8 +61,27 @@ void session::applytransfer()
 {
     if (!net_) return;
     const auto [hidden, output] = transfer_numbers(transferchoice_);
-    net_->setfieldsignal(net_->hiddenfield, hidden);
-    net_->setfieldsignal(net_->outfield, output);
+    if (backpropnet* three = three_layer()) {
+        three->setfieldsignal(three->hiddenfield, hidden);
+        three->setfieldsignal(three->outfield, output);
+        return;
+    }
+    std::vector<std::uint8_t> transfers(static_cast<std::size_t>(net_->layer_count() - 1), hidden);
+    transfers.back() = output;
+    set_network_transfers(net_, transfers);
+}
+
+bool session::set_layer_transfers(std::span<const std::uint8_t> transfers)
+{
+    if (!set_network_transfers(net_, transfers)) return false;
+    const auto shown = [](std::uint8_t n) {
+        return n == tanh_signal || n == sigmoid_signal || n == linear_signal;
+    };
+    bool fits = shown(transfers.back());
+    for (std::uint8_t n : transfers.first(transfers.size() - 1))
+        fits = fits && shown(n) && n == transfers.front();
+    if (fits) transferchoice_ = transfer_choice(transfers.front(), transfers.back());
+    return true;
 }
 
 void session::forget_network_file()
@@ -78,9 +98,13 @@ bool session::make_network()
     neterror = 0;
     // A new network answers in no table's terms until Train gives it a table.
     encoding_.reset();
-    net_ = make_new_network(static_cast<std::int16_t>(netspec_.incount),
-                            static_cast<std::int16_t>(netspec_.hiddencount),
-                            static_cast<std::int16_t>(netspec_.outcount));
+    // Every hidden layer takes the transfer choice's hidden function: one
+    // hidden layer then makes the three-layer network of old.
+    const std::vector<std::int16_t> sizes = layer_sizes(netspec_);
+    const auto [hidden, output] = transfer_numbers(transferchoice_);
+    std::vector<std::uint8_t> transfers(sizes.size() - 1, hidden);
+    transfers.back() = output;
+    net_ = make_new_network(sizes, transfers);
     if (!net_) return false;
     neterror = earlier;
     return true;
@@ -100,34 +124,36 @@ openoutcome session::open_network(const std::string& path)
         files_.report(stepresult::failed("Could not open file ! "));
         return openoutcome::unreadable;
     }
-    networkfile_read read = read_network_file(path);
-    if (!read.network) {
+    networkfile_read read = read_network_file(path, network_kinds::with_layered);
+    std::unique_ptr<feedforward> net = read.take();
+    if (!net) {
         files_.report(stepresult::failed("No network present !"));
         host_.showstatus("Error");
         netopenname_ = net_pattern;
         netfilename_.clear();
         return openoutcome::nonetwork;
     }
-    adopt_network(std::move(read.network), std::move(read.encoding));
+    adopt_network(std::move(net), std::move(read.encoding));
     return openoutcome::opened;
 }
 
-void session::adopt_network(std::unique_ptr<backpropnet> net, std::optional<tableencoding> encoding)
+void session::adopt_network(std::unique_ptr<feedforward> net, std::optional<tableencoding> encoding)
 {
     net_ = std::move(net);
     encoding_ = net_ ? std::move(encoding) : std::nullopt;
     if (!net_) return;
-    netspec_.incount = net_->ninput;
-    netspec_.outcount = net_->noutput;
-    netspec_.hiddencount = net_->nhidden;
+    const std::vector<std::int16_t> sizes = network_sizes(*net_);
+    netspec_.incount = sizes.front();
+    netspec_.outcount = sizes.back();
+    set_hidden_sizes(netspec_, std::span(sizes).subspan(1, sizes.size() - 2));
     trainparams_.learnrate = net_->learnrate;
     trainparams_.momentum = net_->momentum;
 }
 
 bool session::set_encoding(std::optional<tableencoding> encoding)
 {
-    if (encoding && (!net_ || encoding->inputs() != net_->ninput ||
-                     encoding->outputs() != net_->noutput))
+    if (encoding && (!net_ || encoding->inputs() != net_->input_count() ||
+                     encoding->outputs() != net_->output_count()))
         return false;
     encoding_ = std::move(encoding);
     return true;
@@ -242,13 +268,13 @@ void session::run()
     if (!idle()) return;
     if (!setup_complete("Run", "-run.log")) return;
     std::int16_t patterncount = 0;
-    if (!open_patterns(net_->ninput, patterncount)) return;
+    if (!open_patterns(net_->input_count(), patterncount)) return;
     const std::optional<tablepatterns> table = std::exchange(tablerows_, std::nullopt);
     if (!files_.report(files_.open_log())) return;
     std::unique_ptr<dynamat> filematrix;
     if (!table) {
         try {
-            filematrix = std::make_unique<dynamat>(patterncount, net_->ninput);
+            filematrix = std::make_unique<dynamat>(patterncount, net_->input_count());
         } catch (const std::bad_alloc&) {
             files_.report(stepresult::failed("Insufficient memory"));
             host_.showstatus("Error");
@@ -270,8 +296,8 @@ void session::run()
     if (table)
         run_patterns(runmatrix, table->desired);
     else
-        run_patterns(runmatrix, read_desired_outputs(files_.datafilename(), net_->ninput,
-                                                     net_->noutput, patterncount));
+        run_patterns(runmatrix, read_desired_outputs(files_.datafilename(), net_->input_count(),
+                                                     net_->output_count(), patterncount));
 }
 
 void session::run_patterns(dynamat& patterns,
@@ -317,15 +343,15 @@ bool session::open_patterns(int needed, std::int16_t& count)
 {
     tablerows_.reset();
     if (!files_.report(files_.open_data())) return false;
-    const bool training = needed == net_->ninput + net_->noutput;
+    const bool training = needed == net_->input_count() + net_->output_count();
     // Only Run reads a .txt file as a table: Train keeps .txt pattern files.
     const bool table = reads_as_table(files_.datafilename(), !training && encoding_.has_value());
     stepresult r = table ? read_table(training, count) : files_.rewind_data();
     if (r.ok() && !table) r = files_.count_patterns(count);
     bool declined = false;
     if (r.ok() && !table) {
-        const patterncheck looked = check_pattern_shape(files_.datafilename(), count, net_->ninput,
-                                                        net_->noutput, training, use_longer_lines());
+        const patterncheck looked = check_pattern_shape(files_.datafilename(), count, net_->input_count(),
+                                                        net_->output_count(), training, use_longer_lines());
         declined = looked.result() == patterncheck::outcome::declined;
         if (!looked.ok() && !declined)
             r = pattern_file_refused("Error reading datafile !", looked.why());
@@ -352,7 +378,7 @@ stepresult session::read_table(bool training, std::int16_t& count)
         return stepresult::failed(name + " is a table, but the network carries no table encoding to "
                                          "read its rows with: Data, Import CSV... makes pattern "
                                          "files of it.");
-    tablepatternsread read = read_table_patterns(name, *encoding_, net_->ninput, net_->noutput);
+    tablepatternsread read = read_table_patterns(name, *encoding_, net_->input_count(), net_->output_count());
     if (!read.patterns) return stepresult::failed(read.error);
     count = read.patterns->inputs->nrows();
     tablerows_ = std::move(read.patterns);

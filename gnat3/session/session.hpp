@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "networkfiles/tableencoding.hpp"
 #include "session/checkfile.hpp"
 #include "session/netundo.hpp"
@@ -47,10 +49,13 @@ public:
     session(const session&) = delete;
     session& operator=(const session&) = delete;
 
-    // The network: none until New or Open.
-    backpropnet* network() const { return net_.get(); }
+    // The network: none until New or Open. A three-layer backpropnet, or a
+    // layerednet of more hidden layers (or of functions only it has).
+    feedforward* network() const { return net_.get(); }
+    // The network when it is a three-layer backpropnet, else none.
+    backpropnet* three_layer() const { return dynamic_cast<backpropnet*>(net_.get()); }
     // Replaces the network as it is (its changed mark stays).
-    void set_network(std::unique_ptr<backpropnet> net) { net_ = std::move(net); }
+    void set_network(std::unique_ptr<feedforward> net) { net_ = std::move(net); }
     // Changed since it was made, read or saved: closing asks first.
     bool changed() const { return netchanged_; }
     void set_changed(bool changed) { netchanged_ = changed; }
@@ -63,13 +68,18 @@ public:
     // The learning rate and momentum of the parameters go into the network
     // here and nowhere else.
     void apply_parameters();
-    // The transfer choice goes into the network's hidden and output layers.
+    // The transfer choice goes into the network's hidden and output layers
+    // (every hidden layer of a deeper network).
     void applytransfer();
+    // A transfer number per layer after the input, as the per-layer dialog
+    // sets them; false when they do not fit the network. Numbers that the
+    // transfer choice can show become its checks.
+    bool set_layer_transfers(std::span<const std::uint8_t> transfers);
 
     // A network read from a file (Open, Undo): its sizes and its rate and
     // momentum become the dialogs' values, and the table's encoding the file
     // carries (or none) becomes the network's. None drops the network.
-    void adopt_network(std::unique_ptr<backpropnet> net,
+    void adopt_network(std::unique_ptr<feedforward> net,
                        std::optional<tableencoding> encoding = std::nullopt);
     // The encoding of the table the network was trained on: it travels with
     // the network (Save writes it, Open reads it, Undo keeps it) and lets
@@ -238,7 +248,7 @@ private:
     void pump_now();
 
     sessionhost& host_;
-    std::unique_ptr<backpropnet> net_;
+    std::unique_ptr<feedforward> net_;
     std::optional<tableencoding> encoding_; // net_'s; none without net_
     bool netchanged_ = false;
     ::netspec netspec_;

@@ -21,7 +21,7 @@ void traindriver::train(std::int32_t epochs)
     }
     if (!s.setup_complete("Train", "-train.log")) return;
     std::int16_t patterncount = 0;
-    if (!s.open_patterns(s.net_->ninput + s.net_->noutput, patterncount)) return;
+    if (!s.open_patterns(s.net_->input_count() + s.net_->output_count(), patterncount)) return;
     if (!load_check()) return;
     s.take_data_encoding();
     if (!s.files_.report(s.files_.open_log())) {
@@ -58,7 +58,7 @@ bool traindriver::load_check()
         return false;
     }
     const checkfile::loadresult r =
-        s.check_.load(s.net_->ninput, s.net_->noutput, s.use_longer_lines());
+        s.check_.load(s.net_->input_count(), s.net_->output_count(), s.use_longer_lines());
     if (r.step.ok() && !r.declined) return true;
     s.files_.give_up_data();
     if (!r.declined) {

@@ -28,7 +28,7 @@ std::string_view stripped(std::string_view s) // blanks and line ends; a tab sep
 
 // The network's numbers as they are: separated by commas, semicolons, tabs
 // or blanks; the inputs, or a whole pattern line with its desired outputs.
-bool plain_inputs(const backpropnet& net, std::string_view text, tryanswer& a)
+bool plain_inputs(const feedforward& net, std::string_view text, tryanswer& a)
 {
     std::vector<double> numbers;
     std::size_t at = 0;
@@ -45,8 +45,8 @@ bool plain_inputs(const backpropnet& net, std::string_view text, tryanswer& a)
         }
         numbers.push_back(x);
     }
-    const auto n = static_cast<std::size_t>(net.ninput);
-    if (numbers.size() != n && numbers.size() != n + static_cast<std::size_t>(net.noutput)) {
+    const auto n = static_cast<std::size_t>(net.input_count());
+    if (numbers.size() != n && numbers.size() != n + static_cast<std::size_t>(net.output_count())) {
         a.error = std::to_string(numbers.size()) + (numbers.size() == 1 ? " number" : " numbers") +
                   " given; the network takes " + std::to_string(n) + ".";
         return false;
@@ -84,7 +84,7 @@ bool encoded_inputs(const tableencoding& e, std::string_view text, tryanswer& a)
 
 } // namespace
 
-tryanswer try_input(const backpropnet& net, const tableencoding* encoding, std::string_view text)
+tryanswer try_input(const feedforward& net, const tableencoding* encoding, std::string_view text)
 {
     tryanswer a;
     text = stripped(text);
@@ -93,27 +93,28 @@ tryanswer try_input(const backpropnet& net, const tableencoding* encoding, std::
         return a;
     }
     if (!(encoding ? encoded_inputs(*encoding, text, a) : plain_inputs(net, text, a))) return a;
-    if (a.inputs.size() != static_cast<std::size_t>(net.ninput)) {
+    if (a.inputs.size() != static_cast<std::size_t>(net.input_count())) {
         a.error = "The row gives " + std::to_string(a.inputs.size()) + " inputs; the network takes " +
-                  std::to_string(net.ninput) + ".";
+                  std::to_string(net.input_count()) + ".";
         a.inputs.clear();
         return a;
     }
     try {
         memstream copy;
-        copy.writeobject(&net);
+        copy.writeobject(dynamic_cast<const object*>(&net));
         memstream back(copy.bytes());
-        networkfile_read read = read_network(back);
-        if (!read.network) {
+        const std::unique_ptr<feedforward> tried =
+            read_network(back, network_kinds::with_layered).take();
+        if (!tried) {
             a.error = "The network could not be copied to try the input.";
             return a;
         }
-        dynavec input(net.ninput);
-        for (std::int16_t k = 1; k <= net.ninput; ++k)
+        dynavec input(net.input_count());
+        for (std::int16_t k = 1; k <= net.input_count(); ++k)
             input.put(k, a.inputs[static_cast<std::size_t>(k - 1)]);
-        read.network->run(input);
-        for (const neuron* o : *read.network->outfield)
-            a.outputs.push_back(o->output);
+        tried->run(input);
+        for (int k = 0; k < tried->output_count(); ++k)
+            a.outputs.push_back(tried->output_value(k));
     } catch (const std::bad_alloc&) {
         a.error = "Not enough memory to try the input.";
         a.inputs.clear();

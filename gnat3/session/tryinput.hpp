@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "networkfiles/tableencoding.hpp"
 
 // Try an input: one row typed or pasted by the user, given to the network,
@@ -23,4 +23,4 @@ struct tryanswer {
     std::string chosen;               // the class chosen: by name with the table's words
 };
 
-tryanswer try_input(const backpropnet& net, const tableencoding* encoding, std::string_view text);
+tryanswer try_input(const feedforward& net, const tableencoding* encoding, std::string_view text);

@@ -289,7 +289,8 @@ void neuralnetwindow::new_net()
     makenet();
     if (session_.network()) {
         showlayercounts();
-        session_.applytransfer();
+        // New built a deeper network with the functions its dialog chose.
+        if (session_.three_layer()) session_.applytransfer();
     } else {
         showstatus("No Network");
         if (neterror != 0) showneterror();
@@ -439,23 +440,6 @@ void neuralnetwindow::train_parameters()
     if (result != idok || !session_.network()) return;
     session_.apply_parameters();
     showparameters();
-}
-
-void neuralnetwindow::set_transfer()
-{
-    if (!session_.network()) return;
-    std::unique_ptr<recorddialog> dialog;
-    try {
-        dialog = make_transfer_dialog(this, *prompts_, session_.transferchoice());
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    const int result = prompts_->run_dialog(*dialog);
-    if (result <= 0) {
-        reporterror("Could not open dialog");
-        return;
-    }
-    if (result == idok) session_.applytransfer();
 }
 
 void neuralnetwindow::random_command()

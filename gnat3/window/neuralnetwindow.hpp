@@ -150,6 +150,8 @@ private:
     void exit_command();
     void train_parameters();
     void set_transfer();
+    // The per-layer dialog of Set transfer (windowtransfer.cpp).
+    void set_layer_transfers();
     void stop();
     void random_command();
     void not_implemented();

@@ -1,15 +1,21 @@
 #include "window/windowfigures.hpp"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <array>
+#include <span>
+#include <string>
+#include <vector>
 #include <utility>
 
-#include "backprop/backpropnet.hpp"
+#include "backprop/feedforward.hpp"
 #include "forms/dialogform.hpp"
 #include "forms/ids.hpp"
 #include "forms/qtstrings.hpp"
 #include "forms/rangeedit.hpp"
+#include "session/hiddenlist.hpp"
+#include "session/layertransfers.hpp"
 #include "textfiles/numformat.hpp"
 
 namespace {
@@ -19,16 +25,23 @@ QString display_real(double x) { return qt_text(format_real(x, 6, 3).substr(0, 6
 
 } // namespace
 
-void windowfigures::show_layer_counts(const backpropnet* net) const
+void windowfigures::show_layer_counts(const feedforward* net) const
 {
-    const std::array<std::pair<int, const neuronfield*>, 3> counts = {
-        {{allin_id::in_count, net ? net->infield : nullptr},
-         {allin_id::hidden_count, net ? net->hiddenfield : nullptr},
-         {allin_id::out_count, net ? net->outfield : nullptr}}};
-    for (const auto& [id, field] : counts) {
-        const long long n = field ? field->count() : 0;
-        form_.control<QLabel>(id)->setText(qt_text(format_int(n, 0)));
-    }
+    const std::vector<std::int16_t> sizes = net ? network_sizes(*net) : std::vector<std::int16_t>{};
+    const std::span<const std::int16_t> hidden =
+        sizes.size() > 2 ? std::span(sizes).subspan(1, sizes.size() - 2) : std::span<const std::int16_t>{};
+    const std::array<std::pair<int, std::string>, 3> counts = {
+        {{allin_id::in_count, format_int(net ? sizes.front() : 0, 0)},
+         {allin_id::hidden_count, hidden.size() > 1 ? shape_text(hidden)
+                                                    : format_int(hidden.empty() ? 0 : hidden[0], 0)},
+         {allin_id::out_count, format_int(net ? sizes.back() : 0, 0)}}};
+    for (const auto& [id, text] : counts)
+        form_.control<QLabel>(id)->setText(qt_text(text));
+    // A list too long for its place gives the number of layers; the title
+    // names the whole shape.
+    auto* shown = form_.control<QLabel>(allin_id::hidden_count);
+    if (shown->fontMetrics().horizontalAdvance(shown->text()) > shown->width())
+        shown->setText(QStringLiteral("%1 layers").arg(hidden.size()));
 }
 
 void windowfigures::show_parameters(const trainparams& p) const

@@ -5,7 +5,7 @@
 
 #include "session/records.hpp"
 
-class backpropnet;
+class feedforward;
 class dialogform;
 
 // The figures of the main window's template: the layer counts, the training
@@ -15,8 +15,9 @@ class windowfigures {
 public:
     explicit windowfigures(const dialogform& form) : form_(form) {}
 
-    // The sizes of net's layers; 0 without a network.
-    void show_layer_counts(const backpropnet* net) const;
+    // The sizes of net's layers; 0 without a network. Several hidden layers
+    // show as one list ("64-32-16"), or as "5 layers" where that is too long.
+    void show_layer_counts(const feedforward* net) const;
     void show_parameters(const trainparams& p) const;
     void show_progress(std::int32_t epoch, double error) const;
     void show_pattern(std::int32_t pattern) const;

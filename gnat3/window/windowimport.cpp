@@ -68,7 +68,8 @@ void neuralnetwindow::offer_network(const networkproposal& proposal)
     ::netspec& sizes = session_.netspec();
     sizes.incount = proposal.inputs;
     sizes.outcount = proposal.outputs;
-    sizes.hiddencount = proposal.hidden;
+    const std::int16_t hidden[] = {static_cast<std::int16_t>(proposal.hidden)};
+    set_hidden_sizes(sizes, hidden);
     session_.transferchoice() = transfer_choice(proposal.hidden_signal, proposal.output_signal);
     new_net();
 }

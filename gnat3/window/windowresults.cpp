@@ -20,7 +20,7 @@ void neuralnetwindow::show_results(std::string_view title, const resultstable& r
     // The names ride on the data file's line 2; the run has just read that
     // file. A table's second line is a row, not names.
     if (session_.network() && !reads_as_table(files_.datafilename(), encoding.has_value()))
-        if (auto names = read_class_names(files_.datafilename(), session_.network()->noutput))
+        if (auto names = read_class_names(files_.datafilename(), session_.network()->output_count()))
             named.set_class_names(std::move(*names));
     // A network trained on a table: its classes are the table's words, and
     // number targets are shown in the table's units too.

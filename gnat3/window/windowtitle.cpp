@@ -5,12 +5,18 @@
 
 #include "forms/qtstrings.hpp"
 #include "forms/templates.hpp"
+#include "session/hiddenlist.hpp"
+#include "session/layertransfers.hpp"
 #include "session/session.hpp"
 
 void show_window_title(QWidget& window, const session& work)
 {
     const QString path = qt_text(work.network_file());
-    const QString caption = qt_text(allin.caption);
+    QString caption = qt_text(allin.caption);
+    // A deeper network names its shape, which the layer counts cannot show
+    // whole; the three-layer network's title stays as it always was.
+    if (const feedforward* net = work.network(); net && !work.three_layer())
+        caption += QStringLiteral(" ") + qt_text(shape_text(network_sizes(*net)));
     window.setWindowFilePath(path);
     window.setWindowTitle(path.isEmpty() ? caption + QStringLiteral("[*]")
                                          : QFileInfo(path).fileName() +

@@ -9,12 +9,12 @@
 namespace {
 
 // What the dialog asks for: the feature columns by name, or the inputs' count.
-QString try_prompt(const backpropnet& net, const tableencoding* encoding)
+QString try_prompt(const feedforward& net, const tableencoding* encoding)
 {
     if (!encoding)
         return QStringLiteral("The network's %1 inputs, separated by commas, semicolons, tabs or "
                               "blanks, as they are:")
-            .arg(net.ninput);
+            .arg(net.input_count());
     QStringList names;
     for (const encodedcolumn& c : encoding->columns)
         if (c.use == encodedcolumn::role::feature) names << qt_text(c.name);
@@ -28,7 +28,7 @@ QString try_prompt(const backpropnet& net, const tableencoding* encoding)
 
 void neuralnetwindow::try_input()
 {
-    const backpropnet* net = session_.network();
+    const feedforward* net = session_.network();
     if (!net) {
         beep();
         showstatus("No network to try: New or Open one first");

@@ -184,7 +184,7 @@ private slots:
         const QString text = doc.toPlainText().simplified();
         const trainparams start = work().trainparams(); // what the dialog starts with
         new_net(2, 2, 1);
-        const backpropnet& net = *work().network();
+        const backpropnet& net = *work().three_layer();
         // Each lead-in, and what must follow it every time.
         const std::pair<QString, QString> statements[] = {
             {"small random weights, learning rate",

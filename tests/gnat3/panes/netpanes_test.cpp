@@ -303,7 +303,7 @@ private slots:
     void drawingleavesthenetworkalone()
     {
         new_net(2, 3, 1);
-        backpropnet& net = *work().network();
+        backpropnet& net = *work().three_layer();
         dynavec input(2);
         input.put(1, 0.25);
         input.put(2, 0.75);

@@ -78,7 +78,7 @@ private slots:
         QFETCH(int, nout);
         seed_random(3);
         new_net(nin, nhidden, nout);
-        work().network()->shake(1.0);
+        work().three_layer()->shake(1.0);
         weightview& pane = *window->weight_pane();
         in_front(&pane, QSize(300, 160));
         const QImage image = pane.grab().toImage();
@@ -116,7 +116,7 @@ private slots:
     void diagramtipnamesthenodeorline()
     {
         new_net(2, 2, 1);
-        backpropnet& net = *work().network();
+        backpropnet& net = *work().three_layer();
         net.setfieldsignal(net.hiddenfield, linear_signal);
         net.setfieldsignal(net.outfield, linear_signal);
         for (std::int16_t i = 1; i <= net.count(); ++i)

@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(last.checkerror, end.check->summed);
         // The same sum over the trained network's answers, worked out here.
         const double xor_patterns[4][3] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}};
-        backpropnet& net = *work().network();
+        backpropnet& net = *work().three_layer();
         double summed = 0.0;
         dynavec input(2);
         for (const auto& p : xor_patterns) {
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(panel.figure_text(checkpanel::train_mse),
                  QString::fromStdString(format_real(end.bestmse, 0, 6)));
         QVERIFY(work().curve().latest().checkerror != best);
-        const std::vector<double> kept = weights_of(*work().network());
+        const std::vector<double> kept = weights_of(*work().three_layer());
         const std::string log = closedlog();
         QCOMPARE(count(log, "\r\nBest check network kept: epoch " +
                                 std::to_string(end.bestepoch) + "\r\n"),
@@ -187,7 +187,7 @@ private slots:
         xorsetup("plain.log", bestepoch - 1);
         window->command(menu_id::train);
         QCOMPARE(work().training_end().epoch, bestepoch);
-        QVERIFY(weights_of(*work().network()) == kept);
+        QVERIFY(weights_of(*work().three_layer()) == kept);
     }
 
     // The check panel and the results show what belongs to the network and

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(labeltext(*window, allin_id::in_count), QStringLiteral("3"));
         QCOMPARE(labeltext(*window, allin_id::hidden_count), QStringLiteral("4"));
         QCOMPARE(labeltext(*window, allin_id::out_count), QStringLiteral("2"));
-        const backpropnet& net = *work().network();
+        const backpropnet& net = *work().three_layer();
         QCOMPARE(net.learnrate, 0.5);
         QCOMPARE(net.momentum, 0.5);
         QCOMPARE(int(net.neuron_at(net.firsthidden()).signal), 2);
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Net saved"));
         QVERIFY(!work().changed());
         QCOMPARE(edittext(*window, allin_id::net_name), QString::fromStdString(path("a.ann")));
-        QCOMPARE(read_file(path("a.ann")), filebytes(*work().network(), path("ref1.ann")));
+        QCOMPARE(read_file(path("a.ann")), filebytes(*work().three_layer(), path("ref1.ann")));
 
         window->command(allin_id::shake); // no status, the changed mark as it was
         QCOMPARE(status(), QStringLiteral("Net saved"));
@@ -83,18 +83,18 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Net written"));
         QVERIFY(!work().changed());
         const std::string saved = read_file(path("a.ann"));
-        QCOMPARE(saved, filebytes(*work().network(), path("ref2.ann")));
+        QCOMPARE(saved, filebytes(*work().three_layer(), path("ref2.ann")));
         QVERIFY(saved != read_file(path("ref1.ann")));
 
         work().trainparams().learnrate = 0.1;
         work().netspec() = {7, 7, 7};
-        work().network()->learnrate = 0.25;
+        work().three_layer()->learnrate = 0.25;
         window->command(allin_id::shake);
         work().set_changed(false);
         new_net(5, 5, 5);
         open(path("a.ann"));
         QVERIFY(work().network());
-        QCOMPARE(filebytes(*work().network(), path("ref3.ann")), saved);
+        QCOMPARE(filebytes(*work().three_layer(), path("ref3.ann")), saved);
         QCOMPARE(edittext(*window, allin_id::net_name), QString::fromStdString(path("a.ann")));
         QCOMPARE(work().netfilename(), path("a.ann"));
         QCOMPARE(work().netspec().incount, 2);
@@ -255,7 +255,7 @@ private slots:
     {
         new_net(2, 2, 1);
         save_as(path("a.ann"));
-        const backpropnet* before = work().network();
+        const backpropnet* before = work().three_layer();
         work().set_changed(true);
         script->choose_file_with({"", false});
         window->command(allin_id::read_net);
@@ -273,7 +273,7 @@ private slots:
         window->command(allin_id::shake);
         QCOMPARE(status(), QStringLiteral("Idle"));
         new_net(2, 2, 1);
-        backpropnet& net = *work().network();
+        backpropnet& net = *work().three_layer();
         window->command(allin_id::reset);
         QCOMPARE(status(), QStringLiteral("Weights Reset to near zero"));
         QVERIFY(!work().changed());
@@ -292,7 +292,7 @@ private slots:
         new_net(2, 3, 1);
         save_as(path("a.ann"));
         window->command(allin_id::reset);
-        QVERIFY(filebytes(*work().network(), path("reset.ann")) != read_file(path("a.ann")));
+        QVERIFY(filebytes(*work().three_layer(), path("reset.ann")) != read_file(path("a.ann")));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keySequence(window.get(), QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -320,7 +320,7 @@ private slots:
         new_net(2, 3, 1);
         save_as(path("a.ann"));
         work().set_changed(true);
-        const std::string before = filebytes(*work().network(), path("before.ann"));
+        const std::string before = filebytes(*work().three_layer(), path("before.ann"));
         // Open asks for the file first; both then hear "This net has changed": not saved.
         if (change == menu_id::open_net) script->choose_file_with({other, true});
         if (change == menu_id::new_net || change == menu_id::open_net)
@@ -328,7 +328,7 @@ private slots:
         if (change == menu_id::new_net) script_new_net(*script, 4, 5, 2);
         window->command(change);
         QVERIFY(work().network());
-        const std::string after = filebytes(*work().network(), path("after.ann"));
+        const std::string after = filebytes(*work().three_layer(), path("after.ann"));
         const std::string aftername = work().netfilename();
         const QString aftershown = edittext(*window, allin_id::net_name);
         const QString afterin = labeltext(*window, allin_id::in_count);
@@ -337,7 +337,7 @@ private slots:
         QVERIFY(!window->menu_item(editmenu_id::redo)->isEnabled());
 
         window->command(editmenu_id::undo);
-        QCOMPARE(filebytes(*work().network(), path("undone.ann")), before);
+        QCOMPARE(filebytes(*work().three_layer(), path("undone.ann")), before);
         QCOMPARE(work().netfilename(), path("a.ann"));
         QCOMPARE(edittext(*window, allin_id::net_name), QString::fromStdString(path("a.ann")));
         QCOMPARE(labeltext(*window, allin_id::in_count), QStringLiteral("2"));
@@ -349,7 +349,7 @@ private slots:
 
         window->command(editmenu_id::redo);
         QCOMPARE(status(), QStringLiteral("Redone"));
-        QCOMPARE(filebytes(*work().network(), path("redone.ann")), after);
+        QCOMPARE(filebytes(*work().three_layer(), path("redone.ann")), after);
         QCOMPARE(work().netfilename(), aftername);
         QCOMPARE(edittext(*window, allin_id::net_name), aftershown);
         QCOMPARE(labeltext(*window, allin_id::in_count), afterin);
@@ -364,16 +364,16 @@ private slots:
         new_net(2, 2, 1);
         std::vector<std::string> states;
         for (int k = 0; k < 3; ++k) {
-            states.push_back(filebytes(*work().network(), path("s.ann")));
+            states.push_back(filebytes(*work().three_layer(), path("s.ann")));
             window->command(allin_id::shake);
         }
         for (int k = 2; k >= 0; --k) {
             window->command(editmenu_id::undo);
-            QCOMPARE(filebytes(*work().network(), path("s.ann")), states[std::size_t(k)]);
+            QCOMPARE(filebytes(*work().three_layer(), path("s.ann")), states[std::size_t(k)]);
         }
         QVERIFY(!window->menu_item(editmenu_id::undo)->isEnabled());
         window->command(editmenu_id::redo);
-        QCOMPARE(filebytes(*work().network(), path("s.ann")), states[1]);
+        QCOMPARE(filebytes(*work().three_layer(), path("s.ann")), states[1]);
         window->command(allin_id::shake);
         QVERIFY(!window->menu_item(editmenu_id::redo)->isEnabled());
     }
@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(status(), QStringLiteral("Idle"));
         QVERIFY(!work().network());
         new_net(2, 2, 1); // there was no network to bring back
-        const backpropnet* made = work().network();
+        const backpropnet* made = work().three_layer();
         QVERIFY(!window->menu_item(editmenu_id::undo)->isEnabled());
         window->command(editmenu_id::undo);
         QCOMPARE(work().network(), made);
@@ -403,7 +403,7 @@ private slots:
     {
         new_net(2, 2, 1);
         window->command(allin_id::shake);
-        const backpropnet* running = work().network();
+        const backpropnet* running = work().three_layer();
         bool greyed = false;
         train_while([&] {
             greyed = !window->menu_item(editmenu_id::undo)->isEnabled() &&
@@ -459,7 +459,7 @@ private slots:
         new_net(2, 2, 1);
         window->command(allin_id::shake);
         work().set_network(std::make_unique<backpropnet>(999, 999, 3, 0.5, 0.5)); // 2002^2 weights
-        const backpropnet* large = work().network();
+        const backpropnet* large = work().three_layer();
         window->command(allin_id::shake);
         QCOMPARE(status(), refused);
         window->command(allin_id::reset);

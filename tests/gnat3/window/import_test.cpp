@@ -109,11 +109,11 @@ private slots:
                  (std::vector<std::string>{"Iris-setosa", "Iris-versicolor", "Iris-virginica"}));
         QCOMPARE(sizes, (QStringList{"4", "3", "3"}));
         QVERIFY(work().network());
-        QCOMPARE(work().network()->ninput, 4);
-        QCOMPARE(work().network()->noutput, 3);
+        QCOMPARE(work().three_layer()->ninput, 4);
+        QCOMPARE(work().three_layer()->noutput, 3);
         // Sigmoid outputs for the 0s and 1s of the classes: the linear
         // default overshoots them and never learns iris.
-        const backpropnet& net = *work().network();
+        const backpropnet& net = *work().three_layer();
         QCOMPARE(int(net.neuron_at(net.firsthidden()).signal), int(sigmoid_signal));
         QCOMPARE(int(net.neuron_at(net.firstoutput()).signal), int(sigmoid_signal));
         // The data file stays through New: Train can start on it.

@@ -149,7 +149,7 @@ private slots:
         write_file(path("xor.dat"), read_file(example_file("xor.dat")));
         seedednewnet(2, 2, 1);
         // All weights 0 but the output's bias: the answer is 0.25 throughout.
-        backpropnet& net = *work().network();
+        backpropnet& net = *work().three_layer();
         for (std::int16_t i = 1; i <= net.count(); ++i)
             for (std::int16_t j = 1; j <= net.count(); ++j)
                 net.weights->put(i, j, 0.0);

@@ -220,11 +220,11 @@ private slots:
         if (gone) {
             QCOMPARE(script->messages.back().text, QString::fromStdString(name) + told);
             QVERIFY(!list->names().contains(QString::fromStdString(name)));
-            QCOMPARE(work().network()->ninput, 3);
+            QCOMPARE(work().three_layer()->ninput, 3);
             QVERIFY(!work().files().dataspecified());
         } else if (network) {
             QCOMPARE(work().netfilename(), net);
-            QCOMPARE(work().network()->ninput, 2);
+            QCOMPARE(work().three_layer()->ninput, 2);
         } else {
             QCOMPARE(work().files().datafilename(), data);
         }

@@ -46,7 +46,7 @@ private slots:
         script->answer(boxanswer::ok);
         open_start_files(*window, {path("net.ann"), path("missing.ann"), path("xor.dat")});
         QVERIFY(work().network());
-        QCOMPARE(work().network()->nhidden, 3);
+        QCOMPARE(work().three_layer()->nhidden, 3);
         QCOMPARE(work().netfilename(), path("net.ann"));
         QCOMPARE(window->control<QLineEdit>(allin_id::net_name)->text(),
                  QString::fromStdString(path("net.ann")));

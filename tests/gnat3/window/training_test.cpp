@@ -226,8 +226,8 @@ private slots:
         QCOMPARE(triggered.count(), 1);
         if (k == (Qt::CTRL | Qt::Key_N)) {
             QVERIFY(work().network());
-            QCOMPARE(work().network()->ninput, 3);
-            QCOMPARE(work().network()->noutput, 2);
+            QCOMPARE(work().three_layer()->ninput, 3);
+            QCOMPARE(work().three_layer()->noutput, 2);
         }
         if (k == (Qt::CTRL | Qt::Key_O)) {
             QCOMPARE(script->filedialogs.size(), std::size_t{1});
@@ -251,7 +251,7 @@ private slots:
     void keysblockedduringarun()
     {
         xorsetup(0.0, 100000);
-        const backpropnet* before = work().network();
+        const backpropnet* before = work().three_layer();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         bool greyed = false;
@@ -325,8 +325,8 @@ private slots:
         for (const auto& p : xorpatterns) {
             input.put(1, p[0]);
             input.put(2, p[1]);
-            work().network()->run(input);
-            sum += std::fabs(p[2] - work().network()->outfield->at(0)->output);
+            work().three_layer()->run(input);
+            sum += std::fabs(p[2] - work().three_layer()->outfield->at(0)->output);
         }
         QVERIFY(std::fabs(text(allin_id::current_error).toDouble() - sum) < 1e-4);
 

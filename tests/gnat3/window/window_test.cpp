@@ -160,7 +160,7 @@ private slots:
         work().transferchoice() = choice;
         givenet(2, 3, 2);
         work().applytransfer();
-        backpropnet& net = *work().network();
+        backpropnet& net = *work().three_layer();
         for (std::int16_t i = net.firsthidden(); i < net.firstoutput(); ++i)
             QCOMPARE(int(net.neuron_at(i).signal), hidden);
         for (std::int16_t i = net.firstoutput(); i < net.firstoutput() + 2; ++i)
@@ -285,8 +285,8 @@ private slots:
             QVERIFY(edittext(*window, allin_id::learn_rate).isEmpty());
             return;
         }
-        QCOMPARE(work().network()->learnrate, ok ? 0.25 : 0.5);
-        QCOMPARE(work().network()->momentum, ok ? 0.9 : 0.5);
+        QCOMPARE(work().three_layer()->learnrate, ok ? 0.25 : 0.5);
+        QCOMPARE(work().three_layer()->momentum, ok ? 0.9 : 0.5);
         const QStringList shown =
             ok ? QStringList{" 0.250", " 0.900", " 0.020", "500"} : QStringList{"", "", "", ""};
         QCOMPARE(edittext(*window, allin_id::learn_rate), shown[0]);
@@ -320,7 +320,7 @@ private slots:
             return press_ok_or_cancel(d);
         });
         window->command(allin_id::set_transfer);
-        const backpropnet& net = *work().network();
+        const backpropnet& net = *work().three_layer();
         QCOMPARE(work().transferchoice(), (transferchoice{1, 0, 0, 0, 1, 0}));
         QCOMPARE(int(net.neuron_at(net.firsthidden()).signal), 2);
         QCOMPARE(int(net.neuron_at(net.firstoutput()).signal), 5);
