@@ -203,7 +203,7 @@ bool ratiocase(neuralnetwindow& w, const QTemporaryDir& dir, shape s, int patter
             bywindow();
             bytoolkit();
         }
-        if (weightsof(*w.session().network()) != expected) {
+        if (weightsof(*w.session().three_layer()) != expected) {
             std::fprintf(stderr, "windowbench: the two runs of %d-%d-%d differ\n", s.nin, s.nhidden,
                          s.nout);
             return false;
@@ -305,7 +305,7 @@ bool checkcase(neuralnetwindow& w, const QTemporaryDir& dir, shape s, int patter
             w.command(menu_id::train);
             double& best = checked ? checkbest : plainbest;
             best = std::min(best, seconds(benchclock::now() - t0));
-            weights[checked ? 1 : 0] = weightsof(*w.session().network());
+            weights[checked ? 1 : 0] = weightsof(*w.session().three_layer());
         }
         if (weights[0] != weights[1]) {
             std::fprintf(stderr, "windowbench: the check file changed the training of %d-%d-%d\n",

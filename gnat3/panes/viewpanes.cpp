@@ -17,9 +17,9 @@
 viewpanes::viewpanes(const session& work, std::function<std::uint64_t()> stamp, QWidget* parent)
     : QObject(parent), curve_(new errorcurveview(work.curve(), parent)),
       network_(new QTabWidget(parent)),
-      weights_(new weightview([&work] { return work.three_layer(); }, network_)),
-      diagram_(new netdiagramview([&work] { return work.three_layer(); }, network_)),
-      decision_(new decisionmapview([&work] { return work.three_layer(); },
+      weights_(new weightview([&work] { return work.network(); }, network_)),
+      diagram_(new netdiagramview([&work] { return work.network(); }, network_)),
+      decision_(new decisionmapview([&work] { return work.network(); },
                                     [&work] { return work.files().datafilename(); }, network_)),
       results_(new resultsview(parent)), confusion_(new confusionview(parent)),
       resultstabs_(new QTabWidget(parent)), stamp_(std::move(stamp)), timer_(new QTimer(this))
