@@ -4,13 +4,17 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 #include "forms/bestdialog.hpp"
 #include "core/random.hpp"
+#include "core/transfer.hpp"
 #include "forms/ids.hpp"
+#include "forms/layertransferdialog.hpp"
 #include "gnat3/support/windowfixture.hpp"
 
 namespace {
@@ -18,6 +22,8 @@ namespace {
 // What a user sets up for a Train, said once for both programs.
 struct trainsetup {
     int in = 2, hidden = 2, out = 1;
+    QString hiddenlist; // New's hidden field for several hidden layers ("8 8"); empty: hidden
+    std::vector<std::uint8_t> layers; // with a list: the per-layer dialog's choices, in order
     int hiddenbutton = transfer_id::hidden_sigmoid; // the Set transfer dialog's choices
     int outputbutton = transfer_id::output_linear;
     QString transfer;       // nettrain's --transfer; empty: not given
@@ -98,10 +104,20 @@ class nettraintest : public windowtest {
         script->run_dialog_with([=](QDialog& d) {
             set_text(d, netspec_id::in_count, QString::number(s.in));
             set_text(d, netspec_id::out_count, QString::number(s.out));
-            set_text(d, netspec_id::hidden_count, QString::number(s.hidden));
+            set_text(d, netspec_id::hidden_count,
+                     s.hiddenlist.isEmpty() ? QString::number(s.hidden) : s.hiddenlist);
             return press_ok_or_cancel(d);
         });
         script->run_dialog_with([=](QDialog& d) {
+            // Several hidden layers get a transfer function each.
+            if (auto* layers = qobject_cast<layertransferdialog*>(&d)) {
+                for (std::size_t k = 0; k < s.layers.size(); ++k) {
+                    QComboBox* box = layers->layer_box(static_cast<int>(k));
+                    box->setCurrentIndex(box->findData(s.layers[k]));
+                }
+                layers->ok_button()->click();
+                return layers->result();
+            }
             auto& dialog = static_cast<recorddialog&>(d);
             dialog.control<QAbstractButton>(s.hiddenbutton)->click();
             dialog.control<QAbstractButton>(s.outputbutton)->click();
@@ -172,7 +188,10 @@ class nettraintest : public windowtest {
     // The nettrain command line that says the same as the setup.
     QStringList train_arguments(const trainsetup& s)
     {
-        const QString shape = QStringLiteral("%1-%2-%3").arg(s.in).arg(s.hidden).arg(s.out);
+        const QString hidden = s.hiddenlist.isEmpty()
+                                   ? QString::number(s.hidden)
+                                   : s.hiddenlist.split(QLatin1Char(' ')).join(QLatin1Char('-'));
+        const QString shape = QStringLiteral("%1-%2-%3").arg(s.in).arg(hidden).arg(s.out);
         QStringList a = {QStringLiteral("train"),
                          shape,
                          QString::fromStdString(path(QString::fromStdString(s.data))),
@@ -242,6 +261,18 @@ private slots:
         digits.patience = 2;
         digits.data = "digits-train.dat";
         QTest::newRow("digits 64-30-10, check file, best network") << digits;
+        // Two hidden layers on the spirals, as the examples' README trains
+        // them, a few hundred epochs.
+        trainsetup spirals;
+        spirals.hiddenlist = QStringLiteral("8 8");
+        spirals.out = 2;
+        spirals.layers = {tanh_signal, tanh_signal, sigmoid_signal};
+        spirals.transfer = QStringLiteral("tanh,tanh,sigmoid");
+        spirals.parameters = {QStringLiteral("0.001"), QStringLiteral("0.9"), QStringLiteral("10"),
+                              QStringLiteral("300")};
+        spirals.random = true;
+        spirals.data = "spirals.dat";
+        QTest::newRow("spirals 2-8-8-2, two hidden layers, Random") << spirals;
     }
 
     void trainsasgnat3trains()
