@@ -23,9 +23,11 @@ filekind kind_of_file(const std::string& path)
     ::close(fd);
     if (!regular) return filekind::unreadable;
     // The stored record begins with its type number, little-endian: a
-    // network's, or an encoded network's (the table's encoding first).
+    // three-layer or layered network's, or an encoded network's (the table's
+    // encoding first).
     const auto number = static_cast<std::int16_t>(head[0] | head[1] << 8);
-    const bool network = number == backpropnet_number || number == encodednet_number;
+    const bool network = number == backpropnet_number || number == layerednet_number ||
+                         number == encodednet_number;
     if (whole && network) return filekind::network;
     return is_table_name(path) ? filekind::table : filekind::patterns;
 }

@@ -16,8 +16,9 @@ if(NOT globs MATCHES "application/x-gnat-network:\\*\\.ann")
 endif()
 file(READ ${WORK}/magic magic HEX)
 # The magic entry for the type and the two bytes 8a 2c (11402, little-endian),
-# and 92 2c (11410) of a network with a table's encoding.
+# 8b 2c (11403) of a layered network and 92 2c (11410) of a network with a
+# table's encoding.
 if(NOT magic MATCHES "6170706c69636174696f6e2f782d676e61742d6e6574776f726b" OR NOT magic MATCHES "8a2c"
-   OR NOT magic MATCHES "922c")
+   OR NOT magic MATCHES "8b2c" OR NOT magic MATCHES "922c")
   message(FATAL_ERROR "the magic of the network file is missing")
 endif()

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "backprop/backpropnet.hpp"
+#include "backprop/layerednet.hpp"
 #include "forms/ids.hpp"
 #include "gnat3/support/windowfixture.hpp"
 #include "networkfiles/networkfile.hpp"
@@ -21,6 +22,7 @@ private slots:
         QTest::newRow("a network file") << "net.ann" << int(filekind::network);
         QTest::newRow("a network file by another name") << "net.dat" << int(filekind::network);
         QTest::newRow("a network with a table's encoding") << "encoded.ann" << int(filekind::network);
+        QTest::newRow("a network of two hidden layers") << "deep.ann" << int(filekind::network);
         QTest::newRow("a pattern file") << "xor.dat" << int(filekind::patterns);
         QTest::newRow("a table") << "iris.csv" << int(filekind::table);
         QTest::newRow("a network named as a table") << "net.csv" << int(filekind::network);
@@ -57,6 +59,17 @@ private slots:
                  "Could not open " + QString::fromStdString(path("missing.ann")));
     }
 
+    // A network of several hidden layers opens as one too.
+    void opensalayerednetwork()
+    {
+        makefiles();
+        open_start_files(*window, {path("deep.ann")});
+        QVERIFY(work().network());
+        QCOMPARE(work().network()->layer_count(), 4);
+        QCOMPARE(work().netfilename(), path("deep.ann"));
+        QVERIFY(!work().files().dataspecified());
+    }
+
 private:
     void makefiles()
     {
@@ -67,6 +80,9 @@ private:
         e.columns = {{"x", encodedcolumn::role::feature, {"a", "b"}, {}},
                      {"y", encodedcolumn::role::target, {}, {columnscaling::kind::minmax, 1, 2}}};
         QVERIFY(write_network_file(path("encoded.ann"), net, &e).ok);
+        const std::int16_t sizes[] = {2, 3, 3, 1};
+        const std::uint8_t transfers[] = {relu_signal, relu_signal, sigmoid_signal};
+        QVERIFY(write_network_file(path("deep.ann"), layerednet(sizes, transfers, 0.5, 0.5)).ok);
         write_file(path("xor.dat"), read_file(example_file("xor.dat")));
         write_file(path("one.ann"), "\x8a");
         write_file(path("iris.csv"), "a,b\n1,2\n");
