@@ -257,10 +257,18 @@ class Network:
                 f"transfer={self.transfer!r}, rate={self.rate!r}, momentum={self.momentum!r})")
 
 
-def load(path: "os.PathLike[str] | str") -> Network:
+def load(path: "os.PathLike[str] | str", seed: Optional[int] = None) -> Network:
     """Read a network file (three-layer or layered, with or without a table encoding).
 
-    Raises OSError naming the file and why it cannot be read ("the file ends
-    early", "not a network file", ...).
+    The network's shuffles draw from a sequence that starts at ``seed`` (as
+    ``nettrain train NETWORK.ann DATA --seed N --random`` draws them) or, without
+    one, where the toolkit's generator stands. Raises OSError naming the file
+    and why it cannot be read ("the file ends early", "not a network file", ...).
     """
-    return Network._wrap(_core.Net.load(os.fspath(path)))
+    net = Network._wrap(_core.Net.load(os.fspath(path)))
+    if seed is not None:
+        if isinstance(seed, bool) or not isinstance(seed, (int, np.integer)) \
+                or not 0 <= int(seed) < 2 ** 64:
+            raise ValueError(f"seed must be a whole number from 0 to 2**64 - 1, not {seed!r}")
+        net._net.random_state = int(seed)
+    return net

@@ -6,7 +6,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "backprop/backpropnet.hpp"
 #include "arrays.hpp"
 #include "backprop/startup.hpp"
 #include "core/transfer.hpp"
@@ -60,9 +59,6 @@ PYBIND11_MODULE(_core, m)
                                        t.push_back(n.net->layer_signal(l));
                                    return t;
                                })
-        .def_property_readonly("layered",
-                               [](pynetwork& n) { return n.net->layer_count() != 3 ||
-                                                         dynamic_cast<backpropnet*>(n.net.get()) == nullptr; })
         .def_property(
             "rate", [](pynetwork& n) { return n.net->learnrate; },
             [](pynetwork& n, double x) {

@@ -1,6 +1,5 @@
 """Pattern files and CSV tables through the toolkit's readers."""
 
-import numpy as np
 import pytest
 
 import gnat

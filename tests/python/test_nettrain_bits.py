@@ -64,3 +64,19 @@ def test_same_seed_same_network_and_another_seed_another():
     for wa, wb in zip(a.weights, b.weights):
         assert (wa == wb).all()
     assert any((wa != wc).any() for wa, wc in zip(a.weights, c.weights))
+
+
+def test_a_network_read_and_trained_on_is_nettrains(tmp_path, examples, nettrain):
+    """nettrain train NETWORK.ann DATA --seed N --random: the file's rate and
+    momentum, the shuffles from the seed."""
+    start = gnat.Network("2-4-1", seed=1, rate=0.3, momentum=0.7)
+    start.save(tmp_path / "start.ann")
+    theirs = tmp_path / "nettrain.ann"
+    run = subprocess.run([nettrain, "train", str(tmp_path / "start.ann"), str(examples / "xor.dat"),
+                          "--seed", "9", "--random", "--max-epochs", "60", "--save", str(theirs)],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    net = gnat.load(tmp_path / "start.ann", seed=9)
+    net.train(*gnat.read_patterns(examples / "xor.dat", n_outputs=1), epochs=61, shuffle=True)
+    net.save(tmp_path / "python.ann")
+    assert (tmp_path / "python.ann").read_bytes() == theirs.read_bytes()
