@@ -24,9 +24,14 @@ CASES = [
     ("64-10-10", "digits-train.dat", 10,
      ["--seed", "5", "--max-epochs", "2", "--rate", "0.1", "--random"],
      dict(seed=5, rate=0.1), dict(epochs=3, shuffle=True)),
-    # A layered shape, once nettrain builds those.
+    # Layered shapes, once nettrain builds those.
     ("2-8-8-1", "xor.dat", 1, ["--seed", "2", "--max-epochs", "100", "--random"],
      dict(seed=2), dict(epochs=101, shuffle=True)),
+    ("4-6-5-3", "iris.dat", 3,
+     ["--seed", "4", "--max-epochs", "30", "--random", "--rate", "0.05",
+      "--transfer", "relu,tanh,softmax"],
+     dict(seed=4, rate=0.05, transfer=["relu", "tanh", "softmax"]),
+     dict(epochs=31, shuffle=True)),
 ]
 
 
