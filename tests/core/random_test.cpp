@@ -71,6 +71,26 @@ TEST(Random, BelowCoversItsRangeEvenlyAndDrawsNothingForOneValue)
     EXPECT_EQ(draws(5), plain);
 }
 
+// A sequence kept aside while other draws take the generator goes on where
+// it stood: the state read after 7 draws, put back after others, gives the
+// draws 8 onwards of the plain sequence.
+TEST(RandomState, PutBackGoesOnWithTheSameSequence)
+{
+    seed_random(11);
+    const std::vector<int> plain = draws(20);
+    seed_random(11);
+    const std::vector<int> first = draws(7);
+    const std::uint64_t kept = random_state();
+    seed_random(99);
+    const std::vector<int> other = draws(13);
+    seed_random(kept);
+    std::vector<int> rest = draws(13);
+    std::vector<int> joined = first;
+    joined.insert(joined.end(), rest.begin(), rest.end());
+    EXPECT_EQ(joined, plain);
+    EXPECT_NE(other, rest);
+}
+
 TEST(InitCore, ClearsNeterrorAndReseedsFromTheClock)
 {
     seed_random(1);

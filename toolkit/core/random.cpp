@@ -19,6 +19,8 @@ std::uint64_t splitmix64()
 
 void seed_random(std::uint64_t seed) { state = seed; }
 
+std::uint64_t random_state() { return state; }
+
 void seed_random_from_clock()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();

@@ -7,6 +7,10 @@
 // from the clock; tests and benchmarks seed it explicitly.
 void seed_random(std::uint64_t seed);
 void seed_random_from_clock();
+// The generator's whole state: seed_random(random_state()) later goes on with
+// the same sequence, so that a caller can keep a sequence of its own across
+// other draws (the Python networks do, one per network).
+std::uint64_t random_state();
 
 // A uniform integer 0 .. 999 (exactly uniform: the few biased 32-bit draws are
 // rejected and drawn again).

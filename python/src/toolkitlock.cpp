@@ -1,0 +1,7 @@
+#include "toolkitlock.hpp"
+
+std::mutex& toolkit_lock()
+{
+    static std::mutex lock;
+    return lock;
+}
