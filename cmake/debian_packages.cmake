@@ -12,6 +12,9 @@ set(CPACK_PACKAGE_CONTACT "The gnat developers <gnat@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL programs toolkit)
+if(GNAT_PYTHON)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -49,5 +52,19 @@ network file format. Its numbers are exact: the same seeded
 training gives the same bytes on any x86-64 or arm64 processor.
 This package holds the headers, the static library and a CMake package:
 find_package(gnat) gives the target gnat::toolkit.")
+
+math(EXPR python_next_minor "${Python_VERSION_MINOR} + 1")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${GNAT_PACKAGE_python})
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+# The extension is built for the python3 of this build (Debian 12: 3.11).
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+  "python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}), python3 (<< ${Python_VERSION_MAJOR}.${python_next_minor}), python3-numpy, python3-sklearn")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+"small backpropagation neural networks for Python (gnat)
+The gnat toolkit from Python: gnat.Network builds, trains, runs and saves
+feed-forward networks of one to eight hidden layers (online backpropagation
+with momentum, ReLU, softmax) as gnat3 and nettrain do, to the same bytes;
+gnat.MLPClassifier and gnat.MLPRegressor are scikit-learn estimators on it.
+numpy arrays in and out; training releases the GIL.")
 
 include(CPack)
