@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/layerednet.hpp"
@@ -79,13 +81,26 @@ struct anyoutputs {
     double operator[](std::int16_t j) const { return net.output_value(j); }
 };
 
+// The fused step of a network whose kind is known is called directly: a
+// small network's step is short enough for a virtual call to be seen. (Each
+// kind's own learn_then_run still hands a class with a run of its own the
+// two calls.)
+template <class Net>
+void step_then_run(Net& net, const dynavec& errors, const dynavec& nextinput)
+{
+    if constexpr (std::is_same_v<Net, feedforward>)
+        net.learn_then_run(errors, nextinput);
+    else
+        net.Net::learn_then_run(errors, nextinput);
+}
+
 template <class Net, class Outputs>
 epocherrors fitting_epoch(Net& net, const Outputs& outputs, dynamat& inputs,
                           const dynamat& desired, dynavec& errors, const epochorder& order,
                           trainingwatch& watch)
 {
     const std::int16_t patterncount = inputs.nrows();
-    const std::int16_t noutput = net.output_count();
+    const std::int16_t noutput = desired.ncols(); // the network's, as train_epoch checked
     double* e = errors.data();
     epocherrors sums;
     if (patterncount < 1) return sums;
@@ -102,7 +117,7 @@ epocherrors fitting_epoch(Net& net, const Outputs& outputs, dynamat& inputs,
         }
         // Each pattern's learning step and the next one's run in one pass.
         if (i < patterncount)
-            net.learn_then_run(errors, inputs.row(order.at(static_cast<std::int16_t>(i + 1))));
+            step_then_run(net, errors, inputs.row(order.at(static_cast<std::int16_t>(i + 1))));
         else
             net.learn(errors);
     }
@@ -118,11 +133,18 @@ epocherrors train_epoch(feedforward& net, dynamat& inputs, const dynamat& desire
     if (inputs.ncols() != net.input_count() || desired.ncols() != noutput ||
         errors.count() != noutput)
         return train_unfit_epoch(net, inputs, desired, errors, order, watch);
-    if (auto* three = dynamic_cast<backpropnet*>(&net))
-        return fitting_epoch(*three, backpropoutputs(*three), inputs, desired, errors, order, watch);
-    if (auto* layered = dynamic_cast<layerednet*>(&net))
-        return fitting_epoch(*layered, layeredoutputs{*layered}, inputs, desired, errors, order,
+    // Checked by type, not by dynamic_cast: an epoch of XOR is four patterns,
+    // where a cast's cost shows. A class derived from either takes the
+    // general path.
+    if (typeid(net) == typeid(backpropnet)) {
+        auto& three = static_cast<backpropnet&>(net);
+        return fitting_epoch(three, backpropoutputs(three), inputs, desired, errors, order, watch);
+    }
+    if (typeid(net) == typeid(layerednet)) {
+        auto& layered = static_cast<layerednet&>(net);
+        return fitting_epoch(layered, layeredoutputs{layered}, inputs, desired, errors, order,
                              watch);
+    }
     return fitting_epoch(net, anyoutputs{net}, inputs, desired, errors, order, watch);
 }
 
