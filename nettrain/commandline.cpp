@@ -238,19 +238,6 @@ void read_train(reader& options, trainrequest& t)
     if (t.shape) read_transfer(options, t);
 }
 
-// A list of columns, comma-separated: "petal,3".
-std::vector<std::string> column_list(const std::string& text)
-{
-    std::vector<std::string> columns;
-    std::size_t from = 0;
-    for (;;) {
-        const auto comma = text.find(',', from);
-        columns.push_back(text.substr(from, comma - from));
-        if (comma == std::string::npos) return columns;
-        from = comma + 1;
-    }
-}
-
 // One line of printable text (a tab allowed): line 1 of a pattern file.
 bool one_line(const std::string& text)
 {
@@ -275,8 +262,8 @@ bool parameter_words(const std::string& text)
 void read_import(reader& options, importrequest& m, const std::optional<std::uint64_t>& seed)
 {
     importoptions& o = m.options;
-    if (options.has("--target")) o.targets = column_list(options.text("--target"));
-    if (options.has("--ignore")) o.ignored = column_list(options.text("--ignore"));
+    if (options.has("--target")) o.targets = comma_list(options.text("--target"));
+    if (options.has("--ignore")) o.ignored = comma_list(options.text("--ignore"));
     m.check = options.text("--check-file");
     if (const auto share = options.real("--hold-out", 1.0)) {
         if (*share >= 1.0) options.fail("--hold-out needs a share from 0 to below 1, not '" +

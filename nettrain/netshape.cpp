@@ -47,6 +47,8 @@ std::string transfer_names()
     return names;
 }
 
+} // namespace
+
 std::vector<std::string> comma_list(const std::string& text)
 {
     std::vector<std::string> names;
@@ -58,8 +60,6 @@ std::vector<std::string> comma_list(const std::string& text)
         from = comma + 1;
     }
 }
-
-} // namespace
 
 shapetext read_shape(const std::string& text)
 {
@@ -84,15 +84,7 @@ shapetext read_shape(const std::string& text)
     return read;
 }
 
-std::string shape_text(const netshape& shape)
-{
-    std::string text;
-    for (const std::int16_t n : shape.sizes) {
-        if (!text.empty()) text += '-';
-        text += format_int(n, 0);
-    }
-    return text;
-}
+std::string shape_text(const netshape& shape) { return sizes_text(shape.sizes); }
 
 std::string check_softmax(const netshape& shape)
 {

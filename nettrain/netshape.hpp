@@ -33,6 +33,9 @@ shapetext read_shape(const std::string& text);
 // "64-32-16-10".
 std::string shape_text(const netshape& shape);
 
+// An option's comma-separated list, empty items kept: "petal,3", "relu,relu,softmax".
+std::vector<std::string> comma_list(const std::string& text);
+
 // The transfer numbers for a shape's layers after the input from --transfer's
 // comma list: a name of layered_transfer_table per layer, or two names of
 // which the first goes to every hidden layer and the second to the output.

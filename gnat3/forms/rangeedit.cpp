@@ -11,6 +11,7 @@
 
 #include "forms/prompts.hpp"
 #include "session/hiddenlist.hpp"
+#include "training/newnetwork.hpp"
 #include "textfiles/numformat.hpp"
 #include "textfiles/numtoken.hpp"
 
@@ -169,7 +170,7 @@ int hiddenlistedit::transferfield(void* slot, transferdirection direction)
             if (n == 0 && !shown.empty()) break;
             shown.push_back(static_cast<std::int16_t>(n));
         }
-        show_text(QString::fromStdString(hidden_list_text(shown)));
+        show_text(QString::fromStdString(sizes_text(shown, ' ')));
         break;
     }
     case transferdirection::size: break;

@@ -52,22 +52,4 @@ hiddenlist parse_hidden_list(std::string_view text)
     return r;
 }
 
-std::string hidden_list_text(std::span<const std::int16_t> sizes)
-{
-    std::string s;
-    for (std::int16_t n : sizes) {
-        if (!s.empty()) s += ' ';
-        s += std::to_string(n);
-    }
-    return s;
-}
 
-std::string shape_text(std::span<const std::int16_t> sizes)
-{
-    std::string s;
-    for (std::int16_t n : sizes) {
-        if (!s.empty()) s += '-';
-        s += std::to_string(n);
-    }
-    return s;
-}

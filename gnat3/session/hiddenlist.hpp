@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +21,5 @@ struct hiddenlist {
 // 999"; "Hidden layer 2: ..." for the second of several).
 hiddenlist parse_hidden_list(std::string_view text);
 
-// The sizes as the field shows them: "64 32 16".
-std::string hidden_list_text(std::span<const std::int16_t> sizes);
-
-// A network's layer sizes joined by dashes, input first: "64-32-16-10".
-std::string shape_text(std::span<const std::int16_t> sizes);
+// The sizes as the field shows them ("64 32 16") and a network's shape
+// ("64-32-16-10") are sizes_text's (training/newnetwork.hpp).

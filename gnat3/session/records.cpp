@@ -32,29 +32,29 @@ transferchoice transfer_choice(std::uint8_t hidden, std::uint8_t output)
     return choice;
 }
 
-std::vector<std::int16_t> hidden_sizes(const netspec& spec)
+std::vector<std::int16_t> hidden_sizes(const netspec& record)
 {
-    std::vector<std::int16_t> sizes{static_cast<std::int16_t>(spec.hiddencount)};
-    for (std::int32_t n : spec.deeper) {
+    std::vector<std::int16_t> sizes{static_cast<std::int16_t>(record.hiddencount)};
+    for (std::int32_t n : record.deeper) {
         if (n == 0) break;
         sizes.push_back(static_cast<std::int16_t>(n));
     }
     return sizes;
 }
 
-std::vector<std::int16_t> layer_sizes(const netspec& spec)
+std::vector<std::int16_t> layer_sizes(const netspec& record)
 {
-    std::vector<std::int16_t> sizes{static_cast<std::int16_t>(spec.incount)};
-    for (std::int16_t n : hidden_sizes(spec))
+    std::vector<std::int16_t> sizes{static_cast<std::int16_t>(record.incount)};
+    for (std::int16_t n : hidden_sizes(record))
         sizes.push_back(n);
-    sizes.push_back(static_cast<std::int16_t>(spec.outcount));
+    sizes.push_back(static_cast<std::int16_t>(record.outcount));
     return sizes;
 }
 
-void set_hidden_sizes(netspec& spec, std::span<const std::int16_t> hidden)
+void set_hidden_sizes(netspec& record, std::span<const std::int16_t> hidden)
 {
-    spec.hiddencount = hidden.empty() ? 0 : hidden[0];
-    spec.deeper = {};
-    for (std::size_t k = 1; k < hidden.size() && k <= spec.deeper.size(); ++k)
-        spec.deeper[k - 1] = hidden[k];
+    record.hiddencount = hidden.empty() ? 0 : hidden[0];
+    record.deeper = {};
+    for (std::size_t k = 1; k < hidden.size() && k <= record.deeper.size(); ++k)
+        record.deeper[k - 1] = hidden[k];
 }

@@ -24,10 +24,10 @@ struct netspec {
 };
 
 // The hidden layers' sizes of the record, and every layer's (input first).
-std::vector<std::int16_t> hidden_sizes(const netspec& spec);
-std::vector<std::int16_t> layer_sizes(const netspec& spec);
+std::vector<std::int16_t> hidden_sizes(const netspec& record);
+std::vector<std::int16_t> layer_sizes(const netspec& record);
 // Sets the hidden layers (1 to 8 sizes; more are dropped).
-void set_hidden_sizes(netspec& spec, std::span<const std::int16_t> hidden);
+void set_hidden_sizes(netspec& record, std::span<const std::int16_t> hidden);
 
 struct trainparams {
     double learnrate = default_learnrate;

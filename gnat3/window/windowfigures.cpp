@@ -14,7 +14,7 @@
 #include "forms/ids.hpp"
 #include "forms/qtstrings.hpp"
 #include "forms/rangeedit.hpp"
-#include "session/hiddenlist.hpp"
+#include "training/newnetwork.hpp"
 #include "session/layertransfers.hpp"
 #include "textfiles/numformat.hpp"
 
@@ -32,7 +32,7 @@ void windowfigures::show_layer_counts(const feedforward* net) const
         sizes.size() > 2 ? std::span(sizes).subspan(1, sizes.size() - 2) : std::span<const std::int16_t>{};
     const std::array<std::pair<int, std::string>, 3> counts = {
         {{allin_id::in_count, format_int(net ? sizes.front() : 0, 0)},
-         {allin_id::hidden_count, hidden.size() > 1 ? shape_text(hidden)
+         {allin_id::hidden_count, hidden.size() > 1 ? sizes_text(hidden)
                                                     : format_int(hidden.empty() ? 0 : hidden[0], 0)},
          {allin_id::out_count, format_int(net ? sizes.back() : 0, 0)}}};
     for (const auto& [id, text] : counts)

@@ -5,7 +5,7 @@
 
 #include "forms/qtstrings.hpp"
 #include "forms/templates.hpp"
-#include "session/hiddenlist.hpp"
+#include "training/newnetwork.hpp"
 #include "session/layertransfers.hpp"
 #include "session/session.hpp"
 
@@ -16,7 +16,7 @@ void show_window_title(QWidget& window, const session& work)
     // A deeper network names its shape, which the layer counts cannot show
     // whole; the three-layer network's title stays as it always was.
     if (const feedforward* net = work.network(); net && !work.three_layer())
-        caption += QStringLiteral(" ") + qt_text(shape_text(network_sizes(*net)));
+        caption += QStringLiteral(" ") + qt_text(sizes_text(network_sizes(*net)));
     window.setWindowFilePath(path);
     window.setWindowTitle(path.isEmpty() ? caption + QStringLiteral("[*]")
                                          : QFileInfo(path).fileName() +

@@ -18,9 +18,9 @@ std::string plural(long n, const char* word)
 
 } // namespace
 
-py::array_t<double> checked_array(const py::handle& obj, const arrayspec& spec)
+py::array_t<double> checked_array(const py::handle& obj, const arrayform& form)
 {
-    const std::string name = spec.name;
+    const std::string name = form.name;
     if (!py::isinstance<py::array>(obj))
         value_error(name + " must be a numpy array of float64, not " +
                     py::str(py::type::of(obj).attr("__name__")).cast<std::string>());
@@ -28,7 +28,7 @@ py::array_t<double> checked_array(const py::handle& obj, const arrayspec& spec)
     if (!a.dtype().is(py::dtype::of<double>()) && !a.dtype().equal(py::dtype::of<double>()))
         value_error(name + " must hold float64 numbers, not " + dtype_name(a) + " (convert it with " +
                     name + ".astype(numpy.float64))");
-    const bool column = spec.single_column_1d && spec.columns == 1 && a.ndim() == 1;
+    const bool column = form.single_column_1d && form.columns == 1 && a.ndim() == 1;
     if (a.ndim() != 2 && !column)
         value_error(name + " must have 2 dimensions (one row per pattern), not " +
                     std::to_string(a.ndim()) +
@@ -39,9 +39,9 @@ py::array_t<double> checked_array(const py::handle& obj, const arrayspec& spec)
     if (rows > most_patterns)
         value_error(name + " holds " + std::to_string(rows) + " patterns, more than the " +
                     std::to_string(most_patterns) + " a run takes");
-    if (cols != spec.columns)
+    if (cols != form.columns)
         value_error(name + " has " + plural(cols, "column") + "; the network has " +
-                    std::to_string(spec.columns) + " " + spec.what);
+                    std::to_string(form.columns) + " " + form.what);
     py::array_t<double> view = py::reinterpret_borrow<py::array_t<double>>(a);
     const char* base = static_cast<const char*>(a.data());
     const py::ssize_t s0 = a.strides(0), s1 = column ? 0 : a.strides(1);

@@ -16,7 +16,7 @@
 // The most patterns a run takes (a pattern matrix's row limit).
 inline constexpr long most_patterns = 16380;
 
-struct arrayspec {
+struct arrayform {
     const char* name;      // "X", "Y", ... as the caller named the argument
     int columns;           // the columns it must have
     const char* what;      // "inputs", "outputs": what the columns are
@@ -24,7 +24,7 @@ struct arrayspec {
 };
 
 // The array as a float64 view (no copy), checked as above.
-pybind11::array_t<double> checked_array(const pybind11::handle& obj, const arrayspec& spec);
+pybind11::array_t<double> checked_array(const pybind11::handle& obj, const arrayform& form);
 
 // The checked array copied into a matrix (rows x columns, 1-based).
 std::unique_ptr<dynamat> to_matrix(const pybind11::array_t<double>& a, int columns);

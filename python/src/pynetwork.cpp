@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "arrays.hpp"
-#include "backprop/backpropnet.hpp"
-#include "backprop/layerednet.hpp"
+#include "backprop/feedforward.hpp"
 #include "core/neterror.hpp"
 #include "core/random.hpp"
 #include "core/transfer.hpp"
@@ -148,22 +147,6 @@ std::vector<py::array_t<double>> get_weights(pynetwork& n)
     return blocks;
 }
 
-namespace {
-
-// Weight (gap, from, to) of either kind, numbered as feedforward::weight_at.
-double& weight_ref(feedforward& net, int gap, int from, int to)
-{
-    if (auto* layered = dynamic_cast<layerednet*>(&net))
-        return layered->weights(gap)[static_cast<std::size_t>(from * layered->size(gap + 1) + to)];
-    auto& three = dynamic_cast<backpropnet&>(net);
-    const int sender =
-        from == net.layer_size(gap) ? three.count() : (gap == 0 ? 1 : three.firsthidden()) + from;
-    const int receiver = (gap == 0 ? three.firsthidden() : three.firstoutput()) + to;
-    return three.weights->row(static_cast<std::int16_t>(sender)).data()[receiver - 1];
-}
-
-} // namespace
-
 void set_weights(pynetwork& n, const py::list& blocks)
 {
     netuse use(n);
@@ -190,6 +173,6 @@ void set_weights(pynetwork& n, const py::list& blocks)
                                                      net.layer_size(g + 1));
         for (int i = 0; i <= net.layer_size(g); ++i)
             for (int j = 0; j < net.layer_size(g + 1); ++j)
-                weight_ref(net, g, i, j) = m->row(static_cast<std::int16_t>(i + 1)).data()[j];
+                net.set_weight_at(g, i, j, m->row(static_cast<std::int16_t>(i + 1)).data()[j]);
     }
 }

@@ -125,6 +125,7 @@ public:
     int neuron_count() const override { return count(); }
     double weight_at(int gap, int from, int to) const override;
     double change_at(int gap, int from, int to) const override;
+    void set_weight_at(int gap, int from, int to, double weight) override;
     double square_weight(int i, int j) const override;
     double output_of(int layer, int k) const override;
     double activation_of(int layer, int k) const override;

@@ -48,19 +48,40 @@ double backpropnet::square_weight(int i, int j) const
     return weights->row(static_cast<std::int16_t>(i)).data()[j - 1];
 }
 
+namespace {
+
+// The element of a square matrix of the network's numbering that holds the
+// weight (gap, from, to): the offset neuron, numbered last, sends the bias.
+// Null outside the matrix.
+template <class Matrix>
+auto square_element(const backpropnet& net, Matrix* m, int gap, int from, int to)
+    -> decltype(m->row(1).data())
+{
+    const int i = from == net.layer_size(gap) ? net.count()
+                                              : (gap == 0 ? 1 : net.firsthidden()) + from;
+    const int j = (gap == 0 ? net.firsthidden() : net.firstoutput()) + to;
+    if (!m || i < 1 || j < 1 || i > m->nrows() || j > m->ncols()) return nullptr;
+    return m->row(static_cast<std::int16_t>(i)).data() + (j - 1);
+}
+
+} // namespace
+
 double backpropnet::weight_at(int gap, int from, int to) const
 {
-    const int sender = from == layer_size(gap) ? count() : (gap == 0 ? 1 : firsthidden()) + from;
-    return square_weight(sender, (gap == 0 ? firsthidden() : firstoutput()) + to);
+    const double* w = square_element(*this, static_cast<const dynamat*>(weights.get()), gap, from, to);
+    return w ? *w : 0.0;
 }
 
 double backpropnet::change_at(int gap, int from, int to) const
 {
-    const int i = from == layer_size(gap) ? count() : (gap == 0 ? 1 : firsthidden()) + from;
-    const int j = (gap == 0 ? firsthidden() : firstoutput()) + to;
-    if (!lastchange || i < 1 || j < 1 || i > lastchange->nrows() || j > lastchange->ncols())
-        return 0.0;
-    return lastchange->row(static_cast<std::int16_t>(i)).data()[j - 1];
+    const double* c =
+        square_element(*this, static_cast<const dynamat*>(lastchange.get()), gap, from, to);
+    return c ? *c : 0.0;
+}
+
+void backpropnet::set_weight_at(int gap, int from, int to, double weight)
+{
+    if (double* w = square_element(*this, weights.get(), gap, from, to)) *w = weight;
 }
 
 double backpropnet::output_of(int layer, int k) const

@@ -32,6 +32,7 @@ public:
     // bias). The last change of that weight alike.
     virtual double weight_at(int gap, int from, int to) const = 0;
     virtual double change_at(int gap, int from, int to) const = 0;
+    virtual void set_weight_at(int gap, int from, int to, double weight) = 0;
     // The weight between neurons i and j of the numbering above (1-based),
     // 0.0 where no connection is.
     virtual double square_weight(int i, int j) const = 0;

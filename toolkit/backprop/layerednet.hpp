@@ -78,6 +78,10 @@ public:
     {
         return gaps_[index(gap)].lastchange[index(from) * index(size(gap + 1)) + index(to)];
     }
+    void set_weight_at(int gap, int from, int to, double weight) override
+    {
+        gaps_[index(gap)].weights[index(from) * index(size(gap + 1)) + index(to)] = weight;
+    }
     double square_weight(int i, int j) const override;
     double output_of(int layer, int k) const override { return outputs(layer)[index(k)]; }
     double activation_of(int layer, int k) const override { return activations(layer)[index(k)]; }

@@ -16,9 +16,16 @@ void writetitle(textfile& f, std::string_view title)
 
 void writematrix(textfile& f, const dynamat& m)
 {
-    for (std::int16_t i = 1; i <= m.nrows(); ++i) {
-        for (std::int16_t j = 1; j <= m.ncols(); ++j) {
-            f.write_real(m.get(i, j), 8, 4);
+    writematrix(f, m.nrows(), m.ncols(), [&m](int i, int j) {
+        return m.get(static_cast<std::int16_t>(i), static_cast<std::int16_t>(j));
+    });
+}
+
+void writematrix(textfile& f, int nrows, int ncols, const std::function<double(int, int)>& at)
+{
+    for (int i = 1; i <= nrows; ++i) {
+        for (int j = 1; j <= ncols; ++j) {
+            f.write_real(at(i, j), 8, 4);
             if (!io_check()) return;
         }
         f.writeln();

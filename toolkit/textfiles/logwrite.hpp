@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "textfiles/textfile.hpp"
@@ -18,6 +19,8 @@ void writetitle(textfile& f, std::string_view title);
 // Each row on a line of its own, every element as 8:4, then one more line
 // end.
 void writematrix(textfile& f, const dynamat& m);
+// The same for a matrix known by its elements, at(i, j) 1-based.
+void writematrix(textfile& f, int nrows, int ncols, const std::function<double(int, int)>& at);
 
 // Every element as 8:2 on the current line, no line end. The elements go out
 // in batches of width div 10 (at least 1), which does not show in the text.

@@ -52,3 +52,13 @@ std::unique_ptr<feedforward> make_new_network(std::span<const std::int16_t> size
     net->shake(new_shake);
     return net;
 }
+
+std::string sizes_text(std::span<const std::int16_t> sizes, char separator)
+{
+    std::string text;
+    for (const std::int16_t n : sizes) {
+        if (!text.empty()) text += separator;
+        text += std::to_string(n);
+    }
+    return text;
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "core/transfer.hpp"
 
@@ -52,3 +53,7 @@ std::unique_ptr<backpropnet> make_new_network(std::int16_t ninput, std::int16_t 
 // (neterror says why: 4 for sizes or numbers out of range).
 std::unique_ptr<feedforward> make_new_network(std::span<const std::int16_t> sizes,
                                               std::span<const std::uint8_t> transfers);
+
+// Layer sizes as a shape is written, "64-32-16-10", or with another
+// separator ("64 32 16", as New's hidden field takes them).
+std::string sizes_text(std::span<const std::int16_t> sizes, char separator = '-');

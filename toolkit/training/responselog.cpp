@@ -3,7 +3,6 @@
 #include "backprop/feedforward.hpp"
 #include "textfiles/logwrite.hpp"
 #include "textfiles/numformat.hpp"
-#include "textfiles/runerror.hpp"
 #include "training/trainingwatch.hpp"
 
 void write_response(textfile& log, const dynavec& input, const feedforward& net, bool labelled)
@@ -46,31 +45,13 @@ bool write_training_response(textfile& log, feedforward& net, dynamat& inputs,
     return true;
 }
 
-namespace {
-
-// The square of every neuron to every other, as writematrix writes the
-// three-layer network's matrix, row by row.
-void write_square(textfile& log, const feedforward& net)
-{
-    const int n = net.neuron_count();
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            log.write_real(net.square_weight(i, j), 8, 4);
-            if (!io_check()) return;
-        }
-        log.writeln();
-        if (!io_check()) return;
-    }
-    log.writeln();
-    io_check();
-}
-
-} // namespace
-
 void write_final_weights(textfile& log, const feedforward& net)
 {
     writetitle(log, "Final Weights");
-    write_square(log, net);
+    // The square of every neuron to every other, as the three-layer
+    // network's matrix is written.
+    const int n = net.neuron_count();
+    writematrix(log, n, n, [&net](int i, int j) { return net.square_weight(i, j); });
     writetitle(log, " ");
     log.flush();
 }
