@@ -2,19 +2,11 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTimer>
-
-namespace {
-
-constexpr std::int64_t cost_share = 9; // waiting time per drawing time
-
-} // namespace
 
 cachedpane::cachedpane(std::function<const feedforward*()> source, QWidget* parent)
     : QWidget(parent), source_(std::move(source))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    clock_.start();
 }
 
 void cachedpane::refresh(std::uint64_t stamp)
@@ -27,17 +19,7 @@ void cachedpane::refresh(std::uint64_t stamp)
 void cachedpane::invalidate()
 {
     stale_ = true;
-    if (!isVisible()) return;
-    const std::int64_t wait = next_ - clock_.nsecsElapsed();
-    if (wait <= 0) {
-        update();
-    } else if (!waiting_) {
-        waiting_ = true;
-        QTimer::singleShot(static_cast<int>(wait / 1'000'000) + 1, this, [this] {
-            waiting_ = false;
-            if (stale_ && isVisible()) update();
-        });
-    }
+    pace_.request(*this);
 }
 
 void cachedpane::paintEvent(QPaintEvent*)
@@ -50,8 +32,10 @@ void cachedpane::paintEvent(QPaintEvent*)
         target.paintEngine() ? target.paintEngine()->paintDevice() : nullptr;
     const qreal ratio = painted ? painted->devicePixelRatioF() : devicePixelRatioF();
     const QSize pixels = size() * ratio;
-    if (stale_ || image_.size() != pixels || image_.devicePixelRatio() != ratio) {
-        const std::int64_t start = clock_.nsecsElapsed();
+    const bool drawing =
+        stale_ || image_.size() != pixels || image_.devicePixelRatio() != ratio;
+    if (drawing) {
+        pace_.start();
         if (image_.size() != pixels) image_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(ratio);
         image_.fill(palette().window().color());
@@ -61,14 +45,15 @@ void cachedpane::paintEvent(QPaintEvent*)
             copy_.assign(*net);
         else
             copy_ = netactivations();
-        if (copy_.empty())
+        if (copy_.empty()) {
             p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
-        else
+            forget();
+        } else
             draw(p, copy_);
         stale_ = false;
         ++drawings_;
-        const std::int64_t end = clock_.nsecsElapsed();
-        next_ = end + cost_share * (end - start);
     }
     target.drawImage(QPoint(0, 0), image_);
+    // The picture's paint counts with its drawing.
+    if (drawing) pace_.finish();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 
+#include "panes/refreshpace.hpp"
 #include "session/netactivations.hpp"
 
 class feedforward;
@@ -15,8 +15,8 @@ class feedforward;
 // exposure asks for costs a copy, and the drawing itself happens only when
 // the weights' stamp moved (or the pane's size or content did) and the pane
 // is in sight. A pane behind another tab is drawn when it comes forward.
-// However large the network, drawing takes at most a tenth of a training
-// run's time: after a drawing of t ms the next waits 9 t ms.
+// During a training run the drawings keep the pace of refreshpace: copy,
+// layout, drawing and paint together take at most about 5% of the run.
 class cachedpane : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +30,8 @@ public:
     // Draws again at the next paint: what the pane shows besides the
     // network changed.
     void invalidate();
+    // During a run the pane redraws at refreshpace's pace; otherwise at once.
+    void set_paced(bool paced) { pace_.set_paced(paced); }
 
     // How often the pane drew itself: tests see that a hidden pane does not.
     int drawings() const { return drawings_; }
@@ -41,6 +43,9 @@ protected:
     // Draws the whole pane (of size()) for a copy of the network's weights;
     // without a network the pane says so itself.
     virtual void draw(QPainter& p, const netactivations& net) = 0;
+    // The pane drew "No network": what it kept of the network before (for
+    // its tooltips) goes.
+    virtual void forget() {}
 
 private:
     std::function<const feedforward*()> source_;
@@ -49,7 +54,5 @@ private:
     bool stale_ = true;
     QImage image_;
     int drawings_ = 0;
-    QElapsedTimer clock_;
-    std::int64_t next_ = 0; // clock_ ns from which the next drawing may begin
-    bool waiting_ = false;  // a drawing is put off until next_
+    refreshpace pace_;
 };

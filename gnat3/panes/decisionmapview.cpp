@@ -59,6 +59,7 @@ void decisionmapview::show_patterns(std::vector<resultstable::row> rows,
     results_ = std::move(rows);
     resultnames_ = std::move(names);
     has_results_ = true;
+    ++patternchanges_;
     invalidate();
 }
 
@@ -68,6 +69,7 @@ void decisionmapview::clear_patterns()
     resultnames_.clear();
     has_results_ = false;
     readname_.clear(); // a new network or data file: read the file again
+    ++patternchanges_;
     invalidate();
 }
 
@@ -84,7 +86,39 @@ void decisionmapview::prepare()
     read_ = map ? read_patterns(name, 2, noutput) : std::vector<resultstable::row>{};
     readnames_ = map ? read_class_names(name, noutput).value_or(std::vector<std::string>{})
                      : std::vector<std::string>{};
+    ++patternchanges_;
     invalidate();
+}
+
+void decisionmapview::lay_out(const netactivations& copy, const QFontMetrics& fm)
+{
+    const layoutkey key{copy.noutput(), width(), height(), fm.height(), patternchanges_};
+    if (key == laidout_) return;
+    laidout_ = key;
+    grid_ = decisiongrid(range_of(patterns()), grid_side);
+    const bool classes = copy.noutput() > 1;
+    head_ = classes
+                ? QStringLiteral("Plane: class chosen; dots: desired class; input 1 across, 2 up")
+                : QStringLiteral("Output: blue 0, white 0.5, red 1; input 1 across, 2 up");
+    const inputrange& r = grid_.range();
+    labelwidth_ = std::max(fm.horizontalAdvance(axis_number(r.ylow)),
+                           fm.horizontalAdvance(axis_number(r.yhigh))) +
+                  6;
+    // For classes, the legend's column at the right: a swatch and a name,
+    // as wide as the longest name up to legend_chars characters.
+    labels_ = classes ? legend_labels(copy.noutput(), names()) : std::vector<std::string>{};
+    int namewidth = 0;
+    for (const std::string& label : labels_)
+        namewidth = std::max(namewidth, fm.horizontalAdvance(qt_text(label)));
+    namewidth = std::min(namewidth, fm.averageCharWidth() * legend_chars);
+    legendwidth_ = classes ? fm.height() + 6 + namewidth + 8 : 0;
+    plot_ = QRect(labelwidth_, fm.height() + 6, std::max(width() - labelwidth_ - 6 - legendwidth_, 8),
+                  std::max(height() - 2 * fm.height() - 12, 8));
+    // The plane's shade of every class it may show.
+    shades_.clear();
+    for (int n = 1; classes && n <= copy.noutput(); ++n)
+        shades_.push_back(class_colour(n, false));
+    plane_ = QImage(grid_.side(), grid_.side(), QImage::Format_RGB32);
 }
 
 void decisionmapview::draw(QPainter& p, const netactivations& copy)
@@ -98,48 +132,32 @@ void decisionmapview::draw(QPainter& p, const netactivations& copy)
                 .arg(copy.ninput()));
         return;
     }
-    const std::vector<resultstable::row>& shown = patterns();
-    const decisiongrid grid(copy, range_of(shown), grid_side);
     const QFontMetrics fm = p.fontMetrics();
+    lay_out(copy, fm);
+    decisiongrid& grid = grid_;
+    grid.fill(copy);
     p.setPen(palette().text().color());
-    const QString head =
-        grid.classes()
-            ? QStringLiteral("Plane: class chosen; dots: desired class; input 1 across, 2 up")
-            : QStringLiteral("Output: blue 0, white 0.5, red 1; input 1 across, 2 up");
-    p.drawText(QPointF(4, fm.ascent() + 2), fm.elidedText(head, Qt::ElideRight, width() - 8));
+    p.drawText(QPointF(4, fm.ascent() + 2), fm.elidedText(head_, Qt::ElideRight, width() - 8));
     const inputrange& r = grid.range();
-    const int labelwidth = std::max(fm.horizontalAdvance(axis_number(r.ylow)),
-                                    fm.horizontalAdvance(axis_number(r.yhigh))) +
-                           6;
-    // For classes, the legend's column at the right: a swatch and a name,
-    // as wide as the longest name up to legend_chars characters.
-    const std::vector<std::string> labels =
-        grid.classes() ? legend_labels(grid.noutput(), names()) : std::vector<std::string>{};
-    int namewidth = 0;
-    for (const std::string& label : labels)
-        namewidth = std::max(namewidth, fm.horizontalAdvance(qt_text(label)));
-    namewidth = std::min(namewidth, fm.averageCharWidth() * legend_chars);
-    const int legendwidth = grid.classes() ? fm.height() + 6 + namewidth + 8 : 0;
-    const QRect plot(labelwidth, fm.height() + 6,
-                     std::max(width() - labelwidth - 6 - legendwidth, 8),
-                     std::max(height() - 2 * fm.height() - 12, 8));
+    const QRect& plot = plot_;
     if (grid.classes())
-        draw_legend(p, QRect(plot.right() + 9, plot.top(), legendwidth - 3, plot.height()), labels);
+        draw_legend(p, QRect(plot.right() + 9, plot.top(), legendwidth_ - 3, plot.height()),
+                    labels_);
 
-    QImage plane(grid.side(), grid.side(), QImage::Format_RGB32);
+    QImage& plane = plane_;
     for (int row = 0; row < grid.side(); ++row)
         for (int col = 0; col < grid.side(); ++col) {
             const double a = grid.at(col, row);
             plane.setPixelColor(col, row,
-                                grid.classes() ? class_colour(static_cast<int>(a), false)
+                                grid.classes() ? shades_[static_cast<std::size_t>(a) - 1]
                                                : output_scale_colour(a));
         }
     p.drawImage(plot, plane);
     p.drawRect(plot.adjusted(0, 0, -1, -1));
 
-    p.drawText(QRect(0, plot.top(), labelwidth - 3, fm.height()), Qt::AlignRight,
+    p.drawText(QRect(0, plot.top(), labelwidth_ - 3, fm.height()), Qt::AlignRight,
                axis_number(r.yhigh));
-    p.drawText(QRect(0, plot.bottom() - fm.height(), labelwidth - 3, fm.height()), Qt::AlignRight,
+    p.drawText(QRect(0, plot.bottom() - fm.height(), labelwidth_ - 3, fm.height()), Qt::AlignRight,
                axis_number(r.ylow));
     p.drawText(QPointF(plot.left(), plot.bottom() + 3 + fm.ascent()), axis_number(r.xlow));
     const QString xhigh = axis_number(r.xhigh);
@@ -156,7 +174,7 @@ void decisionmapview::draw(QPainter& p, const netactivations& copy)
         return plot.top() + (r.yhigh - y) / (r.yhigh - r.ylow) * plot.height();
     };
     p.setPen(QPen(Qt::black, 1.5));
-    for (const resultstable::row& pattern : shown) {
+    for (const resultstable::row& pattern : patterns()) {
         if (pattern.inputs.size() < 2) continue;
         QColor fill = Qt::white;
         if (grid.classes()) {

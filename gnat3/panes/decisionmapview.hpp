@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "panes/cachedpane.hpp"
+#include "session/decisionmap.hpp"
 #include "session/netactivations.hpp"
 #include "training/resultstable.hpp"
 
@@ -67,6 +70,9 @@ private:
     {
         return has_results_ ? resultnames_ : readnames_;
     }
+    // Lays the plane, its labels and the legend out for the copy's outputs,
+    // the patterns, the pane's size and the font, unless they already are.
+    void lay_out(const netactivations& copy, const QFontMetrics& fm);
     // Draws the legend of the classes so labelled right of the plot, in area.
     void draw_legend(QPainter& p, const QRect& area, const std::vector<std::string>& labels);
 
@@ -77,6 +83,25 @@ private:
     std::string readname_; // the data file last read, with its size of network
     std::vector<resultstable::row> read_;
     std::vector<std::string> readnames_;
+    std::uint64_t patternchanges_ = 0; // one more whenever patterns() or names() change
     QStringList legend_;
     QRect legendarea_;
+
+    // What the layout was made for: the network's outputs, the pane's size,
+    // the font's height and the patterns (their range is the plane's). The
+    // hidden layers change nothing in it.
+    struct layoutkey {
+        int noutput = -1;
+        int width = 0, height = 0, line = 0;
+        std::uint64_t patterns = 0;
+        bool operator==(const layoutkey&) const = default;
+    };
+    layoutkey laidout_;
+    decisiongrid grid_; // its cells' inputs kept, its answers the last drawing's
+    QString head_;
+    std::vector<std::string> labels_; // the legend's, for classes
+    int labelwidth_ = 0, legendwidth_ = 0;
+    QRect plot_;
+    std::vector<QColor> shades_; // the plane's colour of each class
+    QImage plane_;               // a pixel per cell
 };

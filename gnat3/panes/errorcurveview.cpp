@@ -109,7 +109,7 @@ void errorcurveview::set_scale(curvescale scale)
 void errorcurveview::refresh()
 {
     if (curve_.changes() == painted_) return;
-    update();
+    pace_.request(*this);
 }
 
 curvelayout errorcurveview::curve_layout() const
@@ -145,6 +145,12 @@ curvelayout errorcurveview::layout_for(const std::vector<errorcurve::point>& poi
 
 void errorcurveview::paintEvent(QPaintEvent*)
 {
+    // Timed whole, whichever way the painting ends.
+    struct timed {
+        refreshpace& pace;
+        explicit timed(refreshpace& p) : pace(p) { pace.start(); }
+        ~timed() { pace.finish(); }
+    } timing(pace_);
     painted_ = curve_.changes();
     const std::vector<errorcurve::point> drawn = curve_.drawn();
     const std::vector<errorcurve::point> points = shown_points(drawn, scale_, false);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "panes/refreshpace.hpp"
 #include "training/errorcurve.hpp"
 
 // The powers of ten at the bottom and top of the error axis (bottom < top).
@@ -74,6 +75,9 @@ public:
     const errorcurve& curve() const { return curve_; }
     // Schedules a repaint when the curve changed since the last one.
     void refresh();
+    // During a run the curve repaints at refreshpace's pace; otherwise at
+    // once.
+    void set_paced(bool paced) { pace_.set_paced(paced); }
 
     curvelayout curve_layout() const;
     curvescale scale() const { return scale_; }
@@ -93,4 +97,5 @@ private:
 
     const errorcurve& curve_;
     std::uint64_t painted_ = ~std::uint64_t{0}; // curve_.changes() when last painted
+    refreshpace pace_;
 };

@@ -71,48 +71,69 @@ void netdiagramview::clear_pattern()
     invalidate();
 }
 
+void netdiagramview::lay_out(const netactivations& copy, const QFontMetrics& fm)
+{
+    const layoutkey key{copy.sizes(), width(), height(), fm.height()};
+    if (key == laidout_) return;
+    laidout_ = key;
+    shown_ = netdiagram(copy.sizes());
+    note_ = qt_text(shown_.grouping_note());
+    // Under the head line and the note.
+    const int top = 2 + (note_.isEmpty() ? 1 : 2) * fm.height();
+    // The layers' names beside their nodes (to the left of a row, above a
+    // column): "in", "hidden", "out", of several hidden layers "h1", "h2" ...
+    const int count = shown_.layer_count();
+    names_.clear();
+    namewidth_ = 0;
+    for (int k = 0; k < count; ++k) {
+        names_ << (k == 0           ? QStringLiteral("in")
+                   : k + 1 == count ? QStringLiteral("out")
+                   : count == 3     ? QStringLiteral("hidden")
+                                    : QStringLiteral("h%1").arg(k));
+        namewidth_ = std::max(namewidth_, fm.horizontalAdvance(names_.back()));
+    }
+    namewidth_ = std::max(namewidth_, fm.horizontalAdvance(QStringLiteral("hidden"))) + 6;
+    place_ = place_diagram(shown_, 4 + namewidth_, top + 2, width() - 8 - namewidth_,
+                           height() - top - 6);
+    if (!place_.across)
+        place_ = place_diagram(shown_, 4, top + 2 + fm.height(), width() - 8,
+                               height() - top - 6 - fm.height());
+}
+
+void netdiagramview::forget()
+{
+    shown_ = netdiagram();
+    laidout_ = layoutkey();
+    edges_.clear();
+}
+
 void netdiagramview::draw(QPainter& p, const netactivations& copy)
 {
     const QFontMetrics fm = p.fontMetrics();
-    const netdiagram d(copy, pattern_ ? &pattern_->inputs : nullptr);
+    lay_out(copy, fm);
+    netdiagram& d = shown_;
+    const diagramplacement& pl = place_;
+    d.fill(copy, pattern_ ? &pattern_->inputs : nullptr);
     QString head =
         pattern_ ? QStringLiteral("Pattern %1 of %2").arg(pattern_->number + 1).arg(pattern_->count)
                  : QStringLiteral("No results: nodes unfilled");
     head += QStringLiteral("; red +, blue \u2212");
-    QStringList heads = {head};
-    if (const QString note = qt_text(d.grouping_note()); !note.isEmpty()) heads << note;
     p.setPen(palette().text().color());
     int top = 2;
-    for (const QString& line : heads) {
+    for (const QString& line : {head, note_}) {
+        if (line.isEmpty()) continue;
         p.drawText(QPointF(4, top + fm.ascent()), fm.elidedText(line, Qt::ElideRight, width() - 8));
         top += fm.height();
     }
-    // The layers' names beside their nodes (to the left of a row, above a
-    // column): "in", "hidden", "out", of several hidden layers "h1", "h2" ...
     const int count = d.layer_count();
-    QStringList names;
-    int namewidth = 0;
-    for (int k = 0; k < count; ++k) {
-        names << (k == 0           ? QStringLiteral("in")
-                  : k + 1 == count ? QStringLiteral("out")
-                  : count == 3     ? QStringLiteral("hidden")
-                                   : QStringLiteral("h%1").arg(k));
-        namewidth = std::max(namewidth, fm.horizontalAdvance(names.back()));
-    }
-    namewidth = std::max(namewidth, fm.horizontalAdvance(QStringLiteral("hidden"))) + 6;
-    diagramplacement pl =
-        place_diagram(d, 4 + namewidth, top + 2, width() - 8 - namewidth, height() - top - 6);
-    if (!pl.across)
-        pl = place_diagram(d, 4, top + 2 + fm.height(), width() - 8,
-                           height() - top - 6 - fm.height());
     for (int k = 0; k < count; ++k) {
         const QPointF c = point_of(pl.centre(k, 0, 1));
         if (pl.across)
-            p.drawText(QRectF(4, c.y() - fm.height() / 2.0, namewidth - 4, fm.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, names[k]);
+            p.drawText(QRectF(4, c.y() - fm.height() / 2.0, namewidth_ - 4, fm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, names_[k]);
         else
             p.drawText(QRectF(c.x() - 40, pl.top - fm.height(), 80, fm.height()), Qt::AlignCenter,
-                       names[k]);
+                       names_[k]);
     }
 
     // The weights first, the nodes over their ends.
@@ -145,8 +166,6 @@ void netdiagramview::draw(QPainter& p, const netactivations& copy)
         }
     }
     // Kept for the tooltips: what the picture shows, not the network now.
-    shown_ = d;
-    place_ = pl;
     edges_ = std::move(edges);
 }
 

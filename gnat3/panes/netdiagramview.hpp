@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -48,15 +49,32 @@ public:
 protected:
     bool event(QEvent* event) override;
     void draw(QPainter& p, const netactivations& copy) override;
+    void forget() override;
 
 private:
+    // Lays the diagram out for the copy's shape, the pane's size and the
+    // font, unless it already is.
+    void lay_out(const netactivations& copy, const QFontMetrics& fm);
+
     struct selection {
         int number;
         int count;
         std::vector<double> inputs;
     };
     std::optional<selection> pattern_;
-    // As last drawn, for the tooltips.
+    // What the layout was made for: the shape, the pane's size, the
+    // font's height.
+    struct layoutkey {
+        std::vector<int> sizes;
+        int width = 0, height = 0, line = 0;
+        bool operator==(const layoutkey&) const = default;
+    };
+    layoutkey laidout_;
+    QString note_;      // the grouping note, or empty
+    QStringList names_; // the layers' names
+    int namewidth_ = 0;
+    // As last drawn, for the tooltips: the diagram filled from the copy,
+    // where its nodes went, its lines.
     netdiagram shown_;
     diagramplacement place_;
     std::vector<diagramedge> edges_;

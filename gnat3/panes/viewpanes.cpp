@@ -109,6 +109,12 @@ void viewpanes::refresh()
 
 void viewpanes::follow_run(bool running)
 {
+    // A run's panes keep a pace that leaves it 95% of the thread; the
+    // pictures after it come at once.
+    curve_->set_paced(running);
+    weights_->set_paced(running);
+    diagram_->set_paced(running);
+    decision_->set_paced(running);
     if (running)
         timer_->start();
     else

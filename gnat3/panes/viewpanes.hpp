@@ -71,7 +71,7 @@ public:
     // Repaints what changed since the last refresh.
     void refresh();
     // During a training run the panes refresh themselves every
-    // view_interval ms.
+    // view_interval ms, each at most at refreshpace's pace.
     void follow_run(bool running);
 
     // The least room a pane takes: enough to see what it shows.

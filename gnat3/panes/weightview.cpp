@@ -5,7 +5,6 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "backprop/feedforward.hpp"
 #include "forms/qtstrings.hpp"
 #include "session/neuronnames.hpp"
 
@@ -41,26 +40,17 @@ std::string title_of(int layer, int layers)
 
 } // namespace
 
-weightview::weightview(std::function<const feedforward*()> source, QWidget* parent)
-    : QWidget(parent), source_(std::move(source))
+void weightview::draw(QPainter& p, const netactivations& copy)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void weightview::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), palette().window());
     const QFontMetrics fm = p.fontMetrics();
-    const feedforward* net = source_ ? source_() : nullptr;
     const int top = fm.height() + 6;
-    if (!net || !has_weights(*net)) {
-        shown_ = hintonlayout();
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
-        return;
+    const layoutkey key{copy.sizes(), width(), height(), top};
+    if (!(key == laidout_)) {
+        shown_ = hinton_cells(copy.sizes(), width(), height(), top);
+        laidout_ = key;
     }
-    shown_ = hinton_layout(*net, width(), height(), top);
-    const int layers = net->layer_count();
+    fill_cells(shown_, copy);
+    const int layers = copy.layer_count();
     p.setPen(palette().text().color());
     // Each block's title over it, or after the one before where that runs
     // on: a narrow block's title is wider than the block.
@@ -80,6 +70,12 @@ void weightview::paintEvent(QPaintEvent*)
     }
 }
 
+void weightview::forget()
+{
+    shown_ = hintonlayout();
+    laidout_ = layoutkey();
+}
+
 QString weightview::tip_at(QPoint at) const
 {
     const auto hit = shown_.at(at.x() + 0.5, at.y() + 0.5);
@@ -90,7 +86,7 @@ QString weightview::tip_at(QPoint at) const
 
 bool weightview::event(QEvent* event)
 {
-    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    if (event->type() != QEvent::ToolTip) return cachedpane::event(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const auto hit = shown_.at(help->pos().x() + 0.5, help->pos().y() + 0.5);
     if (!hit) {

@@ -76,18 +76,32 @@ decisiongrid::decisiongrid(const netactivations& net, const inputrange& range, i
     : range_(range)
 {
     if (net.empty() || net.ninput() != 2 || side < 1) return;
-    side_ = side;
+    *this = decisiongrid(range, side);
+    fill(net);
+}
+
+decisiongrid::decisiongrid(const inputrange& range, int side)
+    : side_(std::max(side, 0)), range_(range)
+{
+    for (int k = 0; k < side_; ++k) {
+        xs_.push_back(x_of(k));
+        ys_.push_back(y_of(k));
+    }
+}
+
+void decisiongrid::fill(const netactivations& net)
+{
     noutput_ = net.noutput();
-    cells_.resize(static_cast<std::size_t>(side * side));
-    std::vector<double> hidden, out;
-    for (int row = 0; row < side; ++row)
-        for (int col = 0; col < side; ++col) {
-            const double input[2] = {x_of(col), y_of(row)};
-            net.outputs(input, hidden, out);
+    cells_.resize(static_cast<std::size_t>(side_ * side_));
+    for (int row = 0; row < side_; ++row)
+        for (int col = 0; col < side_; ++col) {
+            const double input[2] = {xs_[static_cast<std::size_t>(col)],
+                                     ys_[static_cast<std::size_t>(row)]};
+            net.outputs(input, hidden_, out_);
             const double answer =
-                classes() ? double(std::max_element(out.begin(), out.end()) - out.begin() + 1)
-                          : out[0];
-            cells_[static_cast<std::size_t>(row * side + col)] = answer;
+                classes() ? double(std::max_element(out_.begin(), out_.end()) - out_.begin() + 1)
+                          : out_[0];
+            cells_[static_cast<std::size_t>(row * side_ + col)] = answer;
         }
 }
 

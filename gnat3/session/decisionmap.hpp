@@ -40,6 +40,11 @@ class decisiongrid {
 public:
     decisiongrid() = default;
     decisiongrid(const netactivations& net, const inputrange& range, int side);
+    // The grid's cells and their inputs, without answers yet: a pane makes
+    // them once per plane and fills them at each drawing.
+    decisiongrid(const inputrange& range, int side);
+    // The answers of net, of two inputs.
+    void fill(const netactivations& net);
 
     bool empty() const { return side_ == 0; }
     int side() const { return side_; }
@@ -61,4 +66,6 @@ private:
     int noutput_ = 0;
     inputrange range_;
     std::vector<double> cells_;
+    std::vector<double> xs_, ys_; // the inputs at the columns' and the rows' centres
+    std::vector<double> hidden_, out_; // the pass's layers, kept from one filling to the next
 };

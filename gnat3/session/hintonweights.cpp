@@ -5,6 +5,7 @@
 
 #include "backprop/backpropnet.hpp"
 #include "backprop/feedforward.hpp"
+#include "session/netactivations.hpp"
 #include "session/neuronnames.hpp"
 #include "textfiles/numformat.hpp"
 
@@ -18,44 +19,57 @@ bool has_weights(const feedforward& net)
     return true;
 }
 
-hintonblock hinton_weights(const feedforward& net, weightblock block, int maxrows, int maxcols)
+hintonblock hinton_cells(int gap, int senders, int receivers, int layers, int maxrows,
+                         int maxcols)
 {
     hintonblock b;
-    const int g = static_cast<int>(block);
-    if (!has_weights(net) || g < 0 || g + 1 >= net.layer_count()) return b;
-    const int sendcount = net.layer_size(g);
-    const int receivecount = net.layer_size(g + 1);
-    const int allrows = sendcount + 1;
+    if (senders < 1 || receivers < 1) return b;
+    const int allrows = senders + 1;
     b.rows = std::clamp(maxrows, 1, allrows);
-    b.cols = std::clamp(maxcols, 1, receivecount);
+    b.cols = std::clamp(maxcols, 1, receivers);
     b.values.assign(static_cast<std::size_t>(b.rows * b.cols), 0.0);
-    b.senders = sendcount;
-    b.receivers = receivecount;
-    b.gap = g;
-    b.layers = net.layer_count();
+    b.senders = senders;
+    b.receivers = receivers;
+    b.gap = gap;
+    b.layers = layers;
     b.from.assign(b.values.size(), -1);
     b.to.assign(b.values.size(), -1);
     b.rowfirst.assign(static_cast<std::size_t>(b.rows), allrows);
     b.rowlast.assign(static_cast<std::size_t>(b.rows), -1);
-    b.colfirst.assign(static_cast<std::size_t>(b.cols), receivecount);
+    b.colfirst.assign(static_cast<std::size_t>(b.cols), receivers);
     b.collast.assign(static_cast<std::size_t>(b.cols), -1);
+    b.rowof.resize(static_cast<std::size_t>(allrows));
+    b.colof.resize(static_cast<std::size_t>(receivers));
     for (int r = 0; r < allrows; ++r) {
         // The bias row keeps a row of its own whenever rows are grouped.
         const int cellrow =
-            r < sendcount ? (b.rows == allrows ? r : r * (b.rows - 1) / sendcount) : b.rows - 1;
+            r < senders ? (b.rows == allrows ? r : r * (b.rows - 1) / senders) : b.rows - 1;
         const auto row = static_cast<std::size_t>(cellrow);
+        b.rowof[static_cast<std::size_t>(r)] = cellrow;
         b.rowfirst[row] = std::min(b.rowfirst[row], r);
         b.rowlast[row] = std::max(b.rowlast[row], r);
-        for (int c = 0; c < receivecount; ++c) {
-            const double v = net.weight_at(g, r, c);
-            const int cellcol = c * b.cols / receivecount;
-            const std::size_t k = b.cell(cellrow, cellcol);
-            if (r == 0) {
-                const auto col = static_cast<std::size_t>(cellcol);
-                b.colfirst[col] = std::min(b.colfirst[col], c);
-                b.collast[col] = std::max(b.collast[col], c);
-            }
-            // The first weight of a region, then any larger one.
+    }
+    for (int c = 0; c < receivers; ++c) {
+        const int cellcol = c * b.cols / receivers;
+        const auto col = static_cast<std::size_t>(cellcol);
+        b.colof[static_cast<std::size_t>(c)] = cellcol;
+        b.colfirst[col] = std::min(b.colfirst[col], c);
+        b.collast[col] = std::max(b.collast[col], c);
+    }
+    return b;
+}
+
+void fill_cells(hintonblock& b, const double* weights)
+{
+    std::fill(b.from.begin(), b.from.end(), -1);
+    // The weights in the order they lie, senders (the bias last) one after
+    // the other; in each region the first weight, then any larger one.
+    for (int r = 0; r <= b.senders; ++r) {
+        const double* row = weights + static_cast<std::ptrdiff_t>(r) * b.receivers;
+        const std::size_t first = b.cell(b.rowof[static_cast<std::size_t>(r)], 0);
+        for (int c = 0; c < b.receivers; ++c) {
+            const double v = row[c];
+            const std::size_t k = first + static_cast<std::size_t>(b.colof[static_cast<std::size_t>(c)]);
             if (b.from[k] < 0 || std::fabs(v) > std::fabs(b.values[k])) {
                 b.values[k] = v;
                 b.from[k] = r;
@@ -63,9 +77,25 @@ hintonblock hinton_weights(const feedforward& net, weightblock block, int maxrow
             }
         }
     }
+    b.largest = 0.0;
     for (double v : b.values)
         b.largest = std::max(b.largest, std::fabs(v));
+}
+
+hintonblock hinton_weights(const netactivations& net, weightblock block, int maxrows, int maxcols)
+{
+    const int g = static_cast<int>(block);
+    if (net.empty() || g < 0 || g + 1 >= net.layer_count()) return {};
+    hintonblock b = hinton_cells(g, net.layer_size(g), net.layer_size(g + 1), net.layer_count(),
+                                 maxrows, maxcols);
+    fill_cells(b, &net.weight(g, 0, 0));
     return b;
+}
+
+hintonblock hinton_weights(const feedforward& net, weightblock block, int maxrows, int maxcols)
+{
+    if (!has_weights(net)) return {};
+    return hinton_weights(netactivations(net), block, maxrows, maxcols);
 }
 
 double hinton_side(double weight, double largest)
@@ -99,18 +129,20 @@ double hintonlayout::height_of(weightblock b) const
     return blocks[static_cast<std::size_t>(b)].cols * cell;
 }
 
-hintonlayout hinton_layout(const feedforward& net, double width, double height, double top)
+hintonlayout hinton_cells(const std::vector<int>& sizes, double width, double height, double top)
 {
     hintonlayout l;
     l.top = top;
-    if (!has_weights(net)) return l;
-    const int gaps = net.layer_count() - 1;
+    if (sizes.size() < 3 || std::ranges::any_of(sizes, [](int n) { return n < 1; })) return l;
+    const int layers = static_cast<int>(sizes.size());
+    const int gaps = layers - 1;
+    const auto size = [&sizes](int k) { return sizes[static_cast<std::size_t>(k)]; };
     // Columns: the senders of every block with their bias; rows: the
     // receivers of the tallest block.
     int cols = 0, rows = 1;
     for (int g = 0; g < gaps; ++g) {
-        cols += net.layer_size(g) + 1;
-        rows = std::max<int>(rows, net.layer_size(g + 1));
+        cols += size(g) + 1;
+        rows = std::max(rows, size(g + 1));
     }
     const double w = width - (gaps - 1) * hintonlayout::gap - 2 * hintonlayout::margin;
     const double h = height - top - hintonlayout::margin;
@@ -123,13 +155,36 @@ hintonlayout hinton_layout(const feedforward& net, double width, double height, 
     double given = 0.0;
     double x = hintonlayout::margin;
     for (int g = 0; g < gaps; ++g) {
-        const double share = g + 1 < gaps ? double(net.layer_size(g) + 1) / cols : 1 - given;
+        const double share = g + 1 < gaps ? double(size(g) + 1) / cols : 1 - given;
         given += share;
-        l.blocks.push_back(hinton_weights(net, block_of_gap(g), fit(w * share), fit(h)));
+        l.blocks.push_back(hinton_cells(g, size(g), size(g + 1), layers, fit(w * share), fit(h)));
         l.left.push_back(x);
         x += l.blocks.back().rows * l.cell + hintonlayout::gap;
     }
     return l;
+}
+
+void fill_cells(hintonlayout& l, const netactivations& net)
+{
+    for (std::size_t g = 0; g < l.blocks.size(); ++g)
+        fill_cells(l.blocks[g], &net.weight(static_cast<int>(g), 0, 0));
+}
+
+hintonlayout hinton_layout(const netactivations& net, double width, double height, double top)
+{
+    hintonlayout l = hinton_cells(net.sizes(), width, height, top);
+    fill_cells(l, net);
+    return l;
+}
+
+hintonlayout hinton_layout(const feedforward& net, double width, double height, double top)
+{
+    if (!has_weights(net)) {
+        hintonlayout l;
+        l.top = top;
+        return l;
+    }
+    return hinton_layout(netactivations(net), width, height, top);
 }
 
 std::string hinton_tip(const hintonblock& b, weightblock block, int row, int col)

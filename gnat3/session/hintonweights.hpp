@@ -6,6 +6,7 @@
 #include <vector>
 
 class feedforward;
+class netactivations;
 
 // A network's weight blocks for a Hinton diagram, one per gap between
 // adjacent layers, by the gap's number (0: from the inputs): the rows of
@@ -36,6 +37,9 @@ struct hintonblock {
     // Per row, the senders it stands for, first .. last (0-based, the bias
     // as senders); per column, the receivers.
     std::vector<int> rowfirst, rowlast, colfirst, collast;
+    // Per sender (the bias last), its row; per receiver, its column: what
+    // filling the cells with a drawing's weights looks up.
+    std::vector<int> rowof, colof;
 
     double at(int row, int col) const { return values[static_cast<std::size_t>(row * cols + col)]; }
     std::size_t cell(int row, int col) const { return static_cast<std::size_t>(row * cols + col); }
@@ -45,6 +49,17 @@ struct hintonblock {
 // into even regions and each cell holds the weight of the largest magnitude
 // in its region (sign kept), so that a strong weight never disappears.
 hintonblock hinton_weights(const feedforward& net, weightblock block, int maxrows, int maxcols);
+hintonblock hinton_weights(const netactivations& net, weightblock block, int maxrows, int maxcols);
+
+// The same in two steps, for a pane that redraws one shape many times: the
+// cells of a block between layers gap and gap + 1 (of senders and
+// receivers neurons, in a network of layers), their regions and neurons
+// but not their values; then the values, from the block's weights as
+// netactivations keeps them ((senders + 1) x receivers, a sender's weights
+// one after the other, the bias's last).
+hintonblock hinton_cells(int gap, int senders, int receivers, int layers, int maxrows,
+                         int maxcols);
+void fill_cells(hintonblock& b, const double* weights);
 
 // The side of a weight's square as a share of the cell: its area is in
 // proportion to the magnitude; 0 when largest is 0.
@@ -81,6 +96,13 @@ struct hintonlayout {
 };
 
 hintonlayout hinton_layout(const feedforward& net, double width, double height, double top);
+hintonlayout hinton_layout(const netactivations& net, double width, double height, double top);
+
+// The same in two steps: the cells of a network of these layer sizes (3 or
+// more, none empty; else no blocks), then their values from net, which has
+// those sizes.
+hintonlayout hinton_cells(const std::vector<int>& sizes, double width, double height, double top);
+void fill_cells(hintonlayout& l, const netactivations& net);
 
 // What a cell holds, for the user: "input 3 -> hidden 7: -0.8123", the
 // bias as "bias"; a cell of a region says which weight it shows, "(largest

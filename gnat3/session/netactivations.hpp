@@ -43,6 +43,9 @@ public:
     // Layers, input and output included, and their neuron counts.
     int layer_count() const { return static_cast<int>(sizes_.size()); }
     int layer_size(int layer) const { return sizes_[static_cast<std::size_t>(layer)]; }
+    // Every layer's count, the inputs first: the shape that the panes lay
+    // out once and fill at every drawing.
+    const std::vector<int>& sizes() const { return sizes_; }
     int ninput() const { return empty() ? 0 : sizes_.front(); }
     int noutput() const { return empty() ? 0 : sizes_.back(); }
 

@@ -38,22 +38,37 @@ std::vector<double> node_values(const netdiagram::layer& l, const std::vector<do
 int netdiagram::layer::end_of(int k) const { return std::min(neurons, (k + 1) * group_size); }
 
 netdiagram::netdiagram(const netactivations& net, const std::vector<double>* pattern)
+    : netdiagram(net.sizes())
 {
-    if (net.empty()) return;
-    const int count = net.layer_count();
+    fill(net, pattern);
+}
+
+netdiagram::netdiagram(const std::vector<int>& sizes)
+{
+    const int count = static_cast<int>(sizes.size());
     for (int k = 0; k < count; ++k)
-        layers_.push_back(layer_of(net.layer_size(k), k + 1 < count));
-    edges_.resize(static_cast<std::size_t>(count - 1));
+        layers_.push_back(layer_of(sizes[static_cast<std::size_t>(k)], k + 1 < count));
+    edges_.resize(static_cast<std::size_t>(std::max(count - 1, 0)));
+    columns_.resize(edges_.size());
+    for (int k = 0; k + 1 < count; ++k) {
+        const layer& to = layers_[static_cast<std::size_t>(k + 1)];
+        std::vector<std::size_t>& column = columns_[static_cast<std::size_t>(k)];
+        column.resize(static_cast<std::size_t>(to.neurons));
+        for (int r = 0; r < to.neurons; ++r)
+            column[static_cast<std::size_t>(r)] = static_cast<std::size_t>(r / to.group_size);
+    }
+}
+
+void netdiagram::fill(const netactivations& net, const std::vector<double>* pattern)
+{
+    largest_ = 0.0;
+    const int count = layer_count();
     for (int k = 0; k + 1 < count; ++k) {
         const layer& from = layers_[static_cast<std::size_t>(k)];
         const layer& to = layers_[static_cast<std::size_t>(k + 1)];
         std::vector<double>& e = edges_[static_cast<std::size_t>(k)];
         e.assign(static_cast<std::size_t>((from.nodes + 1) * to.nodes), 0.0);
-        // Each receiving neuron's node, looked up rather than divided out
-        // for each of the (many) weights.
-        std::vector<std::size_t> column(static_cast<std::size_t>(to.neurons));
-        for (int r = 0; r < to.neurons; ++r)
-            column[static_cast<std::size_t>(r)] = static_cast<std::size_t>(r / to.group_size);
+        const std::vector<std::size_t>& column = columns_[static_cast<std::size_t>(k)];
         for (int s = 0; s <= from.neurons; ++s) {
             // The offset neuron (s == neurons) has a node of its own.
             const int row = s < from.neurons ? s / from.group_size : from.nodes;
@@ -71,7 +86,9 @@ netdiagram::netdiagram(const netactivations& net, const std::vector<double>* pat
         for (double w : e)
             largest_ = std::max(largest_, std::fabs(w));
     }
-    if (pattern) {
+    for (layer& l : layers_)
+        l.values.clear();
+    if (pattern && !empty()) {
         const std::vector<std::vector<double>> outputs = net.run_layers(*pattern);
         for (std::size_t k = 0; k < layers_.size(); ++k)
             layers_[k].values = node_values(layers_[k], outputs[k]);

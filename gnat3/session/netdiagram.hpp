@@ -36,6 +36,13 @@ public:
     // The diagram of net; with pattern (the inputs of one pattern), each
     // node's value too.
     netdiagram(const netactivations& net, const std::vector<double>* pattern);
+    // The nodes of a network of these layer sizes (none empty), without
+    // edges or values yet: a pane lays them out once per shape and fills
+    // them at each drawing.
+    explicit netdiagram(const std::vector<int>& sizes);
+    // The edges from net's weights, and with pattern each node's value (none
+    // without): net has the sizes the diagram was made for.
+    void fill(const netactivations& net, const std::vector<double>* pattern);
 
     bool empty() const { return layers_.empty(); }
     // Layers, input and output included (0 when empty).
@@ -62,6 +69,9 @@ public:
 private:
     std::vector<layer> layers_;
     std::vector<std::vector<double>> edges_; // per gap, (nodes + 1) x next layer's nodes, row by row
+    // Per gap, each receiving neuron's node: looked up rather than divided
+    // out for each of the (many) weights.
+    std::vector<std::vector<std::size_t>> columns_;
     double largest_ = 0.0;
 };
 

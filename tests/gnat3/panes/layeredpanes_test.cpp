@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,15 +24,28 @@
 namespace {
 
 std::unique_ptr<feedforward> shaken(const std::vector<std::int16_t>& sizes,
-                                    const std::vector<std::uint8_t>& transfers)
+                                    const std::vector<std::uint8_t>& transfers,
+                                    std::uint64_t seed = 5)
 {
-    seed_random(5);
+    seed_random(seed);
     auto net = make_new_network(sizes, transfers);
     if (net) net->shake(1.0);
     return net;
 }
 
 QPoint pixel_of(double x, double y) { return {static_cast<int>(x), static_cast<int>(y)}; }
+
+// A network pane of the kind (0 weights, 1 diagram, 2 decision map) showing
+// what source gives; the diagram with a pattern.
+std::unique_ptr<cachedpane> pane_of(int kind, std::function<const feedforward*()> source)
+{
+    if (kind == 0) return std::make_unique<weightview>(std::move(source));
+    if (kind == 2)
+        return std::make_unique<decisionmapview>(std::move(source), [] { return std::string(); });
+    auto diagram = std::make_unique<netdiagramview>(std::move(source));
+    diagram->show_pattern(0, 1, {0.5, -0.25});
+    return diagram;
+}
 
 } // namespace
 
@@ -118,6 +132,59 @@ private slots:
         QVERIFY(pane.tip_at(pixel_of(pl.centre(1, 7, d.slot_count(1)).x,
                                      pl.centre(1, 7, d.slot_count(1)).y))
                     .startsWith(QStringLiteral("hidden 1.8: output ")));
+    }
+
+    // A pane keeps its layout from one drawing to the next, but never past
+    // what it was made for: after a network of another shape, new weights
+    // of the same shape, a resize and a font of another height, it paints
+    // what a new pane paints.
+    void panesredrawwhattheyshownow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("weights") << 0;
+        QTest::newRow("diagram") << 1;
+        QTest::newRow("decision map") << 2;
+    }
+    void panesredrawwhattheyshownow()
+    {
+        QFETCH(int, kind);
+        // The second layer of 30 is grouped in the diagram.
+        const std::unique_ptr<feedforward> nets[] = {
+            shaken({2, 8, 8, 3}, {relu_signal, tanh_signal, softmax_signal}),
+            shaken({2, 30, 1}, {tanh_signal, sigmoid_signal}),
+            shaken({2, 30, 1}, {tanh_signal, sigmoid_signal}, 9)};
+        const feedforward* current = nets[0].get();
+        const std::unique_ptr<cachedpane> pane = pane_of(kind, [&current] { return current; });
+        pane->resize(400, 240);
+        QVERIFY(!pane->grab().isNull());
+        QFont larger = pane->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        const struct {
+            int net;
+            QSize size;
+            bool larger;
+        } steps[] = {{1, {400, 240}, false},
+                     {2, {400, 240}, false},
+                     {2, {300, 320}, false},
+                     {2, {300, 320}, true},
+                     {0, {300, 320}, true}};
+        for (const auto& step : steps) {
+            current = nets[step.net].get();
+            pane->invalidate();
+            pane->resize(step.size);
+            if (step.larger) pane->setFont(larger);
+            const int drawings = pane->drawings();
+            const QImage image = pane->grab().toImage();
+            QCOMPARE(pane->drawings(), drawings + 1);
+            const std::unique_ptr<cachedpane> fresh = pane_of(kind, [&current] { return current; });
+            fresh->resize(step.size);
+            if (step.larger) fresh->setFont(larger);
+            QVERIFY2(image == fresh->grab().toImage(),
+                     qPrintable(QStringLiteral("net %1, %2 x %3")
+                                    .arg(step.net)
+                                    .arg(step.size.width())
+                                    .arg(step.size.height())));
+        }
     }
 
     // The decision map of a deep two-input network paints its plane in the

@@ -17,9 +17,11 @@
 #include "panes/decisionmapview.hpp"
 #include "panes/errorcurveview.hpp"
 #include "panes/netdiagramview.hpp"
+#include "panes/refreshpace.hpp"
 #include "panes/resultsview.hpp"
 #include "panes/weightview.hpp"
 #include "session/decisionmap.hpp"
+#include "session/hintonweights.hpp"
 #include "session/netactivations.hpp"
 #include "session/netdiagram.hpp"
 
@@ -342,7 +344,8 @@ private slots:
             window->network_pane()->setCurrentWidget(&diagram);
             QCoreApplication::processEvents();
             const int first = diagram.drawings();
-            QTest::qWait(3 * viewpanes::view_interval);
+            // Within a refresh or two of the least wait between drawings.
+            QTest::qWait(3 * viewpanes::view_interval + refreshpace::least_wait_ms);
             diagramdrawings = diagram.drawings() - first;
             decisiondrawings = decision.drawings();
         });
@@ -351,6 +354,53 @@ private slots:
         window->network_pane()->setCurrentWidget(&decision);
         QCoreApplication::processEvents();
         QVERIFY(decision.drawings() >= 1);
+    }
+
+    // Once a run ends, the pane in front shows its last weights at once,
+    // whatever pace it kept during the run: the picture is never of weights
+    // the network no longer holds.
+    void thelastweightsaredrawnwhentherunends_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("weights") << 0;
+        QTest::newRow("diagram") << 1;
+    }
+    void thelastweightsaredrawnwhentherunends()
+    {
+        QFETCH(int, tab);
+        new_net(2, 2, 1);
+        window->network_pane()->setCurrentIndex(tab);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const cachedpane* pane = tab == 0 ? static_cast<const cachedpane*>(window->weight_pane())
+                                          : window->diagram_pane();
+        int during = 0;
+        train_while([&] {
+            QTest::qWait(2 * viewpanes::view_interval);
+            during = pane->drawings();
+        });
+        QVERIFY(work().idle());
+        // Painted by the window's own repaint, not drawn on demand.
+        QCoreApplication::processEvents();
+        QVERIFY(pane->drawings() > during);
+        const netactivations now(*work().network());
+        if (tab == 0) {
+            const hintonlayout& l = window->weight_pane()->layout();
+            QCOMPARE(l.blocks.size(), std::size_t{2});
+            for (std::size_t g = 0; g < 2; ++g)
+                QCOMPARE(l.blocks[g].values,
+                         hinton_weights(now, block_of_gap(static_cast<int>(g)), l.blocks[g].rows,
+                                        l.blocks[g].cols)
+                             .values);
+        } else {
+            const netdiagram& d = window->diagram_pane()->diagram();
+            const netdiagram expected(now, nullptr);
+            QCOMPARE(d.layer_count(), 3);
+            for (int k = 0; k < 2; ++k)
+                for (int from = 0; from < d.slot_count(k); ++from)
+                    for (int to = 0; to < d.at(k + 1).nodes; ++to)
+                        QCOMPARE(d.edge(k, from, to), expected.edge(k, from, to));
+        }
     }
 
     // Each pane's context menu writes it as a PNG where the user chose, as
