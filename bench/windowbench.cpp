@@ -76,7 +76,7 @@ constexpr std::string_view usage =
     "weights differ.\n"
     "\n"
     "  --case NAME     xor: 2-2-1 on XOR (sigmoid, linear; 0.5, 0.8), 100000 epochs;\n"
-    "                  wide: 100-100-10 on 10 random patterns, 300 epochs;\n"
+    "                  wide: 100-100-10 on 10 random patterns, 2000 epochs;\n"
     "                  digits: 64-30-10 on examples/digits-train.dat (sigmoid,\n"
     "                  sigmoid; 0.1, 0.8), 200 epochs;\n"
     "                  stop: how fast Stop ends a 999-999-999 run.\n"
@@ -415,7 +415,7 @@ benchcase make_case(const std::string& name, const options& o, const QTemporaryD
     } else {
         const bool xor_ = name == "xor";
         c = {name, xor_ ? std::vector<std::int16_t>{2, 2, 1} : std::vector<std::int16_t>{100, 100, 10},
-             {sigmoid_signal, linear_signal}, 0.5, 0.8, xor_ ? 100000 : 300,
+             {sigmoid_signal, linear_signal}, 0.5, 0.8, xor_ ? 100000 : 2000,
              dir.filePath(QString::fromStdString(name + ".dat")).toStdString(), {}};
         const int patterns = xor_ ? 4 : 10;
         writedata(c.data, c.sizes.front(), c.sizes.back(), patterns, 5);
