@@ -6,7 +6,9 @@
 #include "training/confusiontable.hpp"
 
 class QLabel;
-class QTableWidget;
+class QModelIndex;
+class QTableView;
+class confusionmodel;
 
 // The confusion table of the last Train or Run: desired classes in rows,
 // chosen classes in columns, the share classified right per class in the
@@ -19,10 +21,10 @@ public:
     explicit confusionview(QWidget* parent = nullptr);
 
     void show_table(const confusiontable& table);
-    const confusiontable& shown() const { return table_; }
+    const confusiontable& shown() const;
 
     const QLabel* note() const { return note_; }
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
 
     QSize sizeHint() const override { return {420, 220}; }
 
@@ -31,9 +33,9 @@ signals:
     void patterns_chosen(const std::vector<int>& rows);
 
 private:
-    void cell_clicked(int row, int col);
+    void cell_clicked(const QModelIndex& index);
 
     QLabel* note_;
-    QTableWidget* grid_;
-    confusiontable table_;
+    QTableView* grid_;
+    confusionmodel* model_;
 };

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "networkfiles/tableencoding.hpp"
+#include "panes/resultsmodel.hpp"
 #include "training/resultstable.hpp"
 
 class QCheckBox;
 class QLabel;
-class QTableWidget;
+class QTableView;
+class resultsfilter;
 
 // The results of the last Train or Run, one row per pattern. For one-of-N
 // outputs the classes come first: the desired class and the class chosen
@@ -20,11 +22,12 @@ class QTableWidget;
 // a click on any column's header (numbers as numbers), "Only wrong" hides
 // the patterns classified right, and Ctrl+C copies the selected rows as
 // tab-separated columns (those of Export results) under a header line.
-// Read-only; the log is the record.
+// Read-only; the log is the record. Cells are made as they come into sight
+// (resultsmodel), so that a large data file's results show at once.
 class resultsview : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int shown_inputs = 6; // more are shortened to these and a count
+    static constexpr int shown_inputs = resultsmodel::shown_inputs; // more are shortened
 
     explicit resultsview(QWidget* parent = nullptr);
 
@@ -44,7 +47,7 @@ public:
     void show_note(const QString& text);
     const QLabel* note() const { return note_; }
     // What is shown, in file order.
-    const resultstable& results() const { return results_; }
+    const resultstable& results() const;
 
     // Selects the patterns of these 0-based rows of results().rows() and
     // shows the first; "Only wrong" is unticked when it hides one of them.
@@ -55,7 +58,7 @@ public:
     QString selected_text() const;
 
     const QLabel* summary() const { return summary_; }
-    QTableWidget* table() const { return table_; }
+    QTableView* table() const { return table_; }
     QCheckBox* only_wrong() const { return onlywrong_; }
 
     QSize sizeHint() const override { return {720, 220}; }
@@ -74,16 +77,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void apply_filter();
-    // The 0-based pattern of a row of the table as sorted.
-    int pattern_at(int tablerow) const;
     void current_row_changed(int tablerow);
+    // The columns but inputs and outputs as wide as their header and the
+    // texts of a few rows that hold their widest; those share the rest.
+    void fit_columns();
 
     QLabel* summary_;
     QLabel* note_;
     QCheckBox* onlywrong_;
-    QTableWidget* table_;
-    resultstable results_;
+    QTableView* table_;
+    resultsmodel* model_;
+    resultsfilter* shown_;
     std::optional<tableencoding> units_;
     int current_ = -1; // the pattern last told by pattern_selected
 };

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QImage>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <cmath>
 #include <vector>
@@ -292,8 +292,8 @@ private slots:
         work().trainparams().maxiterations = 10;
         window->command(menu_id::train);
         QCOMPARE(diagram.pattern_number(), std::optional<int>(0));
-        auto* table = const_cast<QTableWidget*>(window->results_pane()->table());
-        table->setCurrentCell(2, 0);
+        QTableView* table = window->results_pane()->table();
+        table->setCurrentIndex(table->model()->index(2, 0));
         QCOMPARE(diagram.pattern_number(), std::optional<int>(2));
         script->answer(boxanswer::no); // New asks about the changed net
         new_net(2, 2, 1);

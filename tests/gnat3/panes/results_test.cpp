@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <optional>
 
@@ -43,25 +43,36 @@ resultstable five_patterns()
     return t;
 }
 
-QStringList headers(const QTableWidget& t)
+QStringList headers(const QTableView& t)
 {
     QStringList h;
-    for (int c = 0; c < t.columnCount(); ++c)
-        h << t.horizontalHeaderItem(c)->text();
+    for (int c = 0; c < t.model()->columnCount(); ++c)
+        h << t.model()->headerData(c, Qt::Horizontal).toString();
     return h;
 }
 
-// One column's texts from the top, as shown (hidden rows left out).
-QStringList column_texts(const QTableWidget& t, const QString& header)
+// One column's values from the top in a role, as shown (rows left out or
+// hidden are not).
+QVariantList column_data(const QTableView& t, const QString& header, int role)
 {
     const int c = static_cast<int>(headers(t).indexOf(header));
+    QVariantList values;
+    for (int row = 0; row < t.model()->rowCount(); ++row)
+        if (!t.isRowHidden(row))
+            values << (c < 0 ? QVariant(QStringLiteral("<no column>"))
+                             : t.model()->index(row, c).data(role));
+    return values;
+}
+
+QStringList column_texts(const QTableView& t, const QString& header)
+{
     QStringList texts;
-    for (int row = 0; row < t.rowCount(); ++row)
-        if (!t.isRowHidden(row)) texts << (c < 0 ? QStringLiteral("<no column>") : t.item(row, c)->text());
+    for (const QVariant& v : column_data(t, header, Qt::DisplayRole))
+        texts << v.toString();
     return texts;
 }
 
-void click_header(QTableWidget& t, const QString& header)
+void click_header(QTableView& t, const QString& header)
 {
     QHeaderView* h = t.horizontalHeader();
     const int c = static_cast<int>(headers(t).indexOf(header));
@@ -169,7 +180,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.show_results(QStringLiteral("Run on five.dat"), five_patterns());
-        QTableWidget& t = *view.table();
+        QTableView& t = *view.table();
         QCOMPARE(headers(t), (QStringList{"Pattern", "Desired", "Chosen", "Right", "Error",
                                           "Outputs", "Inputs"}));
         QCOMPARE(column_texts(t, "Desired"),
@@ -177,6 +188,15 @@ private slots:
         QCOMPARE(column_texts(t, "Chosen"),
                  (QStringList{"setosa", "virginica", "virginica", "setosa", "virginica"}));
         QCOMPARE(column_texts(t, "Right"), (QStringList{"yes", "no", "yes", "no", "no"}));
+        // "no" in red; the chosen class's number and a vector's whole text
+        // as tooltips.
+        const QColor red(0xc0, 0x20, 0x20);
+        QCOMPARE(column_data(t, "Right", Qt::ForegroundRole),
+                 (QVariantList{QVariant(), red, QVariant(), red, red}));
+        QCOMPARE(column_data(t, "Chosen", Qt::ToolTipRole).at(1).toString(),
+                 QStringLiteral("Class 3: the largest output"));
+        QCOMPARE(column_data(t, "Outputs", Qt::ToolTipRole).at(2).toString(),
+                 QStringLiteral("0.000 -4.000 6.000"));
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.at(0).at(0).toInt(), 0);
 
@@ -186,7 +206,7 @@ private slots:
                  (QStringList{"0.5000", "1.4000", "1.6000", "9.0000", "12.0000"}));
         click_header(t, "Error");
         QCOMPARE(column_texts(t, "Pattern"), (QStringList{"5", "3", "2", "4", "1"}));
-        t.setCurrentCell(1, 0);
+        t.setCurrentIndex(t.model()->index(1, 0));
         QCOMPARE(told.size(), 2);
         QCOMPARE(told.at(1).at(0).toInt(), 2); // the third pattern of the file
         click_header(t, "Pattern");
@@ -200,7 +220,7 @@ private slots:
     {
         resultsview view;
         view.show_results(QStringLiteral("Run"), five_patterns());
-        QTableWidget& t = *view.table();
+        QTableView& t = *view.table();
         QVERIFY(view.only_wrong()->isEnabled());
         view.only_wrong()->setChecked(true);
         QCOMPARE(column_texts(t, "Pattern"), (QStringList{"2", "4", "5"}));
@@ -209,12 +229,64 @@ private slots:
         view.only_wrong()->setChecked(false);
         QCOMPARE(column_texts(t, "Pattern"), (QStringList{"5", "3", "2", "4", "1"}));
 
+        // Choosing patterns that "Only wrong" leaves out unticks it; wrong
+        // ones alone leave it as it is.
+        const struct {
+            std::vector<int> patterns;
+            bool stillticked;
+        } choices[] = {{{1, 4}, true}, {{1, 2}, false}};
+        for (const auto& choice : choices) {
+            view.only_wrong()->setChecked(true);
+            view.select_patterns(choice.patterns);
+            QCOMPARE(view.only_wrong()->isChecked(), choice.stillticked);
+            QStringList selected;
+            for (const QModelIndex& index : t.selectionModel()->selectedRows())
+                selected << index.data().toString();
+            selected.sort();
+            QStringList wanted;
+            for (int p : choice.patterns)
+                wanted << QString::number(p + 1);
+            QCOMPARE(selected, wanted);
+            QVERIFY(wanted.contains(t.currentIndex().siblingAtColumn(0).data().toString()));
+        }
+
         // Without desired outputs nothing is wrong or right.
         resultstable undesired;
         undesired.add({{0.1}, {}, {0.2, 0.8}});
         view.show_results(QStringLiteral("Run"), undesired);
         QVERIFY(!view.only_wrong()->isEnabled());
         QCOMPARE(headers(t), (QStringList{"Pattern", "Chosen", "Outputs", "Inputs"}));
+    }
+
+    // The short columns are as wide as their widest texts, even where those
+    // are far from the top: widths come from a few rows, not from all.
+    void shortcolumnsfittheirwidesttexts()
+    {
+        resultstable many;
+        // In the middle: the only long class name, and the largest error.
+        for (int i = 0; i < 600; ++i)
+            many.add({{0.1}, {1, 0, 0},
+                      i == 300 ? std::vector<double>{-400, 0, 600.5}
+                               : std::vector<double>{0.9, 0.05, 0.05}});
+        many.set_class_names({"a", "b", "a class with a rather long name"});
+        resultsview view;
+        view.resize(900, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.show_results(QStringLiteral("Run"), many);
+        const QTableView& t = *view.table();
+        // The view's own measure of every row's text.
+        const QAbstractItemView& measured = t;
+        for (const QString header : {"Pattern", "Desired", "Chosen", "Right", "Error"}) {
+            const int c = static_cast<int>(headers(t).indexOf(header));
+            QVERIFY2(t.columnWidth(c) >= measured.sizeHintForColumn(c),
+                     qPrintable(header + QStringLiteral(": %1 < %2")
+                                             .arg(t.columnWidth(c))
+                                             .arg(measured.sizeHintForColumn(c))));
+        }
+        // Every row as high as the first.
+        QCOMPARE(t.rowHeight(300), t.rowHeight(0));
+        QCOMPARE(t.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     }
 
     // Ctrl+C copies the selected rows in the order shown, under a header
@@ -313,11 +385,11 @@ private slots:
         QCOMPARE(column_texts(*results().table(), "Desired").mid(0, 3), species);
 
         const confusionview& pane = *window->confusion_pane();
-        QTableWidget& grid = *pane.grid();
-        QCOMPARE(grid.rowCount(), 3);
+        QTableView& grid = *pane.grid();
+        QCOMPARE(grid.model()->rowCount(), 3);
         for (int k = 0; k < 3; ++k) {
-            QCOMPARE(grid.verticalHeaderItem(k)->text(), species[k]);
-            QCOMPARE(grid.horizontalHeaderItem(k)->text(), species[k]);
+            QCOMPARE(grid.model()->headerData(k, Qt::Vertical).toString(), species[k]);
+            QCOMPARE(grid.model()->headerData(k, Qt::Horizontal).toString(), species[k]);
         }
 
         script->choose_file_with({path("iris.csv"), true});
@@ -357,7 +429,7 @@ private slots:
             QCOMPARE(tabs->currentWidget(), window->results_pane());
             std::vector<int> selected;
             for (const QModelIndex& index : results().table()->selectionModel()->selectedRows())
-                selected.push_back(results().table()->item(index.row(), 0)->text().toInt() - 1);
+                selected.push_back(index.siblingAtColumn(0).data().toInt() - 1);
             std::sort(selected.begin(), selected.end());
             QCOMPARE(selected, click.patterns);
             tabs->setCurrentWidget(window->confusion_pane());
@@ -458,8 +530,8 @@ private slots:
         window->command(menu_id::run);
         QCOMPARE(status(), QStringLiteral("Run Complete"));
         QTest::qWait(0);
-        const QTableWidget& t = *results().table();
-        QCOMPARE(t.rowCount(), 599);
+        const QTableView& t = *results().table();
+        QCOMPARE(t.model()->rowCount(), 599);
         QCOMPARE(column_texts(t, "Desired").mid(0, 3), (QStringList{"2", "5", "8"}));
         QCOMPARE(t.horizontalScrollBar()->maximum(), 0);
     }

@@ -50,8 +50,8 @@ private slots:
         window->command(menu_id::train);
         QCOMPARE(status(), QStringLiteral("Trained !"));
 
-        const QTableWidget& t = table();
-        QCOMPARE(t.rowCount(), 150);
+        const QTableView& t = table();
+        QCOMPARE(t.model()->rowCount(), 150);
         QCOMPARE(headers(t), (QStringList{"Pattern", "Desired", "Chosen", "Right", "Error",
                                           "Outputs", "Inputs"}));
         // The file's first pattern: 0.2222 0.625 0.0678 0.0417, setosa.
@@ -132,7 +132,7 @@ private slots:
         choose_files(path("run.dat"), path("run.log"));
         window->command(menu_id::run);
         QCOMPARE(status(), QStringLiteral("Run Complete"));
-        QCOMPARE(table().rowCount(), 2);
+        QCOMPARE(table().model()->rowCount(), 2);
         QCOMPARE(headers(table()), columns);
         QCOMPARE(cell(table(), 0, "Inputs"), firstinputs);
         // The file by its name: a whole path would wrap over the rows.

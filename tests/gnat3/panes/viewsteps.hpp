@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -73,18 +73,18 @@ inline std::vector<int> rows_with_line(const QImage& image, const QRect& plot, c
     return rows;
 }
 
-inline QStringList headers(const QTableWidget& t)
+inline QStringList headers(const QTableView& t)
 {
     QStringList h;
-    for (int c = 0; c < t.columnCount(); ++c)
-        h << t.horizontalHeaderItem(c)->text();
+    for (int c = 0; c < t.model()->columnCount(); ++c)
+        h << t.model()->headerData(c, Qt::Horizontal).toString();
     return h;
 }
 
-inline QString cell(const QTableWidget& t, int row, const QString& header)
+inline QString cell(const QTableView& t, int row, const QString& header)
 {
     const int c = static_cast<int>(headers(t).indexOf(header));
-    return c < 0 ? QStringLiteral("<no column>") : t.item(row, c)->text();
+    return c < 0 ? QStringLiteral("<no column>") : t.model()->index(row, c).data().toString();
 }
 
 // Counts the paint events of the widgets it watches.
@@ -104,7 +104,7 @@ private:
 class viewswindowtest : public windowtest {
 protected:
     const errorcurve& curve() const { return window->curve_pane()->curve(); }
-    const QTableWidget& table() const { return *window->results_pane()->table(); }
+    const QTableView& table() const { return *window->results_pane()->table(); }
     QString summary() const { return window->results_pane()->summary()->text(); }
 
     // New with the given transfer functions, from a fixed seed.

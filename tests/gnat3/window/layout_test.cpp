@@ -12,7 +12,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "core/random.hpp"
@@ -128,8 +128,8 @@ private slots:
         params.maxiterations = 2000;
         window->command(menu_id::train);
         QTest::qWait(0);
-        const QTableWidget& table = *window->results_pane()->table();
-        QCOMPARE(table.rowCount(), 150);
+        const QTableView& table = *window->results_pane()->table();
+        QCOMPARE(table.model()->rowCount(), 150);
         QCOMPARE(table.rowAt(0), 0);
         const int rows = rows_in_sight(table);
         const int curve = window->curve_pane()->height();

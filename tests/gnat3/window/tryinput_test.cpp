@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "core/random.hpp"
@@ -157,15 +157,17 @@ private slots:
         window->command(menu_id::run);
         QCOMPARE(status(), QStringLiteral("Run Complete"));
 
-        QTableWidget* table = window->results_pane()->table();
+        const QAbstractItemModel* table = window->results_pane()->table()->model();
         const int last = table->columnCount() - 1;
-        QCOMPARE(table->horizontalHeaderItem(last)->text(), QStringLiteral("price desired (table units)"));
-        QCOMPARE(table->horizontalHeaderItem(last - 1)->text(), QStringLiteral("price (table units)"));
+        QCOMPARE(table->headerData(last, Qt::Horizontal).toString(),
+                 QStringLiteral("price desired (table units)"));
+        QCOMPARE(table->headerData(last - 1, Qt::Horizontal).toString(),
+                 QStringLiteral("price (table units)"));
         const resultstable& results = window->results_pane()->results();
         QCOMPARE(results.rows().size(), std::size_t{3});
         const double output = results.rows()[2].outputs[0];
-        QCOMPARE(table->item(2, last)->text(), QStringLiteral("300"));
-        QCOMPARE(table->item(2, last - 1)->text().toDouble(), 100 + output * 200);
+        QCOMPARE(table->index(2, last).data().toString(), QStringLiteral("300"));
+        QCOMPARE(table->index(2, last - 1).data().toString().toDouble(), 100 + output * 200);
 
         script->choose_file_with({path("answers.csv"), true});
         window->command(ownitem_id::export_results);
