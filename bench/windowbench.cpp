@@ -54,6 +54,7 @@
 #include "textfiles/textopen.hpp"
 #include "training/checkload.hpp"
 #include "training/newnetwork.hpp"
+#include "training/patterncheck.hpp"
 #include "training/responselog.hpp"
 #include "training/trainingrun.hpp"
 #include "window/neuralnetwindow.hpp"
@@ -254,6 +255,11 @@ std::string toolkittrain(const benchcase& c, const std::string& log, std::int32_
     openrewrite(logfile, log);
     std::int16_t n = 0;
     count_pattern_lines(datafile, n);
+    // Every face looks at the patterns' shape before the log is touched.
+    if (!check_pattern_shape(c.data, n, net->input_count(), net->output_count(), true,
+                             [](const std::string&) { return false; })
+             .ok())
+        std::fprintf(stderr, "windowbench: %s is refused\n", c.data.c_str());
     net->learnrate = c.learnrate;
     net->momentum = c.momentum;
     trainingsettings settings;
@@ -291,6 +297,8 @@ std::string windowtrain(neuralnetwindow& w, const benchcase& c, const std::strin
     params.maxiterations = epochs - 1;
     const auto t0 = benchclock::now();
     w.command(menu_id::train);
+    // What the command left to draw (the results, the panes) is part of it.
+    QCoreApplication::processEvents();
     took = seconds(benchclock::now() - t0);
     return work.network() ? weightsof(*work.network()) : std::string();
 }
