@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <cstdint>
 #include <memory>
@@ -224,4 +225,5 @@ private:
     viewpanes* panes_ = nullptr;         // beside and below the template's area
     checkpanel* check_ = nullptr;        // beside the template's area
     std::uint64_t commandcount_ = 0;     // commands begun: any may change the weights
+    QElapsedTimer figuresshown_;         // since the run's figures were last shown
 };
