@@ -180,7 +180,9 @@ GNAT_CLONED void layerednet::hidden_rows_step(int l, int r0, int r1)
         step_weights(w + row(i), c + row(i), ld, x[i], mom, no);
         set_delta(i, s);
     }
-    const auto block = [&](int rows) __attribute__((always_inline)) {
+    const bool wide = wide_lanes();
+    while (i > r0) {
+        const int rows = wide && i - r0 >= 8 ? 8 : 4;
         i -= rows;
         double* wr[8];
         double* cr[8];
@@ -195,12 +197,7 @@ GNAT_CLONED void layerednet::hidden_rows_step(int l, int r0, int r1)
             dot_and_step4(wr, cr, x + i, ld, d, mom, no, s);
         for (int q = 0; q < rows; ++q)
             set_delta(i + q, s[q]);
-    };
-    if (wide_lanes())
-        while (i - r0 >= 8)
-            block(8);
-    while (i > r0)
-        block(4);
+    }
 }
 
 void layerednet::step_hidden_gap(int l)

@@ -75,7 +75,9 @@ GNAT_CLONED void backpropnet::hidden_rows_step(int h0, int h1)
                      no);
         set_hidden_delta(nth_neuron(i), s, rate, ld[h]);
     }
-    const auto block = [&](int rows) __attribute__((always_inline)) {
+    const bool wide = wide_lanes();
+    while (h > h0) {
+        const int rows = wide && h - h0 >= 8 ? 8 : 4;
         h -= rows;
         double* w[8];
         double* lc[8];
@@ -93,12 +95,7 @@ GNAT_CLONED void backpropnet::hidden_rows_step(int h0, int h1)
             dot_and_step4(w, lc, x, ld + nh, dout, mom, no, s);
         for (int q = 0; q < rows; ++q)
             set_hidden_delta(nth_neuron(fh + h + q), s[q], rate, ld[h + q]);
-    };
-    if (wide_lanes())
-        while (h - h0 >= 8)
-            block(8);
-    while (h > h0)
-        block(4);
+    }
 }
 
 GNAT_CLONED void backpropnet::input_rows_step(int i0, int i1, bool with_offset)
