@@ -207,10 +207,11 @@ void neuralnetwindow::show_progress(std::int32_t epoch, double error)
 void neuralnetwindow::event_pass()
 {
     // The figures change with every epoch, but the eye takes in a few a
-    // second: shown at the panes' pace, not at every pass, their painting
+    // second: shown ten times a second, not at every pass, their painting
     // leaves the run its time. The run's end shows its last figures.
+    constexpr qint64 figures_interval = 100; // ms
     if (session_.loop_running() &&
-        (!figuresshown_.isValid() || figuresshown_.elapsed() >= viewpanes::view_interval)) {
+        (!figuresshown_.isValid() || figuresshown_.elapsed() >= figures_interval)) {
         figuresshown_.start();
         show_progress(session_.epoch_shown(), session_.error_shown());
         show_check_figures();
