@@ -53,21 +53,16 @@ decisionmapview::decisionmapview(std::function<const feedforward*()> source,
 {
 }
 
-void decisionmapview::show_patterns(std::vector<resultstable::row> rows,
-                                    std::vector<std::string> names)
+void decisionmapview::show_patterns(std::shared_ptr<const resultstable> results)
 {
-    results_ = std::move(rows);
-    resultnames_ = std::move(names);
-    has_results_ = true;
+    results_ = std::move(results);
     ++patternchanges_;
     invalidate();
 }
 
 void decisionmapview::clear_patterns()
 {
-    results_.clear();
-    resultnames_.clear();
-    has_results_ = false;
+    results_.reset();
     readname_.clear(); // a new network or data file: read the file again
     ++patternchanges_;
     invalidate();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ public:
 
     // The patterns of the last Train or Run, their inputs setting the plane,
     // and the names of their classes (none: numbered).
-    void show_patterns(std::vector<resultstable::row> rows, std::vector<std::string> names = {});
+    void show_patterns(std::shared_ptr<const resultstable> results);
     // Back to the data file's patterns.
     void clear_patterns();
     // The data file was chosen or closed: its patterns are read afresh.
@@ -64,11 +65,11 @@ private:
     // prepared.
     const std::vector<resultstable::row>& patterns() const
     {
-        return has_results_ ? results_ : read_;
+        return results_ ? results_->rows() : read_;
     }
     const std::vector<std::string>& names() const
     {
-        return has_results_ ? resultnames_ : readnames_;
+        return results_ ? results_->class_names() : readnames_;
     }
     // Lays the plane, its labels and the legend out for the copy's outputs,
     // the patterns, the pane's size and the font, unless they already are.
@@ -77,9 +78,7 @@ private:
     void draw_legend(QPainter& p, const QRect& area, const std::vector<std::string>& labels);
 
     std::function<std::string()> datafile_;
-    std::vector<resultstable::row> results_;
-    std::vector<std::string> resultnames_;
-    bool has_results_ = false;
+    std::shared_ptr<const resultstable> results_; // shared with the other panes
     std::string readname_; // the data file last read, with its size of network
     std::vector<resultstable::row> read_;
     std::vector<std::string> readnames_;

@@ -53,10 +53,12 @@ QString header_of(column c)
 
 } // namespace
 
-void resultsmodel::show(const resultstable& results, const std::optional<tableencoding>& units)
+void resultsmodel::show(std::shared_ptr<const resultstable> shared,
+                        const std::optional<tableencoding>& units)
 {
     beginResetModel();
-    results_ = results;
+    results_ = std::move(shared);
+    const resultstable& results = *results_;
     units_ = units;
     const bool classes = results.is_classes();
     const bool desired = results.has_desired();
@@ -80,7 +82,7 @@ void resultsmodel::show(const resultstable& results, const std::optional<tableen
 void resultsmodel::clear()
 {
     beginResetModel();
-    results_.clear();
+    results_ = std::make_shared<const resultstable>();
     units_.reset();
     columns_.clear();
     headers_.clear();
@@ -136,7 +138,7 @@ std::vector<int> resultsmodel::sample_rows() const
 
 int resultsmodel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(results_.rows().size());
+    return parent.isValid() ? 0 : static_cast<int>(results_->rows().size());
 }
 
 int resultsmodel::columnCount(const QModelIndex& parent) const
@@ -149,7 +151,7 @@ const std::vector<std::pair<QString, double>>& resultsmodel::scaled_of(std::size
     std::optional<std::vector<std::pair<QString, double>>>& cells = scaled_[i];
     if (!cells) {
         cells.emplace();
-        const std::vector<std::string> fields = scaled_fields(results_, *units_, results_.rows()[i]);
+        const std::vector<std::string> fields = scaled_fields(*results_, *units_, results_->rows()[i]);
         for (std::size_t k = plain_fields_; k < fields.size(); ++k) {
             const std::string& text = fields[k];
             double value = 0;
@@ -162,12 +164,12 @@ const std::vector<std::pair<QString, double>>& resultsmodel::scaled_of(std::size
 
 QVariant resultsmodel::text_of(column c, std::size_t i) const
 {
-    const resultstable::row& r = results_.rows()[i];
+    const resultstable::row& r = results_->rows()[i];
     const rowfacts& f = facts_[i];
     switch (c) {
     case column::pattern: return qt_text(format_int(static_cast<long long>(i + 1), 0));
-    case column::desiredclass: return qt_text(results_.class_label(f.desired));
-    case column::chosenclass: return qt_text(results_.class_label(f.chosen));
+    case column::desiredclass: return qt_text(results_->class_label(f.desired));
+    case column::chosenclass: return qt_text(results_->class_label(f.chosen));
     case column::right: return f.chosen == f.desired ? QStringLiteral("yes") : QStringLiteral("no");
     case column::error: return qt_text(format_real(f.error, 0, 4));
     case column::inputs: return numbers(r.inputs, shown_inputs);
@@ -179,7 +181,7 @@ QVariant resultsmodel::text_of(column c, std::size_t i) const
 
 QVariant resultsmodel::key_of(column c, std::size_t i) const
 {
-    const resultstable::row& r = results_.rows()[i];
+    const resultstable::row& r = results_->rows()[i];
     const rowfacts& f = facts_[i];
     const auto first = [](const std::vector<double>& v) { return v.empty() ? 0.0 : v.front(); };
     switch (c) {
@@ -210,7 +212,7 @@ QVariant resultsmodel::data(const QModelIndex& index, int role) const
         return {};
     }
     const column c = columns_[col];
-    const resultstable::row& r = results_.rows()[i];
+    const resultstable::row& r = results_->rows()[i];
     switch (role) {
     case Qt::DisplayRole: return text_of(c, i);
     case sort_role: return key_of(c, i);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,10 +26,12 @@ public:
 
     // `units`: the encoding of the table the network was trained on, whose
     // number targets then get columns of their own; none for none.
-    void show(const resultstable& results, const std::optional<tableencoding>& units);
+    // The results are shared with the other panes that show them, not copied.
+    void show(std::shared_ptr<const resultstable> results,
+              const std::optional<tableencoding>& units);
     // No results and no columns.
     void clear();
-    const resultstable& results() const { return results_; }
+    const resultstable& results() const { return *results_; }
 
     // Whether the pattern of this row was classified right; false where
     // there are no classes or no desired outputs.
@@ -62,7 +65,7 @@ private:
     // The answers in the table's units of pattern i, made when first asked.
     const std::vector<std::pair<QString, double>>& scaled_of(std::size_t i) const;
 
-    resultstable results_;
+    std::shared_ptr<const resultstable> results_ = std::make_shared<const resultstable>();
     std::optional<tableencoding> units_;
     std::vector<column> columns_;
     QStringList headers_; // the columns above, then the scaled ones

@@ -77,7 +77,14 @@ void resultsview::show_note(const QString& text)
 void resultsview::show_results(const QString& title, const resultstable& results,
                                const QString& tip)
 {
+    show_results(title, std::make_shared<const resultstable>(results), tip);
+}
+
+void resultsview::show_results(const QString& title, std::shared_ptr<const resultstable> shared,
+                               const QString& tip)
+{
     clear_results();
+    const resultstable& results = *shared;
     {
         // File order, which is the model's own: no sort to make, only the
         // header to mark.
@@ -85,7 +92,7 @@ void resultsview::show_results(const QString& title, const resultstable& results
         table_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
         shown_->sort(-1);
     }
-    model_->show(results, units_);
+    model_->show(std::move(shared), units_);
     fit_columns();
     const auto& rows = results.rows();
     const bool desired = results.has_desired();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     // `tip`, where given, is the summary's tooltip: the whole of a title
     // that names its file shortly.
     void show_results(const QString& title, const resultstable& results,
+                      const QString& tip = {});
+    // The same, sharing the results with the other panes that show them.
+    void show_results(const QString& title, std::shared_ptr<const resultstable> results,
                       const QString& tip = {});
     // The encoding of the table the network was trained on, for the next
     // results shown: each number target's answer then also gets a column

@@ -63,16 +63,17 @@ void viewpanes::show_results(const QString& title, const resultstable& results,
                              const QString& tip)
 {
     // Kept before the results pane shows them: it selects their first row.
-    shown_ = results;
-    decision_->show_patterns(results.rows(), results.class_names());
+    // One copy, shared by the panes that keep them.
+    shown_ = std::make_shared<const resultstable>(results);
+    decision_->show_patterns(shown_);
     if (results.rows().empty()) diagram_->clear_pattern();
-    results_->show_results(title, results, tip);
+    results_->show_results(title, shown_, tip);
     confusion_->show_table(confusiontable(results));
 }
 
 void viewpanes::clear_results()
 {
-    shown_.clear();
+    shown_ = std::make_shared<const resultstable>();
     diagram_->clear_pattern();
     decision_->clear_patterns();
     results_->clear_results();
@@ -83,7 +84,7 @@ void viewpanes::data_file_changed() { decision_->data_file_changed(); }
 
 void viewpanes::select_pattern(int row)
 {
-    const auto& rows = shown_.rows();
+    const auto& rows = shown_->rows();
     if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) return;
     diagram_->show_pattern(row, static_cast<int>(rows.size()),
                            rows[static_cast<std::size_t>(row)].inputs);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "panes/paneexport.hpp"
 #include "training/resultstable.hpp"
@@ -89,7 +90,8 @@ private:
     resultsview* results_;
     confusionview* confusion_;
     QTabWidget* resultstabs_;
-    resultstable shown_; // the results' patterns, for the diagram
+    // The results' patterns, for the diagram.
+    std::shared_ptr<const resultstable> shown_ = std::make_shared<const resultstable>();
     std::function<std::uint64_t()> stamp_;
     QTimer* timer_;
 };
