@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -62,60 +61,6 @@ TEST(Sigmoid4, DeclinesABlockWithALaneAtExpsEdges)
         double out[4] = {1.0, 2.0, 3.0, 4.0};
         EXPECT_FALSE(sigmoid4(x, gain, out)) << edge;
         EXPECT_EQ(out[1], 2.0) << "out was touched for " << edge;
-    }
-}
-
-} // namespace
-
-namespace {
-
-// dot_and_step8 against the scalar steps row by row: each row's sum over the
-// weights before their step (dot), then each weight's step, bit for bit.
-// Widths around the eight-column turn and its tail; signed zeros among the
-// values, where a regrouped sum would show.
-TEST(DotAndStep8, GivesTheScalarSumsAndStepsOfEachRow)
-{
-    std::mt19937_64 gen(8);
-    std::uniform_real_distribution<double> value(-2.0, 2.0);
-    const auto draw = [&] {
-        const double v = value(gen);
-        return std::abs(v) < 0.1 ? (v < 0 ? -0.0 : 0.0) : v;
-    };
-    for (const int n : {1, 3, 4, 7, 8, 9, 12, 15, 16, 21, 300}) {
-        std::vector<double> w(8 * n), lc(8 * n), ld(n), d(n), x(8);
-        for (double* v : {w.data(), lc.data()})
-            for (int k = 0; k < 8 * n; ++k)
-                v[k] = draw();
-        for (int k = 0; k < n; ++k) {
-            ld[k] = draw();
-            d[k] = draw();
-        }
-        for (double& v : x)
-            v = draw();
-        std::vector<double> wref = w, lcref = lc;
-        double* rows[8];
-        double* changes[8];
-        for (int r = 0; r < 8; ++r) {
-            rows[r] = w.data() + r * n;
-            changes[r] = lc.data() + r * n;
-        }
-        double s[8];
-        dot_and_step8(rows, changes, x.data(), ld.data(), d.data(), 0.5, n, s);
-        for (int r = 0; r < 8; ++r) {
-            double* wr = wref.data() + r * n;
-            double* cr = lcref.data() + r * n;
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(s[r]),
-                      std::bit_cast<std::uint64_t>(dot(wr, d.data(), n)))
-                << "n = " << n << ", row " << r;
-            for (int k = 0; k < n; ++k)
-                step_weight(wr[k], cr[k], ld[k], x[r], 0.5);
-        }
-        for (int k = 0; k < 8 * n; ++k) {
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(w[k]), std::bit_cast<std::uint64_t>(wref[k]))
-                << "n = " << n << ", weight " << k;
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(lc[k]), std::bit_cast<std::uint64_t>(lcref[k]))
-                << "n = " << n << ", change " << k;
-        }
     }
 }
 

@@ -24,40 +24,22 @@
 // its definition: clang names the dispatcher of the two builds apart from the
 // function, so that a call from another file would not find it, and refuses
 // to clone a function that has been called before. Other processors than
-// x86-64 have the plain build alone. The AVX-512 build runs the main loops of
-// the kernels eight lanes wide (wide_lanes below): each lane still does what
-// it does four wide, so the bits are the same.
+// x86-64 have the plain build alone.
 #if defined(GNAT_PLAIN_LOOPS) || !defined(__x86_64__)
 #define GNAT_CLONED
 #else
-#define GNAT_CLONED __attribute__((target_clones("avx512f", "avx2", "default")))
+#define GNAT_CLONED __attribute__((target_clones("avx2", "default")))
 #endif
 
 // Lanes of a and b picked by index (0 .. 3 from a, 4 .. 7 from b), in the
 // spelling of each compiler (the fuzzing build uses clang).
 #if defined(__clang__)
 #define SHUFFLE4(a, b, i, j, k, l) __builtin_shufflevector(a, b, i, j, k, l)
-#define SHUFFLE8(a, b, ...) __builtin_shufflevector(a, b, __VA_ARGS__)
 #else
 #define SHUFFLE4(a, b, i, j, k, l) __builtin_shuffle(a, b, backprop_kernels::v4i{i, j, k, l})
-#define SHUFFLE8(a, b, ...) __builtin_shuffle(a, b, backprop_kernels::v8i{__VA_ARGS__})
 #endif
 
 namespace backprop_kernels {
-
-// True when the processor picks the AVX-512 build of the cloned functions
-// (the same test its selector makes): the kernels then take their eight-lane
-// loops, which the other builds carry but never enter (split into halves
-// there, they would be slower than the four-lane ones).
-#if defined(GNAT_PLAIN_LOOPS) || !defined(__x86_64__)
-constexpr bool wide_lanes() { return false; }
-#else
-inline const bool wide_lanes_present = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") != 0;
-}();
-GNAT_KERNEL bool wide_lanes() { return wide_lanes_present; }
-#endif
 
 // The step of one weight, or of four side by side, in place:
 // change := ld * x + mom * lc (ld = learnrate * delta of the receiving
@@ -82,13 +64,6 @@ template <class F> GNAT_KERNEL void tail(int j, int n, F f)
     if (j + 2 < n) f(j + 2);
 }
 
-// f(k) for k = j .. n - 1, fewer than eight.
-template <class F> GNAT_KERNEL void tail8(int j, int n, F f)
-{
-    for (; j < n; ++j)
-        f(j);
-}
-
 // Four doubles; the plain build splits them into pairs. The vectors only
 // ever live inside the cloned functions (every helper is inlined), so the
 // warning that passing them would depend on the build does not apply. Clang
@@ -110,30 +85,6 @@ GNAT_KERNEL v4d load4(const double* p)
 GNAT_KERNEL void store4(double* p, const v4d& v) { std::memcpy(p, &v, sizeof v); }
 
 GNAT_KERNEL v4d splat4(double x) { return v4d{x, x, x, x}; }
-
-// Eight doubles, for the AVX-512 build's loops; loadv, storev and splatv
-// take either width (V = v4d or v8d), so that one loop body serves both.
-using v8d = double __attribute__((vector_size(64)));
-using v8i = std::int64_t __attribute__((vector_size(64)));
-
-template <class V> constexpr int lanes = static_cast<int>(sizeof(V) / sizeof(double));
-
-template <class V> GNAT_KERNEL V loadv(const double* p)
-{
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <class V> GNAT_KERNEL void storev(double* p, const V& v) { std::memcpy(p, &v, sizeof v); }
-
-template <class V> GNAT_KERNEL V splatv(double x)
-{
-    if constexpr (lanes<V> == 8)
-        return V{x, x, x, x, x, x, x, x};
-    else
-        return V{x, x, x, x};
-}
 
 using v4u = std::uint64_t __attribute__((vector_size(32)));
 
@@ -206,69 +157,28 @@ GNAT_KERNEL void first_terms(double* s, double x, const double* w, int n)
     tail(d, n, [&](int k) { s[k] = 0.0 + x * w[k]; });
 }
 
-// add_terms_block's vector loop in lanes of V from element d while a whole
-// vector remains; returns the first element left. The sums stay in
-// registers across the K sources; the loops over r have a constant count
-// and unroll completely.
-template <class V, int K>
-GNAT_KERNEL int add_terms_lanes(int d, double* s, const double* x, const double* const* w, int n)
-{
-    constexpr int L = lanes<V>;
-    V xs[K];
-    for (int r = 0; r < K; ++r)
-        xs[r] = splatv<V>(x[r]);
-    for (; d + L <= n; d += L) {
-        V t = loadv<V>(s + d);
-        for (int r = 0; r < K; ++r)
-            t = t + xs[r] * loadv<V>(w[r] + d);
-        storev(s + d, t);
-    }
-    return d;
-}
-
 // add_terms for K sources in a row (K = 4 or 8), each sum taking their terms
-// in source order: eight lanes wide in the AVX-512 build, then four, then
-// one by one.
+// in source order: the sums stay in registers across the K sources. The loops
+// over r have a constant count and unroll completely.
 template <int K>
 GNAT_KERNEL void add_terms_block(double* s, const double* x, const double* const* w, int n)
 {
-    int d = wide_lanes() ? add_terms_lanes<v8d, K>(0, s, x, w, n) : 0;
-    d = add_terms_lanes<v4d, K>(d, s, x, w, n);
+    v4d xs[K];
+    for (int r = 0; r < K; ++r)
+        xs[r] = splat4(x[r]);
+    int d = 0;
+    for (; d + 4 <= n; d += 4) {
+        v4d t = load4(s + d);
+        for (int r = 0; r < K; ++r)
+            t = t + xs[r] * load4(w[r] + d);
+        store4(s + d, t);
+    }
     tail(d, n, [&](int k) {
         double t = s[k];
         for (int r = 0; r < K; ++r)
             t = t + x[r] * w[r][k];
         s[k] = t;
     });
-}
-
-// step_then_add's vector loop in lanes of V from element d while a whole
-// vector remains; returns the first element left.
-template <class V, int K, bool First>
-GNAT_KERNEL int step_then_add_lanes(int d, double* s, const double* xold, const double* xnew,
-                                    double* const* w, double* const* lc, const double* ld,
-                                    double mom, int n)
-{
-    constexpr int L = lanes<V>;
-    const V m = splatv<V>(mom);
-    V xo[K], xn[K];
-    for (int r = 0; r < K; ++r) {
-        xo[r] = splatv<V>(xold[r]);
-        xn[r] = splatv<V>(xnew[r]);
-    }
-    for (; d + L <= n; d += L) {
-        const V l = loadv<V>(ld + d);
-        V t = First ? splatv<V>(0.0) : loadv<V>(s + d);
-        for (int r = 0; r < K; ++r) {
-            V a = loadv<V>(w[r] + d), c = loadv<V>(lc[r] + d);
-            step_weight(a, c, l, xo[r], m);
-            storev(lc[r] + d, c);
-            storev(w[r] + d, a);
-            t = t + xn[r] * a;
-        }
-        storev(s + d, t);
-    }
-    return d;
 }
 
 // The weight steps of K sending neurons in a row (K = 1, 4 or 8), each
@@ -282,9 +192,25 @@ template <int K, bool First>
 GNAT_KERNEL void step_then_add(double* s, const double* xold, const double* xnew, double* const* w,
                                double* const* lc, const double* ld, double mom, int n)
 {
-    int d = wide_lanes() ? step_then_add_lanes<v8d, K, First>(0, s, xold, xnew, w, lc, ld, mom, n)
-                         : 0;
-    d = step_then_add_lanes<v4d, K, First>(d, s, xold, xnew, w, lc, ld, mom, n);
+    const v4d m = splat4(mom);
+    v4d xo[K], xn[K];
+    for (int r = 0; r < K; ++r) {
+        xo[r] = splat4(xold[r]);
+        xn[r] = splat4(xnew[r]);
+    }
+    int d = 0;
+    for (; d + 4 <= n; d += 4) {
+        const v4d l = load4(ld + d);
+        v4d t = First ? splat4(0.0) : load4(s + d);
+        for (int r = 0; r < K; ++r) {
+            v4d a = load4(w[r] + d), c = load4(lc[r] + d);
+            step_weight(a, c, l, xo[r], m);
+            store4(lc[r] + d, c);
+            store4(w[r] + d, a);
+            t = t + xn[r] * a;
+        }
+        store4(s + d, t);
+    }
     tail(d, n, [&](int k) {
         double t = First ? 0.0 : s[k];
         for (int r = 0; r < K; ++r) {
@@ -376,81 +302,6 @@ GNAT_KERNEL void dot_and_step4(double* const* w, double* const* lc, const double
         }
     });
     for (int r = 0; r < 4; ++r)
-        s[r] = t[r];
-}
-
-// dot_and_step4 for eight rows, eight columns a turn, for the AVX-512 build
-// alone (wide_lanes): the 8 x 8 block of products is transposed so that one
-// vector holds the eight rows' terms of one column, and the eight sums take
-// their columns in order as there. Eight rows in one chain of additions wait
-// half as long a row as four.
-GNAT_KERNEL void dot_and_step8(double* const* w, double* const* lc, const double* x,
-                               const double* __restrict ld, const double* __restrict d, double mom,
-                               int n, double* s)
-{
-    const v8d m = splatv<v8d>(mom);
-    v8d xs[8];
-    for (int r = 0; r < 8; ++r)
-        xs[r] = splatv<v8d>(x[r]);
-    v8d sum = splatv<v8d>(0.0);
-    int o = 0;
-    for (; o + 8 <= n; o += 8) {
-        const v8d dv = loadv<v8d>(d + o);
-        const v8d lv = loadv<v8d>(ld + o);
-        v8d p[8];
-#pragma GCC unroll 8
-        for (int r = 0; r < 8; ++r) {
-            v8d a = loadv<v8d>(w[r] + o), c = loadv<v8d>(lc[r] + o);
-            // The product from the weight before its step.
-            p[r] = a * dv;
-            step_weight(a, c, lv, xs[r], m);
-            storev(lc[r] + o, c);
-            storev(w[r] + o, a);
-        }
-        // Pairs of rows interleaved (even and odd columns), then fours (the
-        // columns k and k + 4 of four rows), then eights: t[k] is column
-        // o + k of rows 0 .. 7, and the sums add t[0] .. t[7] in that order.
-        v8d e[4], q[4], h[4], t[8];
-#pragma GCC unroll 4
-        for (int r = 0; r < 4; ++r) {
-            e[r] = SHUFFLE8(p[2 * r], p[2 * r + 1], 0, 8, 2, 10, 4, 12, 6, 14);
-            q[r] = SHUFFLE8(p[2 * r], p[2 * r + 1], 1, 9, 3, 11, 5, 13, 7, 15);
-        }
-        // h[0]: columns 0 and 4, h[1]: 1 and 5, h[2]: 2 and 6, h[3]: 3 and
-        // 7, rows 0 .. 3; the same of rows 4 .. 7 in e and q below.
-#pragma GCC unroll 2
-        for (int g = 0; g < 2; ++g) {
-            const v8d c04 = SHUFFLE8(e[2 * g], e[2 * g + 1], 0, 1, 8, 9, 4, 5, 12, 13);
-            const v8d c15 = SHUFFLE8(q[2 * g], q[2 * g + 1], 0, 1, 8, 9, 4, 5, 12, 13);
-            const v8d c26 = SHUFFLE8(e[2 * g], e[2 * g + 1], 2, 3, 10, 11, 6, 7, 14, 15);
-            const v8d c37 = SHUFFLE8(q[2 * g], q[2 * g + 1], 2, 3, 10, 11, 6, 7, 14, 15);
-            if (g == 0) {
-                h[0] = c04, h[1] = c15, h[2] = c26, h[3] = c37;
-            } else {
-                e[0] = c04, e[1] = c15, e[2] = c26, e[3] = c37;
-            }
-        }
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) {
-            t[k] = SHUFFLE8(h[k], e[k], 0, 1, 2, 3, 8, 9, 10, 11);
-            t[k + 4] = SHUFFLE8(h[k], e[k], 4, 5, 6, 7, 12, 13, 14, 15);
-        }
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k)
-            sum = sum + t[k];
-    }
-    double t[8];
-    for (int r = 0; r < 8; ++r)
-        t[r] = sum[r];
-    tail8(o, n, [&](int k) {
-        for (int r = 0; r < 8; ++r) {
-            double a = w[r][k];
-            t[r] = t[r] + a * d[k];
-            step_weight(a, lc[r][k], ld[k], x[r], mom);
-            w[r][k] = a;
-        }
-    });
-    for (int r = 0; r < 8; ++r)
         s[r] = t[r];
 }
 

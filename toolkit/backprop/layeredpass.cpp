@@ -171,8 +171,7 @@ GNAT_CLONED void layerednet::hidden_rows_step(int l, int r0, int r1)
     };
     // Row i's sum reads only row i's weights, taken before that row steps:
     // every delta sees the weights as they were before this step. The rows
-    // beyond a multiple of four go one by one, then blocks of eight in the
-    // AVX-512 build, then blocks of four.
+    // beyond a multiple of four go one by one, then blocks of four.
     int i = r1;
     while ((i - r0) % 4 != 0) {
         --i;
@@ -180,22 +179,17 @@ GNAT_CLONED void layerednet::hidden_rows_step(int l, int r0, int r1)
         step_weights(w + row(i), c + row(i), ld, x[i], mom, no);
         set_delta(i, s);
     }
-    const bool wide = wide_lanes();
     while (i > r0) {
-        const int rows = wide && i - r0 >= 8 ? 8 : 4;
-        i -= rows;
-        double* wr[8];
-        double* cr[8];
-        double s[8];
-        for (int q = 0; q < rows; ++q) {
+        i -= 4;
+        double* wr[4];
+        double* cr[4];
+        double s[4];
+        for (int q = 0; q < 4; ++q) {
             wr[q] = w + row(i + q);
             cr[q] = c + row(i + q);
         }
-        if (rows == 8)
-            dot_and_step8(wr, cr, x + i, ld, d, mom, no, s);
-        else
-            dot_and_step4(wr, cr, x + i, ld, d, mom, no, s);
-        for (int q = 0; q < rows; ++q)
+        dot_and_step4(wr, cr, x + i, ld, d, mom, no, s);
+        for (int q = 0; q < 4; ++q)
             set_delta(i + q, s[q]);
     }
 }

@@ -64,7 +64,7 @@ GNAT_CLONED void backpropnet::hidden_rows_step(int h0, int h1)
     // that the next run finds the rows it starts with still in the cache:
     // the rows do not depend on each other, so the order is the cache's
     // alone. The rows beyond a multiple of four go one by one, then blocks
-    // of eight in the AVX-512 build, then blocks of four.
+    // of four.
     const int outcol = fo - 1; // 0-based column of the first output neuron
     int h = h1;
     while ((h - h0) % 4 != 0) {
@@ -75,25 +75,20 @@ GNAT_CLONED void backpropnet::hidden_rows_step(int h0, int h1)
                      no);
         set_hidden_delta(nth_neuron(i), s, rate, ld[h]);
     }
-    const bool wide = wide_lanes();
     while (h > h0) {
-        const int rows = wide && h - h0 >= 8 ? 8 : 4;
-        h -= rows;
-        double* w[8];
-        double* lc[8];
-        double x[8];
-        double s[8];
-        for (int q = 0; q < rows; ++q) {
+        h -= 4;
+        double* w[4];
+        double* lc[4];
+        double x[4];
+        double s[4];
+        for (int q = 0; q < 4; ++q) {
             const int i = fh + h + q;
             w[q] = weight_row(i) + outcol;
             lc[q] = change_row(i) + outcol;
             x[q] = output_of(i);
         }
-        if (rows == 8)
-            dot_and_step8(w, lc, x, ld + nh, dout, mom, no, s);
-        else
-            dot_and_step4(w, lc, x, ld + nh, dout, mom, no, s);
-        for (int q = 0; q < rows; ++q)
+        dot_and_step4(w, lc, x, ld + nh, dout, mom, no, s);
+        for (int q = 0; q < 4; ++q)
             set_hidden_delta(nth_neuron(fh + h + q), s[q], rate, ld[h + q]);
     }
 }
