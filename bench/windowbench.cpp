@@ -283,7 +283,9 @@ std::string windowtrain(neuralnetwindow& w, const benchcase& c, const std::strin
     runfiles& files = work.files();
     if (files.logopen() || files.logspecified()) w.closelogfile();
     if (files.dataspecified()) w.closedatafile();
+    // A new network, as New makes one: its curve starts afresh.
     work.set_network(makenet(c));
+    work.curve().clear();
     files.use_data_file(c.data);
     files.use_log_file(log, false);
     if (c.check.empty())
