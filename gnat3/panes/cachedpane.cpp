@@ -22,6 +22,14 @@ void cachedpane::invalidate()
     pace_.request(*this);
 }
 
+bool cachedpane::shape_changed(const netactivations& copy, int line)
+{
+    shapekey key{copy.sizes(), width(), height(), line};
+    if (key == laidout_) return false;
+    laidout_ = std::move(key);
+    return true;
+}
+
 void cachedpane::paintEvent(QPaintEvent*)
 {
     // What is painted on may be a picture at another ratio than the screen's
@@ -47,6 +55,7 @@ void cachedpane::paintEvent(QPaintEvent*)
             copy_ = netactivations();
         if (copy_.empty()) {
             p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No network"));
+            laidout_ = shapekey();
             forget();
         } else
             draw(p, copy_);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "panes/refreshpace.hpp"
 #include "session/netactivations.hpp"
@@ -46,6 +47,10 @@ protected:
     // The pane drew "No network": what it kept of the network before (for
     // its tooltips) goes.
     virtual void forget() {}
+    // Whether a layout made for the network's shape, the pane's size and a
+    // font of this line height must be made again for this copy: true once
+    // after any of them changed, and after "No network".
+    bool shape_changed(const netactivations& copy, int line);
 
 private:
     std::function<const feedforward*()> source_;
@@ -55,4 +60,10 @@ private:
     QImage image_;
     int drawings_ = 0;
     refreshpace pace_;
+    struct shapekey {
+        std::vector<int> sizes;
+        int width = 0, height = 0, line = 0;
+        bool operator==(const shapekey&) const = default;
+    };
+    shapekey laidout_; // what the pane's layout was last made for
 };

@@ -73,9 +73,7 @@ void netdiagramview::clear_pattern()
 
 void netdiagramview::lay_out(const netactivations& copy, const QFontMetrics& fm)
 {
-    const layoutkey key{copy.sizes(), width(), height(), fm.height()};
-    if (key == laidout_) return;
-    laidout_ = key;
+    if (!shape_changed(copy, fm.height())) return;
     shown_ = netdiagram(copy.sizes());
     note_ = qt_text(shown_.grouping_note());
     // Under the head line and the note.
@@ -103,7 +101,6 @@ void netdiagramview::lay_out(const netactivations& copy, const QFontMetrics& fm)
 void netdiagramview::forget()
 {
     shown_ = netdiagram();
-    laidout_ = layoutkey();
     edges_.clear();
 }
 

@@ -62,14 +62,6 @@ private:
         std::vector<double> inputs;
     };
     std::optional<selection> pattern_;
-    // What the layout was made for: the shape, the pane's size, the
-    // font's height.
-    struct layoutkey {
-        std::vector<int> sizes;
-        int width = 0, height = 0, line = 0;
-        bool operator==(const layoutkey&) const = default;
-    };
-    layoutkey laidout_;
     QString note_;      // the grouping note, or empty
     QStringList names_; // the layers' names
     int namewidth_ = 0;

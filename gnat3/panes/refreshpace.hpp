@@ -22,7 +22,6 @@ public:
 
     // During a run (paced) or not.
     void set_paced(bool paced) { paced_ = paced; }
-    bool paced() const { return paced_; }
 
     // A refresh begins and ends: finish() sets when the next may begin.
     void start();

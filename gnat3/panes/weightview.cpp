@@ -44,11 +44,8 @@ void weightview::draw(QPainter& p, const netactivations& copy)
 {
     const QFontMetrics fm = p.fontMetrics();
     const int top = fm.height() + 6;
-    const layoutkey key{copy.sizes(), width(), height(), top};
-    if (!(key == laidout_)) {
+    if (shape_changed(copy, fm.height()))
         shown_ = hinton_cells(copy.sizes(), width(), height(), top);
-        laidout_ = key;
-    }
     fill_cells(shown_, copy);
     const int layers = copy.layer_count();
     p.setPen(palette().text().color());
@@ -73,7 +70,6 @@ void weightview::draw(QPainter& p, const netactivations& copy)
 void weightview::forget()
 {
     shown_ = hintonlayout();
-    laidout_ = layoutkey();
 }
 
 QString weightview::tip_at(QPoint at) const

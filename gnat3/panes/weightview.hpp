@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "panes/cachedpane.hpp"
 #include "session/hintonweights.hpp"
 
@@ -32,13 +30,5 @@ protected:
     void forget() override;
 
 private:
-    // What the layout was made for: the shape, the pane's size, the
-    // titles' height.
-    struct layoutkey {
-        std::vector<int> sizes;
-        int width = 0, height = 0, top = 0;
-        bool operator==(const layoutkey&) const = default;
-    };
-    layoutkey laidout_;
     hintonlayout shown_; // as last drawn, for the tooltips
 };

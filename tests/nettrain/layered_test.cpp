@@ -31,15 +31,6 @@ const std::string xor_classes = "Exclusive-or as two classes\n"
                                 "1 0 0 1\n"
                                 "1 1 1 0\n";
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<double> numbers_of(const std::string& line)
 {
     std::vector<double> numbers;
@@ -212,13 +203,7 @@ class NettrainLayered : public LayeredFolder, public testing::Test {
 protected:
     static void SetUpTestSuite() { init_toolkit(); }
 
-    result ok(const std::string& arguments)
-    {
-        const result r = dir.run(arguments);
-        EXPECT_EQ(r.exitcode, 0) << arguments << "\n" << r.err;
-        EXPECT_EQ(r.err, "") << arguments;
-        return r;
-    }
+    result ok(const std::string& arguments) { return dir.run_ok(arguments); }
 
     std::unique_ptr<layerednet> layered(const char* name)
     {

@@ -13,6 +13,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "support/filebytes.hpp"
 
 namespace nettest {
@@ -80,8 +85,28 @@ public:
         return r;
     }
 
+    // Runs nettrain here, expecting it to succeed without a word on
+    // standard error.
+    result run_ok(const std::string& arguments) const
+    {
+        const result r = run(arguments);
+        EXPECT_EQ(r.exitcode, 0) << arguments << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << arguments;
+        return r;
+    }
+
 private:
     std::filesystem::path path_;
 };
+
+// The text's lines, without their line feeds.
+inline std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 } // namespace nettest

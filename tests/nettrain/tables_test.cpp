@@ -33,7 +33,7 @@ const std::string prices = "rooms,area,price\n"
                            "1,30,70000\n"
                            "5,120,260000\n";
 
-std::vector<std::string> lines_of(const std::string& text)
+std::vector<std::string> lines_without_cr(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -64,13 +64,7 @@ class NettrainTables : public testing::Test {
 protected:
     static void SetUpTestSuite() { init_toolkit(); }
 
-    result ok(const std::string& arguments)
-    {
-        const result r = dir.run(arguments);
-        EXPECT_EQ(r.exitcode, 0) << arguments << "\n" << r.err;
-        EXPECT_EQ(r.err, "") << arguments;
-        return r;
-    }
+    result ok(const std::string& arguments) { return dir.run_ok(arguments); }
 
     // The table written as `name`.csv and imported into `name`.dat; its encoding.
     tableencoding import(const std::string& name, const std::string& table)
@@ -107,8 +101,8 @@ TEST_F(NettrainTables, ASavedNetworkAnswersRawRowsInANewProcessAsItAnswersThePat
     const result first = ok("run net.ann flowers.csv");
     const result second = ok("run net.ann flowers.csv");
     EXPECT_EQ(first.out, second.out);
-    const std::vector<std::string> outputs = lines_of(patterns.out);
-    const std::vector<std::string> answers = lines_of(first.out);
+    const std::vector<std::string> outputs = lines_without_cr(patterns.out);
+    const std::vector<std::string> answers = lines_without_cr(first.out);
     ASSERT_EQ(outputs.size(), 6u) << patterns.out;
     ASSERT_EQ(answers.size(), 6u) << first.out;
     for (std::size_t k = 0; k < 6; ++k) {
@@ -122,7 +116,7 @@ TEST_F(NettrainTables, ASavedNetworkAnswersRawRowsInANewProcessAsItAnswersThePat
     // The CSV holds the network's own outputs to the raw rows: the very
     // numbers it gives the encoded patterns.
     ok("run net.ann flowers.csv --csv answers.csv");
-    const std::vector<std::string> csv = lines_of(readfile(dir / "answers.csv"));
+    const std::vector<std::string> csv = lines_without_cr(readfile(dir / "answers.csv"));
     ASSERT_EQ(csv.size(), 7u);
     EXPECT_EQ(csv[0], "input_1,input_2,input_3,input_4,input_5,desired_1,desired_2,output_1,"
                       "output_2,error,desired_class,chosen_class");
@@ -158,9 +152,9 @@ TEST_F(NettrainTables, NumberTargetsAreAnsweredInTheTablesUnits)
     const result plain = ok("run net.ann prices.dat");
     const result table = ok("run net.ann prices.csv");
     ok("run net.ann prices.csv --csv answers.csv --log run.log");
-    const std::vector<std::string> outputs = lines_of(plain.out);
-    const std::vector<std::string> answers = lines_of(table.out);
-    const std::vector<std::string> csv = lines_of(readfile(dir / "answers.csv"));
+    const std::vector<std::string> outputs = lines_without_cr(plain.out);
+    const std::vector<std::string> answers = lines_without_cr(table.out);
+    const std::vector<std::string> csv = lines_without_cr(readfile(dir / "answers.csv"));
     ASSERT_EQ(outputs.size(), 5u);
     ASSERT_EQ(answers.size(), 5u);
     ASSERT_EQ(csv.size(), 6u);
@@ -193,7 +187,7 @@ TEST_F(NettrainTables, NumberTargetsAreAnsweredInTheTablesUnits)
 TEST_F(NettrainTables, TheEncodingChangesOnlyTheNetworkFile)
 {
     const tableencoding e = import("flowers", flowers);
-    std::vector<std::string> lines = lines_of(readfile(dir / "flowers.dat"));
+    std::vector<std::string> lines = lines_without_cr(readfile(dir / "flowers.dat"));
     const std::size_t cut = lines[1].find(" scaling:");
     ASSERT_NE(cut, std::string::npos) << lines[1];
     lines[1].resize(cut);

@@ -34,13 +34,7 @@ protected:
 
     NettrainRun() { writefile(dir / "xor.dat", example("xor.dat")); }
 
-    result ok(const std::string& arguments)
-    {
-        const result r = dir.run(arguments);
-        EXPECT_EQ(r.exitcode, 0) << arguments << "\n" << r.err;
-        EXPECT_EQ(r.err, "") << arguments;
-        return r;
-    }
+    result ok(const std::string& arguments) { return dir.run_ok(arguments); }
 
     std::unique_ptr<backpropnet> network(const char* name)
     {
@@ -51,15 +45,6 @@ protected:
 
     folder dir;
 };
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // "Stopped at epoch 776: ..." gives 776.
 int stopped_epoch(const std::string& summary)
